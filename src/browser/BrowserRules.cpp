@@ -1,0 +1,40 @@
+#include "window/Form1.h"
+
+#include "platform/FileName.h"
+
+void Form1::Drive1_Change() {
+    if (Dir1->setPath(Drive1->Drive()))
+        return;
+    const QString failedDrive = Drive1->Drive();
+    // The root volume stands in for a volume without a readable medium.
+    (void)Drive1->setDrive(QStringLiteral("/"));
+    Label2->setText(QStringLiteral(" ERROR: No media in drive ") + failedDrive);
+}
+
+void Form1::Dir1_Change() {
+    File1->setPath(Dir1->Path());
+    Label2->setText(FileNames::shown(Dir1->Path()));
+    Label3->setText(QString::number(File1->ListCount()));
+    Label23->setText(QString::number(File1->ListCount()));
+    File1->Refresh();
+}
+
+void Form1::File1_Click() {
+    OneRenameFrom->setText(File1->FileName());
+    Label23->setText(QString::number(File1->ListCount()));
+}
+
+void Form1::File1_DblClick() {
+    const QString name = File1->FileName();
+    if (name.isEmpty())
+        return;
+    const QByteArray fullName =
+        FolderPrefix(FileNames::toBytes(Dir1->Path())) + FileNames::toBytes(name);
+    services_.shell.open(QString::fromUtf8(fullName));
+}
+
+void Form1::File1_PatternChange() {
+    Label23->setText(QString::number(File1->ListCount()));
+    Label3->setText(QString::number(File1->ListCount()));
+    File1->Refresh();
+}

@@ -1,0 +1,38 @@
+#include "platform/DesktopServices.h"
+#include "platform/FileSystem.h"
+#include "window/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelo"));
+    QApplication::setOrganizationName(QStringLiteral("Tavelo"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Tavelo"));
+
+    Form1* window = nullptr;
+    PosixFileSystem fileSystem;
+    IniSettingsStore settings(QStringLiteral("Tavelo"));
+    XdgShell shell;
+    MessageBoxConfirmation confirmation;
+    SystemTrayArea notificationArea([&window](int code) {
+        if (window)
+            window->Form1_MouseMove(0, 0, double(code) * 15, 0);
+    });
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    LockFileInstance instanceLock(runtime + QStringLiteral("/tavelo.lock"));
+    MountedVolumes volumes;
+
+    Form1 form(
+        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    if (!form.Form1_Load())
+        return 0;
+    window = &form;
+    form.show();
+    return QApplication::exec();
+}

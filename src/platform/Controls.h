@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+// A text box whose Change is raised only when the text really changes, nested inside the
+// assignment that changed it (typing or setText).
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(const QString& text = QString(), QWidget* parent = nullptr);
+    // Assigning the text the box already holds raises nothing.
+    void setText(const QString& text);
+
+Q_SIGNALS:
+    void Change();
+};
+
+// A label that reports pointer movement and clicks (the link labels).
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+    void setTextColor(const QColor& color);
+    QColor textColor() const;
+
+Q_SIGNALS:
+    void MouseMove();
+    void Click();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A frame that reports pointer movement only over its own surface, not over its controls.
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(const QString& title, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void MouseMove();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A progress bar from 0 to 100 whose value is kept as a single-precision number.
+class FloatProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit FloatProgressBar(QWidget* parent = nullptr);
+    float Value() const { return value_; }
+    void setValue(float value);
+
+private:
+    float value_ = 0;
+};

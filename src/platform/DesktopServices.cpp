@@ -1,0 +1,123 @@
+#include "platform/DesktopServices.h"
+
+#include "platform/FileSystem.h"
+#include "platform/NotifyIconData.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFont>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
+                                     const QString& key) {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, organization_, app);
+    return store.value(section + u'/' + key).toString();
+}
+
+bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
+                                   const QString& value) {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, organization_, app);
+    if (!store.isWritable())
+        return false;
+    store.setValue(section + u'/' + key, value);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+void XdgShell::open(const QString& target) {
+    QProcess::startDetached(QStringLiteral("xdg-open"), {target},
+                            QCoreApplication::applicationDirPath());
+}
+
+bool MessageBoxConfirmation::ask(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+SystemTrayArea::SystemTrayArea(std::function<void(int)> onPress)
+    : onPress_(std::move(onPress)) {}
+
+SystemTrayArea::~SystemTrayArea() = default;
+
+bool SystemTrayArea::available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool SystemTrayArea::add(const NotifyIconData& data, QWidget* window) {
+    if (icon_ || data.uId == 0)
+        return false;
+    icon_ = std::make_unique<QSystemTrayIcon>(window ? window->windowIcon() : QIcon());
+    icon_->setToolTip(data.tipText());
+    presentId_ = data.uId;
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger)
+                             onPress_(513);
+                         else if (reason == QSystemTrayIcon::Context)
+                             onPress_(516);
+                     });
+    icon_->show();
+    return true;
+}
+
+bool SystemTrayArea::remove(const NotifyIconData& data) {
+    if (!icon_ || data.uId != presentId_)
+        return false;
+    icon_->hide();
+    // Deleted later: this may run inside the icon's own activation signal.
+    icon_.release()->deleteLater();
+    presentId_ = 0;
+    return true;
+}
+
+void SystemTrayArea::popup(QMenu& menu, QAction* defaultItem) {
+    menu.setDefaultAction(defaultItem);
+    menu.exec(QCursor::pos());
+}
+
+LockFileInstance::LockFileInstance(const QString& lockPath)
+    : lock_(lockPath) {}
+
+bool LockFileInstance::anotherInstanceRunning() {
+    QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
+    return !lock_.tryLock(0);
+}
+
+std::vector<Volume> MountedVolumes::list() {
+    static const QList<QByteArray> pseudo = {
+        "proc",     "sysfs",      "cgroup",   "cgroup2",   "devpts",     "devtmpfs",
+        "tmpfs",    "securityfs", "pstore",   "bpf",       "debugfs",    "tracefs",
+        "configfs", "fusectl",    "mqueue",   "hugetlbfs", "autofs",     "binfmt_misc",
+        "overlay",  "nsfs",       "squashfs", "efivarfs",  "rpc_pipefs", "fuse.portal"};
+    std::vector<Volume> volumes;
+    bool haveRoot = false;
+    const QString home = QDir::homePath();
+    const QStorageInfo homeVolume(home);
+    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
+        const QByteArray type = info.fileSystemType();
+        const QString root = info.rootPath();
+        const bool isRoot = root == u"/";
+        const bool isHome = homeVolume.isValid() && root == homeVolume.rootPath();
+        const bool blockDevice = info.device().startsWith("/dev/");
+        if (!isRoot && !isHome && (pseudo.contains(type) || !blockDevice))
+            continue;
+        if (std::any_of(volumes.begin(), volumes.end(),
+                        [&](const Volume& v) { return v.mountPoint == QFile::encodeName(root); }))
+            continue;
+        haveRoot = haveRoot || isRoot;
+        volumes.push_back({QFile::encodeName(root), info.name(), info.isReady()});
+    }
+    if (!haveRoot)
+        volumes.insert(volumes.begin(), Volume{"/", QString(), true});
+    std::sort(volumes.begin(), volumes.end(),
+              [](const Volume& a, const Volume& b) { return a.mountPoint < b.mountPoint; });
+    return volumes;
+}

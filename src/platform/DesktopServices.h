@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSystemTrayIcon;
+
+// Settings in an INI file under the user's configuration folder:
+// ~/.config/<organization>/<application>.conf, one group per section.
+class IniSettingsStore : public SettingsStore {
+public:
+    explicit IniSettingsStore(QString organization)
+        : organization_(std::move(organization)) {}
+    QString GetSetting(const QString& app, const QString& section, const QString& key) override;
+    bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override;
+
+private:
+    QString organization_;
+};
+
+// xdg-open in a detached process, the target as one argument; never a shell command line.
+class XdgShell : public Shell {
+public:
+    void open(const QString& target) override;
+};
+
+class MessageBoxConfirmation : public Confirmation {
+public:
+    bool ask(QWidget* parent, const QString& text, const QString& title) override;
+};
+
+// QSystemTrayIcon; left presses arrive as 513, right presses as 516.
+class SystemTrayArea : public QObject, public NotificationArea {
+public:
+    explicit SystemTrayArea(std::function<void(int code)> onPress);
+    ~SystemTrayArea() override;
+    bool available() override;
+    bool add(const NotifyIconData& data, QWidget* window) override;
+    bool remove(const NotifyIconData& data) override;
+    void popup(QMenu& menu, QAction* defaultItem) override;
+
+private:
+    std::function<void(int)> onPress_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    std::uint32_t presentId_ = 0;
+};
+
+// A per-user lock file in the runtime folder; a lock left by a dead process is taken over.
+class LockFileInstance : public InstanceLock {
+public:
+    explicit LockFileInstance(const QString& lockPath);
+    bool anotherInstanceRunning() override;
+
+private:
+    QLockFile lock_;
+};
+
+// Mounted volumes with real file systems (no proc, sysfs, cgroup...).
+class MountedVolumes : public Volumes {
+public:
+    std::vector<Volume> list() override;
+};

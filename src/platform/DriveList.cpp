@@ -1,0 +1,76 @@
+#include "platform/DriveList.h"
+
+#include "platform/DirTree.h"
+#include "platform/FileName.h"
+#include "platform/Services.h"
+
+#include <QSignalBlocker>
+
+DriveList::DriveList(Volumes& volumes, QWidget* parent)
+    : QComboBox(parent)
+    , volumes_(volumes) {
+    reload();
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
+}
+
+QString DriveList::Drive() const {
+    return currentText();
+}
+
+bool DriveList::setDrive(const QString& text) {
+    reload();
+    const QByteArray bytes = FileNames::toBytes(text);
+    int best = -1;
+    for (int i = 0; i < int(mountPoints_.size()); ++i) {
+        const QByteArray& mp = mountPoints_[size_t(i)];
+        const bool begins =
+            bytes.startsWith(mp) && (bytes.size() == mp.size() || mp == "/" ||
+                                     bytes[mp.size()] == '/' || bytes[mp.size()] == ' ');
+        if (begins && (best < 0 || mp.size() > mountPoints_[size_t(best)].size()))
+            best = i;
+    }
+    if (best < 0)
+        return false;
+    setCurrentIndex(best);
+    return true;
+}
+
+void DriveList::showVolumeOf(const QByteArray& path) {
+    const QSignalBlocker blocker(this);
+    reload();
+    std::vector<Volume> volumes;
+    for (const QByteArray& mp : mountPoints_)
+        volumes.push_back({mp, {}, true});
+    const int index = volumeForPath(volumes, path);
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
+void DriveList::showPopup() {
+    {
+        const QSignalBlocker blocker(this);
+        reload();
+    }
+    QComboBox::showPopup();
+}
+
+void DriveList::reload() {
+    const std::vector<Volume> volumes = volumes_.list();
+    std::vector<QByteArray> mountPoints;
+    QStringList texts;
+    for (const Volume& v : volumes) {
+        mountPoints.push_back(v.mountPoint);
+        texts.append(driveText(v));
+    }
+    if (mountPoints == mountPoints_ && texts.size() == count())
+        return;
+    const QSignalBlocker blocker(this);
+    const QByteArray previous =
+        currentIndex() >= 0 ? mountPoints_[size_t(currentIndex())] : QByteArray();
+    clear();
+    addItems(texts);
+    mountPoints_ = std::move(mountPoints);
+    const auto it = std::find(mountPoints_.begin(), mountPoints_.end(), previous);
+    setCurrentIndex(it == mountPoints_.end() ? (mountPoints_.empty() ? -1 : 0)
+                                             : int(it - mountPoints_.begin()));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QComboBox>
+#include <vector>
+
+class Volumes;
+
+// The volumes the user can browse. Change is raised, nested inside the assignment, whenever the
+// selected volume changes, whether the user picked it or the program set Drive.
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(Volumes& volumes, QWidget* parent = nullptr);
+
+    // The selected volume's text: its mount point, then " [label]" when it has one.
+    QString Drive() const;
+    // Selects the volume whose mount point begins `text` (the longest such). False when none.
+    [[nodiscard]] bool setDrive(const QString& text);
+    // Selects the volume that holds `path` without raising Change.
+    void showVolumeOf(const QByteArray& path);
+
+Q_SIGNALS:
+    void Change();
+
+protected:
+    void showPopup() override;
+
+private:
+    void reload();
+
+    Volumes& volumes_;
+    std::vector<QByteArray> mountPoints_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Wildcard.h"
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QListView>
+#include <vector>
+
+class FileSystem;
+
+// The files of one folder that match a wildcard pattern, sorted in natural order without
+// regard to case. Names are lossless texts (see FileNames). Setting the pattern re-reads the
+// folder and then raises PatternChange, nested inside the assignment.
+class FileList : public QListView {
+    Q_OBJECT
+public:
+    FileList(FileSystem& fileSystem, QWidget* parent = nullptr);
+
+    QString Path() const;
+    QByteArray pathBytes() const { return path_; }
+    // Lists `path` through the current pattern.
+    void setPath(const QString& path);
+
+    QString Pattern() const { return patternText_; }
+    void setPattern(const QString& pattern);
+
+    qsizetype ListCount() const { return qsizetype(names_.size()); }
+    // The name at `index` as last listed; empty outside the list.
+    QString List(qsizetype index) const;
+    // The selected entry's name, or empty.
+    QString FileName() const;
+    // Re-reads the folder from the disk with the current path and pattern.
+    void Refresh();
+    // errno of the last read of the folder (0 when it could be read).
+    int lastError() const { return lastError_; }
+
+Q_SIGNALS:
+    void PatternChange();
+    void Click();
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Model;
+
+    void read();
+
+    FileSystem& fileSystem_;
+    QByteArray path_;
+    QString patternText_;
+    WildcardPattern pattern_;
+    std::vector<QString> names_;
+    Model* model_;
+    int lastError_ = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <string>
+
+// File names are kept as the exact bytes on disk. Inside the program a name is a QString in
+// which every byte that is not part of valid UTF-8 is carried as a lone surrogate U+DC80..U+DCFF,
+// so that the text round-trips to the original bytes and no file is mistaken for another.
+namespace FileNames {
+
+// Lossless: bytes that are not valid UTF-8 become lone surrogates.
+QString fromBytes(const QByteArray& bytes);
+
+// The inverse of fromBytes(); other text is encoded as UTF-8.
+QByteArray toBytes(QStringView name);
+
+// The text to show a person: carried bytes appear as U+FFFD.
+QString shown(QStringView name);
+
+// Code points of a name, lone surrogates kept as they are.
+std::u32string codePoints(QStringView text);
+QString fromCodePoints(std::u32string_view points);
+
+// Unicode simple case folding of one code point (one code point in, one out).
+char32_t foldCase(char32_t c);
+
+// codePoints() with every code point case-folded.
+std::u32string folded(QStringView text);
+
+// A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
+bool isPlainName(QStringView name);
+
+} // namespace FileNames

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class FileSystem;
+class QMenu;
+class QAction;
+class QWidget;
+struct NotifyIconData;
+
+// The desktop's settings store: text values found by application, section and key.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored text, or the empty text when nothing was ever written.
+    virtual QString GetSetting(const QString& app, const QString& section, const QString& key) = 0;
+    // Writes and flushes one value; false when the store could not keep it.
+    virtual bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                             const QString& value) = 0;
+};
+
+// Hands a file, a web address or a mailto: address to the desktop's associated program.
+// Returns at once; the outcome is not reported.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void open(const QString& target) = 0;
+};
+
+// The modal Yes/No question box with the question icon, Yes the default.
+class Confirmation {
+public:
+    virtual ~Confirmation() = default;
+    // True only when the user answered Yes.
+    virtual bool ask(QWidget* parent, const QString& text, const QString& title) = 0;
+};
+
+// The notification area. Presses on the icon are reported through the callback with the
+// codes 513 (left button) and 516 (right button).
+class NotificationArea {
+public:
+    virtual ~NotificationArea() = default;
+    virtual bool available() = 0;
+    // Adds the icon the record describes; no effect (false) while an icon is present.
+    virtual bool add(const NotifyIconData& data, QWidget* window) = 0;
+    // Removes the icon the record names; false when there is none.
+    virtual bool remove(const NotifyIconData& data) = 0;
+    // Shows `menu` as a popup at the pointer with `defaultItem` drawn bold, and returns when it
+    // has closed (the chosen item has been triggered by then).
+    virtual void popup(QMenu& menu, QAction* defaultItem) = 0;
+};
+
+// Whether another instance of the program already runs for this user.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    virtual bool anotherInstanceRunning() = 0;
+};
+
+// A mounted volume the user can browse.
+struct Volume {
+    QByteArray mountPoint;
+    QString label;
+    bool ready = true;
+};
+
+class Volumes {
+public:
+    virtual ~Volumes() = default;
+    virtual std::vector<Volume> list() = 0;
+};
+
+// Everything of the desktop that the window uses, handed in when it is built.
+struct Services {
+    FileSystem& fileSystem;
+    SettingsStore& settings;
+    Shell& shell;
+    Confirmation& confirmation;
+    NotificationArea& notificationArea;
+    InstanceLock& instanceLock;
+    Volumes& volumes;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <vector>
+
+// A file list pattern: one or more patterns joined by ';'. Only '*' (any run of characters)
+// and '?' (one character) are wildcards; every other character, '[' included, is literal.
+// Matching ignores letter case (simple case folding). "*.*" matches every name; a pattern
+// ending in '.' matches only names without a dot.
+class WildcardPattern {
+public:
+    explicit WildcardPattern(QStringView pattern = u"*");
+
+    bool matches(QStringView name) const;
+    // The same test on a name already folded by FileNames::folded().
+    bool matchesFolded(std::u32string_view foldedName) const;
+
+private:
+    struct Alternative {
+        std::u32string body;
+        bool everything = false;
+        bool onlyWithoutDot = false;
+    };
+    std::vector<Alternative> alternatives_;
+};
+
+// Case-insensitive wildcard match of one name against one pattern text (which may hold ';').
+bool matchesWildcard(QStringView name, QStringView pattern);
+
+// '*' / '?' glob over code points, both sides already folded.
+bool globMatch(std::u32string_view name, std::u32string_view pattern);

@@ -1,0 +1,71 @@
+#include "window/Form1.h"
+
+#include "panels/Setting.h"
+#include "settings/Conversions.h"
+#include "settings/SettingKeys.h"
+
+namespace {
+
+QString stored(Form1& form, const QString& section, const QString& key) {
+    return form.services().settings.GetSetting(QString::fromLatin1(Form1::SettingsApp), section,
+                                               key);
+}
+
+// A stored check box value; anything but 0 or 1 leaves the box as it is.
+void restoreCheck(Form1& form, QCheckBox* box, const QString& key) {
+    if (const auto value =
+            Conversions::toCheckValue(stored(form, SettingKeys::SettingSection, key)))
+        box->setChecked(*value == 1);
+}
+
+} // namespace
+
+void Form1::Form1_Activate() {
+    using namespace SettingKeys;
+    (void)Drive1->setDrive(stored(*this, LastLoginSection, Lastdrive));
+    (void)Dir1->setPath(stored(*this, LastLoginSection, LastDir));
+    Text1->setText(stored(*this, LastLoginSection, LastExtMass));
+    Text5->setText(stored(*this, LastLoginSection, LastNormalMass));
+    onefile_ext_text->setText(stored(*this, LastLoginSection, LastExtOne));
+    restoreCheck(*this, Check1, MassFileDisplay);
+    restoreCheck(*this, Check2, SingleFileDisplay);
+    restoreCheck(*this, Check3, SingleFileDisplayOnly);
+    Setting::RestoreLastSelection(*this);
+}
+
+void Form1::SaveLastUsedValues() {
+    using namespace SettingKeys;
+    const QString app = QString::fromLatin1(SettingsApp);
+    SettingsStore& store = services_.settings;
+    // Every key is attempted even when one fails: the program ends all the same.
+    store.SaveSetting(app, LastLoginSection, Lastdrive, Drive1->Drive());
+    store.SaveSetting(app, LastLoginSection, LastDir, Dir1->Path());
+    store.SaveSetting(app, LastLoginSection, LastExtMass, Text1->text());
+    store.SaveSetting(app, LastLoginSection, LastNormalMass, Text5->text());
+    store.SaveSetting(app, LastLoginSection, LastExtOne, onefile_ext_text->text());
+    store.SaveSetting(app, LastLoginSection, LastSelection, CurrentSelection.text());
+    store.SaveSetting(app, LastLoginSection, LastSubSelection, CurrentSubSelection.text());
+}
+
+namespace Setting {
+
+void RestoreLastSelection(Form1& form) {
+    using namespace SettingKeys;
+    const short selection =
+        Conversions::toShortOrZero(stored(form, LastLoginSection, LastSelection));
+    const QString subSelection = stored(form, LastLoginSection, LastSubSelection);
+    if (subSelection.isEmpty())
+        form.CurrentSubSelection = 0;
+    else if (Conversions::toWholeNumber(subSelection))
+        form.CurrentSubSelection = subSelection;
+    const QSignalBlocker blocker(form.TabStrip1);
+    if (selection == 1) {
+        form.TabStrip1->setCurrentIndex(0);
+        ShowMassivePanel(form);
+    } else {
+        form.TabStrip1->setCurrentIndex(1);
+        ShowSinglePanel(form);
+    }
+}
+
+} // namespace Setting

@@ -1,0 +1,30 @@
+#include "window/Form1.h"
+
+#include "settings/SettingKeys.h"
+
+void Form1::settingok_Click() {
+    const QString app = QString::fromLatin1(SettingsApp);
+    auto save = [&](const QString& key, QCheckBox* box) {
+        return services_.settings.SaveSetting(app, SettingKeys::SettingSection, key,
+                                              box->isChecked() ? QStringLiteral("1")
+                                                               : QStringLiteral("0"));
+    };
+    // Stops at the first failing write; the keys written before it stay written.
+    if (save(SettingKeys::MassFileDisplay, Check1) &&
+        save(SettingKeys::SingleFileDisplay, Check2) &&
+        save(SettingKeys::SingleFileDisplayOnly, Check3)) {
+        Label26->setVisible(true);
+        Label26->setText(QStringLiteral("Setting Saved..."));
+    } else {
+        Label26->setText(QStringLiteral("Error during saving..."));
+        Label26->setVisible(true);
+    }
+}
+
+void Form1::reset_setting_Click() {
+    Check1->setChecked(false);
+    Check2->setChecked(true);
+    Check3->setChecked(false);
+    Label26->setText(QStringLiteral("Default setting loaded..."));
+    Label26->setVisible(true);
+}

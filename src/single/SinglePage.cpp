@@ -1,0 +1,113 @@
+#include "window/Form1.h"
+
+#include "platform/FileName.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// The probe found the file the From text names exactly, not another one through a wildcard
+// or in other letter case.
+bool probeHolds(const FileList& probe, const QString& name) {
+    for (qsizetype i = 0; i < probe.ListCount(); ++i)
+        if (probe.List(i) == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Form1::onefile_ext_text_Change() {
+    File1->setPattern(QStringLiteral("*.") + onefile_ext_text->text());
+}
+
+void Form1::OneRenameFrom_Change() {
+    OneRenameTo->setText(OneRenameFrom->text());
+    ProgressBar->setValue(0);
+}
+
+void Form1::OneRenameTo_Change() {
+    if (OneRenameFrom->text().isEmpty())
+        OneRenameTo->setText(QString());
+    if (OneRenameTo->text() != OneRenameFrom->text())
+        status->setText(QStringLiteral("Status: Ready"));
+}
+
+void Form1::singlefileok_Click() {
+    const QString from = OneRenameFrom->text();
+    const QString to = OneRenameTo->text();
+    if (from.isEmpty()) {
+        status->setText(QStringLiteral("Status: no source file specified"));
+        return;
+    }
+    if (to.isEmpty()) {
+        status->setText(QStringLiteral("Status: assign rename target first"));
+        return;
+    }
+    if (to == from) {
+        status->setText(QStringLiteral("Status: To and From cannot be the same"));
+        return;
+    }
+    const QString failed = QStringLiteral("Status: ERROR - ") + FileNames::shown(from);
+    if (!FileNames::isPlainName(from) || !FileNames::isPlainName(to)) {
+        status->setText(failed);
+        return;
+    }
+    File2->setPath(File1->Path());
+    File2->setPattern(from);
+    if (File2->ListCount() == 0) {
+        status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
+                        QStringLiteral(" does not exist"));
+        return;
+    }
+    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
+    if (!probeHolds(*File2, from) ||
+        services_.fileSystem.rename(prefix + FileNames::toBytes(from),
+                                    prefix + FileNames::toBytes(to)) != 0) {
+        status->setText(failed);
+        return;
+    }
+    status->setText(QStringLiteral("Status: Rename completed"));
+    OneRenameFrom->setText(QString());
+    OneRenameTo->setText(QString());
+    File1->Refresh();
+    Label23->setText(QString::number(File1->ListCount()));
+    ProgressBar->setValue(100);
+}
+
+void Form1::Command6_Click() {
+    const QString from = OneRenameFrom->text();
+    if (from.isEmpty()) {
+        status->setText(QStringLiteral("Status: no source file specified"));
+        return;
+    }
+    const QString failed = QStringLiteral("Status: ERROR - ") + FileNames::shown(from);
+    if (!FileNames::isPlainName(from)) {
+        status->setText(failed);
+        return;
+    }
+    File2->setPath(File1->Path());
+    File2->setPattern(from);
+    if (File2->ListCount() == 0) {
+        status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
+                        QStringLiteral(" does not exist"));
+        return;
+    }
+    if (!probeHolds(*File2, from)) {
+        status->setText(failed);
+        return;
+    }
+    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
+    if (!services_.confirmation.ask(this, QStringLiteral("Are you sure to delete this file?"),
+                                    QStringLiteral("Confirmation")))
+        return;
+    if (services_.fileSystem.remove(prefix + FileNames::toBytes(from)) != 0) {
+        status->setText(failed);
+        return;
+    }
+    status->setText(QStringLiteral("Status: Delete completed"));
+    OneRenameFrom->setText(QString());
+    OneRenameTo->setText(QString());
+    File1->Refresh();
+    Label23->setText(QString::number(File1->ListCount()));
+    ProgressBar->setValue(100);
+}

@@ -1,0 +1,127 @@
+#include "window/Form1.h"
+
+#include "platform/FileName.h"
+#include "window/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTimer>
+
+const QString Form1::MakerName = QStringLiteral("The Tavelo Project");
+const QString Form1::CopyrightLine = QStringLiteral("(c) 2026 The Tavelo Project");
+const QString Form1::SupportAddress = QStringLiteral("support@example.org");
+const QString Form1::WebAddress = QStringLiteral("https://example.org");
+
+QColor Form1::linkRestColor() {
+    return QApplication::palette().color(QPalette::Shadow);
+}
+
+Form1::Form1(const Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , services_(services) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(Caption));
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/tavelo-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setFixedSize(Twips::toPixels(5940), Twips::toPixels(4590));
+    setMouseTracking(true);
+    createControls();
+
+    // The start folder: the file list lists it, the tree and the drive list show it.
+    const QString start = QDir::currentPath();
+    File1->setPath(start);
+    (void)Dir1->setPath(start);
+    Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
+
+    connectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::connectHandlers() {
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command16, &QPushButton::clicked, this, &Form1::Command16_Click);
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
+
+    connect(Drive1, &DriveList::Change, this, &Form1::Drive1_Change);
+    connect(Dir1, &DirTree::Change, this, &Form1::Dir1_Change);
+    connect(File1, &FileList::Click, this, &Form1::File1_Click);
+    connect(File1, &FileList::DblClick, this, &Form1::File1_DblClick);
+    connect(File1, &FileList::PatternChange, this, &Form1::File1_PatternChange);
+
+    connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Text5, &TextBox::Change, this, &Form1::Text5_Change);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(Label40, &LinkLabel::Click, this, &Form1::Label40_Click);
+    connect(Label41, &LinkLabel::Click, this, &Form1::Label41_Click);
+    connect(Label40, &LinkLabel::MouseMove, this, &Form1::Label40_MouseMove);
+    connect(Label41, &LinkLabel::MouseMove, this, &Form1::Label41_MouseMove);
+    connect(Frame1, &Frame::MouseMove, this, &Form1::Frame1_MouseMove);
+    connect(Frame7, &Frame::MouseMove, this, &Form1::Frame7_MouseMove);
+
+    connect(onefile_ext_text, &TextBox::Change, this, &Form1::onefile_ext_text_Change);
+    connect(OneRenameFrom, &TextBox::Change, this, &Form1::OneRenameFrom_Change);
+    connect(OneRenameTo, &TextBox::Change, this, &Form1::OneRenameTo_Change);
+    connect(singlefileok, &QPushButton::clicked, this, &Form1::singlefileok_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+
+    connect(settingok, &QPushButton::clicked, this, &Form1::settingok_Click);
+    connect(reset_setting, &QPushButton::clicked, this, &Form1::reset_setting_Click);
+
+    connect(Label16, &LinkLabel::Click, this, &Form1::Label16_Click);
+    connect(Label17, &LinkLabel::Click, this, &Form1::Label17_Click);
+    connect(Label16, &LinkLabel::MouseMove, this, &Form1::Label16_MouseMove);
+    connect(Label17, &LinkLabel::MouseMove, this, &Form1::Label17_MouseMove);
+    connect(Frame3, &Frame::MouseMove, this, &Form1::Frame3_MouseMove);
+
+    connect(ppShow, &QAction::triggered, this, &Form1::ppShow_Click);
+    connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager a shown window is never activated: restore once it is on screen.
+    if (!restored_)
+        QTimer::singleShot(0, this, &Form1::restoreOnce);
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        restoreOnce();
+}
+
+void Form1::restoreOnce() {
+    if (restored_ || unloading_)
+        return;
+    restored_ = true;
+    Form1_Activate();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!unloading_) {
+        unloading_ = true;
+        Form1_Unload();
+    }
+    event->accept();
+    // The window may already be hidden (closed from the notification area): end explicitly.
+    QCoreApplication::exit(0);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    Form1_MouseMove(int(event->buttons()), int(event->modifiers() >> 25),
+                    Twips::fromPixels(event->position().x()),
+                    Twips::fromPixels(event->position().y()));
+}
+
+QByteArray FolderPrefix(const QByteArray& path) {
+    return path.endsWith('/') ? path : path + '/';
+}

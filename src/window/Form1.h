@@ -1,0 +1,204 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/DirTree.h"
+#include "platform/DriveList.h"
+#include "platform/FileList.h"
+#include "platform/NotifyIconData.h"
+#include "platform/Services.h"
+#include "window/ViewValue.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+// Tavelo's one window. It holds every control and the view state; the handlers of each
+// subsystem are defined in that subsystem's folder.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* Caption = "Tavelo 3.05b";
+    static constexpr const char* SettingsApp = "Tavelo 3.0";
+
+    Form1(const Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    const Services& services() const { return services_; }
+
+    // Load: false when another instance already runs (the window must then not be shown).
+    [[nodiscard]] bool Form1_Load();
+
+    // The controls placed directly in the window.
+    QLabel* Label1;
+    QLabel* Label2;
+    DriveList* Drive1;
+    DirTree* Dir1;
+    FileList* File1;
+    FileList* File2;
+    QPushButton* Command16;
+    QPushButton* Command3;
+    QTabWidget* TabStrip1;
+    FloatProgressBar* ProgressBar;
+    QLabel* status;
+    Frame* Frame2;
+    Frame* Frame1;
+    Frame* Frame4;
+    Frame* Frame5;
+    Frame* Frame3;
+
+    // "Details" (Frame2).
+    QLabel* Label9;
+    QLabel* Label5;
+    QLabel* Label10;
+    QLabel* Label3;
+
+    // Extension mode (Frame1).
+    QLabel* Label33;
+    QLabel* Label6;
+    TextBox* Text1;
+    QLabel* Label8;
+    TextBox* Text2;
+    QPushButton* Command7;
+    QPushButton* Command1;
+    LinkLabel* Label40;
+    Frame* Frame7;
+
+    // Keyword mode (Frame7).
+    QLabel* Label31;
+    QLabel* Label38;
+    TextBox* Text5;
+    QLabel* Label39;
+    TextBox* Text6;
+    QPushButton* Command8;
+    LinkLabel* Label41;
+
+    // The Single page (Frame4).
+    QLabel* Label22;
+    QLabel* Label23;
+    QLabel* Label21;
+    TextBox* onefile_ext_text;
+    QLabel* Label35;
+    QLabel* Label19;
+    TextBox* OneRenameFrom;
+    QLabel* Label20;
+    TextBox* OneRenameTo;
+    QPushButton* Command6;
+    QPushButton* singlefileok;
+
+    // The Setting page (Frame5).
+    QLabel* Label24;
+    QCheckBox* Check1;
+    QLabel* Label25;
+    QCheckBox* Check2;
+    QLabel* Label27;
+    QCheckBox* Check3;
+    QPushButton* reset_setting;
+    QPushButton* settingok;
+    QLabel* Label26;
+
+    // The About page (Frame3).
+    QLabel* Label11;
+    QLabel* Label18;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label14;
+    LinkLabel* Label17;
+    QLabel* Label15;
+    LinkLabel* Label16;
+
+    // The notification area's popup menu.
+    QMenu* ppMenu;
+    QAction* ppShow;
+    QAction* ppz;
+    QAction* ppEnd;
+
+    // View state: the last file page shown (1 Massive, 2 Single) and the Massive page's mode
+    // (1 extension mode, 0 keyword mode).
+    ViewValue CurrentSelection;
+    ViewValue CurrentSubSelection;
+
+    // The notification-area record as last filled (all zero until the icon is first added).
+    NotifyIconData TrayIconData;
+
+    // Handlers, named after the control and the notification.
+    void Form1_Activate();
+    void Form1_Unload();
+    void Form1_MouseMove(int button, int shift, double x, double y);
+    void Command3_Click();
+    void Command16_Click();
+    void TabStrip1_Click();
+
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void File1_DblClick();
+    void File1_PatternChange();
+
+    void Text1_Change();
+    void Command1_Click();
+    void Command7_Click();
+    void Text5_Change();
+    void Command8_Click();
+    void Label40_Click();
+    void Label41_Click();
+    void Label40_MouseMove();
+    void Label41_MouseMove();
+    void Frame1_MouseMove();
+    void Frame7_MouseMove();
+
+    void RenameExtensionBatch();
+    void RenameKeywordBatch();
+    void DeleteExtensionBatch();
+
+    void onefile_ext_text_Change();
+    void OneRenameFrom_Change();
+    void OneRenameTo_Change();
+    void singlefileok_Click();
+    void Command6_Click();
+
+    void settingok_Click();
+    void reset_setting_Click();
+
+    void Label16_Click();
+    void Label17_Click();
+    void Label16_MouseMove();
+    void Label17_MouseMove();
+    void Frame3_MouseMove();
+
+    void ppShow_Click();
+    void ppEnd_Click();
+
+    // The exit save of the last-used values.
+    void SaveLastUsedValues();
+
+    // The maker's details shown on the About page.
+    static const QString MakerName;
+    static const QString CopyrightLine;
+    static const QString SupportAddress;
+    static const QString WebAddress;
+
+    // Link colours: system colour 21 (dark shadow) at rest, pure blue under the pointer.
+    static QColor linkRestColor();
+    static QColor linkHoverColor() { return QColor(0, 0, 255); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void restoreOnce();
+
+    Services services_;
+    bool restored_ = false;
+    bool unloading_ = false;
+};
+
+// The folder's path followed by '/', unless it already ends with '/' (the root).
+QByteArray FolderPrefix(const QByteArray& path);

@@ -1,0 +1,259 @@
+#include "window/Form1.h"
+
+#include "window/Twips.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace {
+
+template <class W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
+                        Twips::toPixels(height));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+              int height) {
+    auto* l = place(new QLabel(text, parent), left, top, width, height);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top,
+                    int width, int height) {
+    auto* b = place(new QPushButton(text, parent), left, top, width, height);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(true);
+    return b;
+}
+
+TextBox* textBox(QWidget* parent, const char* name, const QString& text, QLabel* caption, int left,
+                 int top, int width, int height) {
+    auto* t = place(new TextBox(text, parent), left, top, width, height);
+    t->setObjectName(QString::fromLatin1(name));
+    if (caption) {
+        caption->setBuddy(t);
+        t->setAccessibleName(caption->text());
+    }
+    return t;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, QLabel* caption, bool checked, int left,
+                    int top) {
+    auto* c = place(new QCheckBox(parent), left, top, 255, 255);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(checked);
+    caption->setBuddy(c);
+    c->setAccessibleName(caption->text());
+    return c;
+}
+
+Frame* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width,
+             int height) {
+    auto* f = place(new Frame(title, parent), left, top, width, height);
+    f->setObjectName(QString::fromLatin1(name));
+    return f;
+}
+
+LinkLabel* link(QWidget* parent, const char* name, const QString& text, int left, int top,
+                int width, int height) {
+    auto* l = place(new LinkLabel(text, parent), left, top, width, height);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextColor(Form1::linkRestColor());
+    return l;
+}
+
+QFont fontOf(const QString& family, double points, bool bold = false) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A label sized to its text, keeping its horizontal centre, never wider than its container.
+void fitCentred(QLabel* l) {
+    const int centre = l->geometry().center().x();
+    const int width = std::min(l->sizeHint().width(), l->parentWidget()->width() - 4);
+    int left = centre - width / 2;
+    left = std::clamp(left, 2, l->parentWidget()->width() - width - 2);
+    l->setGeometry(left, l->y(), width, std::max(l->height(), l->sizeHint().height()));
+}
+
+// A label sized to its text from its left edge.
+void fitFromLeft(QLabel* l) {
+    const int width = std::min(l->sizeHint().width(), l->parentWidget()->width() - l->x() - 2);
+    l->setGeometry(l->x(), l->y(), width, std::max(l->height(), l->sizeHint().height()));
+}
+
+} // namespace
+
+void Form1::createControls() {
+    const QString sans = QStringLiteral("Liberation Sans");
+    setFont(fontOf(sans, 8));
+    const QFont counterFont = fontOf(sans, 9.75);
+
+    Label1 = label(this, "Label1", QStringLiteral("Current Path: "), 240, 120, 975, 255);
+    Label2 = label(this, "Label2", QString(), 1200, 120, 2895, 255);
+    Drive1 = place(new DriveList(services_.volumes, this), 240, 360, 2775, 315);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Volume"));
+    Dir1 = place(new DirTree(services_.fileSystem, services_.volumes, this), 240, 720, 2775, 1665);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    File1 = place(new FileList(services_.fileSystem, this), 240, 2520, 2775, 1650);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files"));
+    File1->setPattern(QStringLiteral("*.prn"));
+    File2 = place(new FileList(services_.fileSystem, this), 0, 2280, 1215, 870);
+    File2->setObjectName(QStringLiteral("File2"));
+    File2->setVisible(false);
+    Command16 = button(this, "Command16", QStringLiteral("Hide"), 3840, 120, 855, 255);
+    Command3 = button(this, "Command3", QStringLiteral("Quit"), 4680, 120, 855, 255);
+
+    TabStrip1 = place(new QTabWidget(this), 3120, 360, 2535, 3855);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 4px; }"));
+    for (const QString& caption : {QStringLiteral("&Massive"), QStringLiteral("&Single"),
+                                   QStringLiteral("Setting"), QStringLiteral("&About")})
+        TabStrip1->addTab(new QWidget, caption);
+
+    ProgressBar = place(new FloatProgressBar(this), 3120, 4200, 2535, 135);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setAccessibleName(QStringLiteral("Progress"));
+    status = label(this, "status", QStringLiteral("Status"), 240, 4320, 5415, 255);
+    status->setAlignment(Qt::AlignCenter);
+    status->setFont(fontOf(QStringLiteral("DejaVu Sans"), 8.25));
+
+    Frame2 = frame(this, "Frame2", QStringLiteral("Details"), 3240, 960, 2295, 855);
+    Frame1 =
+        frame(this, "Frame1", QStringLiteral("Rename Files' Extension"), 3240, 1920, 2295, 2175);
+    Frame4 = frame(this, "Frame4", QStringLiteral("Rename Single File"), 3240, 960, 2295, 3135);
+    Frame5 = frame(this, "Frame5", QStringLiteral("Setting"), 3240, 960, 2295, 3135);
+    Frame3 = frame(this, "Frame3", QString(), 3240, 960, 2295, 3135);
+
+    Label9 = label(Frame2, "Label9", QStringLiteral("Files"), 240, 240, 615, 255);
+    Label5 = label(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
+    Label5->setFont(counterFont);
+    Label10 = label(Frame2, "Label10", QStringLiteral("Number of Files"), 240, 480, 1095, 255);
+    Label3 = label(Frame2, "Label3", QStringLiteral("Label3"), 1560, 480, 615, 255);
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setFont(counterFont);
+
+    Label33 = label(Frame1, "Label33",
+                    QStringLiteral("Enter the files' entension you would like to rename"), 240, 240,
+                    1935, 495);
+    Label33->setWordWrap(true);
+    Label6 = label(Frame1, "Label6", QStringLiteral("From Extension"), 120, 840, 1215, 255);
+    Text1 = textBox(Frame1, "Text1", QStringLiteral("*"), Label6, 1440, 840, 735, 285);
+    Label8 = label(Frame1, "Label8", QStringLiteral("To Extension"), 120, 1200, 1095, 255);
+    Text2 = textBox(Frame1, "Text2", QString(), Label8, 1440, 1200, 735, 285);
+    Command7 = button(Frame1, "Command7", QStringLiteral("Delete"), 240, 1560, 855, 255);
+    Command1 = button(Frame1, "Command1", QStringLiteral("Rename"), 1320, 1560, 855, 255);
+    Label40 =
+        link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
+
+    Frame7 = frame(Frame1, "Frame7", QStringLiteral("Rename Massive Files"), 0, 0, 2295, 2175);
+    Frame7->setAutoFillBackground(true);
+    Label31 = label(
+        Frame7, "Label31",
+        QStringLiteral("This support rename any part of the filename including file extension"),
+        120, 240, 2055, 615);
+    Label31->setWordWrap(true);
+    Label38 = label(Frame7, "Label38", QStringLiteral("From"), 240, 960, 615, 255);
+    Text5 = textBox(Frame7, "Text5", QString(), Label38, 840, 960, 1335, 285);
+    Label39 = label(Frame7, "Label39", QStringLiteral("To"), 240, 1320, 375, 255);
+    Text6 = textBox(Frame7, "Text6", QString(), Label39, 840, 1320, 1335, 285);
+    Command8 = button(Frame7, "Command8", QStringLiteral("Rename"), 1200, 1680, 975, 255);
+    Label41 =
+        link(Frame7, "Label41", QStringLiteral("Change to Extension Mode"), 120, 1920, 2055, 255);
+    Frame7->raise();
+
+    Label22 = label(Frame4, "Label22", QStringLiteral("Number of Files"), 120, 240, 1215, 255);
+    // Right-aligned and widened to the left, so that a count of several digits stays whole.
+    Label23 = label(Frame4, "Label23", QStringLiteral("No."), 1380, 240, 795, 255);
+    Label23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label23->setFont(counterFont);
+    Label21 = label(Frame4, "Label21", QStringLiteral("Search Extension"), 120, 600, 1335, 255);
+    onefile_ext_text =
+        textBox(Frame4, "onefile_ext_text", QStringLiteral("Text5"), Label21, 1560, 600, 615, 285);
+    Label35 = label(Frame4, "Label35",
+                    QStringLiteral("Choose the file you want to rename from the file list"), 120,
+                    960, 1935, 375);
+    Label35->setAlignment(Qt::AlignCenter);
+    Label35->setWordWrap(true);
+    Label19 = label(Frame4, "Label19", QStringLiteral("From"), 120, 1440, 345, 195);
+    fitFromLeft(Label19);
+    OneRenameFrom = textBox(Frame4, "OneRenameFrom", QString(), Label19, 120, 1680, 2055, 285);
+    OneRenameFrom->setToolTip(QStringLiteral("Source Filename"));
+    {
+        QPalette p = OneRenameFrom->palette();
+        p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+        OneRenameFrom->setPalette(p);
+    }
+    Label20 = label(Frame4, "Label20", QStringLiteral("To"), 120, 2040, 195, 195);
+    fitFromLeft(Label20);
+    OneRenameTo = textBox(Frame4, "OneRenameTo", QString(), Label20, 120, 2280, 2055, 285);
+    OneRenameTo->setToolTip(QStringLiteral("Destination Filename"));
+    Command6 = button(Frame4, "Command6", QStringLiteral("Delete"), 120, 2760, 855, 255);
+    singlefileok = button(Frame4, "singlefileok", QStringLiteral("Rename"), 1320, 2760, 855, 255);
+
+    Label24 = label(Frame5, "Label24", QStringLiteral("Display Files in Massive Mode"), 240, 720,
+                    1215, 495);
+    Label24->setWordWrap(true);
+    Check1 = checkBox(Frame5, "Check1", Label24, false, 1800, 840);
+    Label25 = label(Frame5, "Label25", QStringLiteral("Display Files in Single Mode"), 240, 1320,
+                    1215, 375);
+    Label25->setWordWrap(true);
+    Check2 = checkBox(Frame5, "Check2", Label25, true, 1800, 1440);
+    Label27 = label(Frame5, "Label27", QStringLiteral("Disable Directory in Single Mode"), 240,
+                    1920, 1335, 495);
+    Label27->setWordWrap(true);
+    Check3 = checkBox(Frame5, "Check3", Label27, false, 1800, 2040);
+    reset_setting = button(Frame5, "reset_setting", QStringLiteral("Default"), 240, 2520, 855, 255);
+    settingok = button(Frame5, "settingok", QStringLiteral("Save"), 1200, 2520, 855, 255);
+    settingok->setDefault(true);
+    Label26 = label(Frame5, "Label26", QStringLiteral("Setting Saved."), 720, 2880, 1050, 195);
+    Label26->setAlignment(Qt::AlignCenter);
+    Label26->setVisible(false);
+
+    Label11 = label(Frame3, "Label11", QStringLiteral("Tavelo 3.05"), 480, 120, 1335, 240);
+    Label11->setAlignment(Qt::AlignCenter);
+    Label11->setFont(counterFont);
+    fitCentred(Label11);
+    Label18 = label(Frame3, "Label18", QStringLiteral("BETA"), 240, 360, 735, 300);
+    Label18->setAlignment(Qt::AlignCenter);
+    Label18->setFont(fontOf(sans, 12, true));
+    fitCentred(Label18);
+    Label12 = label(Frame3, "Label12", QStringLiteral("(Build 0916)"), 1200, 360, 855, 195);
+    Label12->setAlignment(Qt::AlignCenter);
+    fitCentred(Label12);
+    Label13 = label(Frame3, "Label13", QStringLiteral("Developed by"), 360, 1440, 1095, 255);
+    Label14 = label(Frame3, "Label14", MakerName, 360, 1680, 1605, 495);
+    Label14->setAlignment(Qt::AlignCenter);
+    Label14->setWordWrap(true);
+    Label17 = link(Frame3, "Label17", SupportAddress, 315, 2280, 1635, 195);
+    Label17->setAlignment(Qt::AlignCenter);
+    fitCentred(Label17);
+    Label15 = label(Frame3, "Label15", CopyrightLine, 360, 2640, 1470, 195);
+    fitFromLeft(Label15);
+    Label16 = link(Frame3, "Label16", WebAddress, 240, 2880, 1800, 195);
+    fitFromLeft(Label16);
+
+    for (Frame* f : {Frame2, Frame1, Frame4, Frame5, Frame3})
+        f->raise();
+
+    ppMenu = new QMenu(this);
+    ppMenu->setObjectName(QStringLiteral("ppMenu"));
+    ppShow = ppMenu->addAction(QStringLiteral("Tavelo"));
+    ppShow->setObjectName(QStringLiteral("ppShow"));
+    ppz = ppMenu->addSeparator();
+    ppz->setObjectName(QStringLiteral("ppz"));
+    ppEnd = ppMenu->addAction(QStringLiteral("Quit"));
+    ppEnd->setObjectName(QStringLiteral("ppEnd"));
+    {
+        QFont bold = ppShow->font();
+        bold.setBold(true);
+        ppShow->setFont(bold);
+    }
+}

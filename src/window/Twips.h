@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cmath>
+
+// Places and sizes are designed in twips: 15 twips make one pixel at 96 dpi.
+namespace Twips {
+
+constexpr int PerPixel = 15;
+
+inline int toPixels(int twips) {
+    return int(std::lround(double(twips) / PerPixel));
+}
+
+inline double fromPixels(double pixels) {
+    return pixels * PerPixel;
+}
+
+} // namespace Twips
