@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Tavelo and starts it in the folder this command was started from.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build" --target tavelo
+exec "$here/build/tavelo"

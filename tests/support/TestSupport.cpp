@@ -1,0 +1,157 @@
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace test {
+
+TempFolder::TempFolder() {
+    dir_.setAutoRemove(true);
+}
+
+QByteArray TempFolder::pathBytes() const {
+    return QFile::encodeName(dir_.path());
+}
+
+QByteArray TempFolder::file(const QByteArray& name, const QByteArray& content) {
+    const QByteArray full = pathBytes() + '/' + name;
+    FILE* f = fopen(full.constData(), "wb");
+    if (f) {
+        fwrite(content.constData(), 1, size_t(content.size()), f);
+        fclose(f);
+    }
+    return full;
+}
+
+void TempFolder::folder(const QByteArray& name) {
+    mkdir((pathBytes() + '/' + name).constData(), 0755);
+}
+
+bool TempFolder::exists(const QByteArray& name) const {
+    struct stat st;
+    return lstat((pathBytes() + '/' + name).constData(), &st) == 0;
+}
+
+QByteArray TempFolder::content(const QByteArray& name) const {
+    QByteArray out;
+    FILE* f = fopen((pathBytes() + '/' + name).constData(), "rb");
+    if (!f)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, qsizetype(n));
+    fclose(f);
+    return out;
+}
+
+std::vector<QByteArray> TempFolder::names() const {
+    std::vector<QByteArray> out;
+    DIR* dir = opendir(pathBytes().constData());
+    if (!dir)
+        return out;
+    while (const dirent* e = readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            out.push_back(name);
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::map<QByteArray, QByteArray> TempFolder::snapshot() const {
+    std::map<QByteArray, QByteArray> out;
+    for (const QByteArray& name : names()) {
+        struct stat st;
+        const QByteArray full = pathBytes() + '/' + name;
+        lstat(full.constData(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            out[name] = "<folder>";
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(full.constData(), target, sizeof target);
+            out[name] = "<link>" + QByteArray(target, n > 0 ? qsizetype(n) : 0);
+        } else {
+            out[name] = content(name);
+        }
+    }
+    return out;
+}
+
+bool RecordingNotificationArea::add(const NotifyIconData& data, QWidget*) {
+    const bool accepted = !present;
+    present = true;
+    calls.push_back({Call::Add, data, accepted});
+    return accepted;
+}
+
+bool RecordingNotificationArea::remove(const NotifyIconData& data) {
+    const bool accepted = present && !data.isZero();
+    if (accepted)
+        present = false;
+    calls.push_back({Call::Remove, data, accepted});
+    return accepted;
+}
+
+void RecordingNotificationArea::popup(QMenu& menu, QAction* defaultItem) {
+    calls.push_back({Call::Popup, {}, true});
+    lastDefaultItem = defaultItem;
+    if (duringPopup)
+        duringPopup();
+    const QList<QAction*> items = menu.actions();
+    if (choice == Choice::Show && !items.isEmpty())
+        items.first()->trigger();
+    else if (choice == Choice::Quit && !items.isEmpty())
+        items.last()->trigger();
+}
+
+bool FailingSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
+                                       const QString& value) {
+    ++writes;
+    writtenKeys.push_back(key);
+    if (std::find(failingWrites.begin(), failingWrites.end(), writes) != failingWrites.end())
+        return false;
+    return real_.SaveSetting(app, section, key, value);
+}
+
+FormFixture::FormFixture(const QString& startFolder) : previousFolder_(QDir::currentPath()) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
+    QDir::setCurrent(startFolder);
+}
+
+FormFixture::~FormFixture() {
+    form_.reset();
+    QDir::setCurrent(previousFolder_);
+}
+
+bool FormFixture::load() {
+    form_ = std::make_unique<Form1>(
+        Services{*fileSystem, *settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    return form_->Form1_Load();
+}
+
+void FormFixture::start() {
+    if (!load())
+        return;
+    // The real way in: shown, then restored once the window is on screen.
+    form_->show();
+    QCoreApplication::processEvents();
+}
+
+QString FormFixture::settingsFile() const {
+    return config_.path() + QStringLiteral("/Tavelo/Tavelo 3.0.conf");
+}
+
+QString FormFixture::stored(const QString& section, const QString& key) {
+    return realSettings.GetSetting(QStringLiteral("Tavelo 3.0"), section, key);
+}
+
+} // namespace test

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/DesktopServices.h"
+#include "platform/FileSystem.h"
+#include "platform/NotifyIconData.h"
+#include "platform/Services.h"
+#include "window/Form1.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace test {
+
+// A temporary folder with named files, and a way to compare the whole folder before and after.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return dir_.path(); }
+    QByteArray pathBytes() const;
+    // Creates a file (raw byte name allowed) with the given content; returns its full path.
+    QByteArray file(const QByteArray& name, const QByteArray& content = {});
+    void folder(const QByteArray& name);
+    bool exists(const QByteArray& name) const;
+    QByteArray content(const QByteArray& name) const;
+    // Every entry of the folder (hidden ones too), sorted by bytes.
+    std::vector<QByteArray> names() const;
+    // Names with the contents of files (folders and links marked), sorted by name.
+    std::map<QByteArray, QByteArray> snapshot() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+class RecordingShell : public Shell {
+public:
+    void open(const QString& target) override { opened.push_back(target); }
+    std::vector<QString> opened;
+};
+
+class ScriptedConfirmation : public Confirmation {
+public:
+    bool ask(QWidget*, const QString& text, const QString& title) override {
+        questions.push_back(text);
+        titles.push_back(title);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<QString> questions;
+    std::vector<QString> titles;
+};
+
+// The notification area: records every request and answers the popup with a chosen item.
+class RecordingNotificationArea : public NotificationArea {
+public:
+    enum class Choice { Show, Quit, Dismiss };
+    struct Call {
+        enum Kind { Add, Remove, Popup } kind;
+        NotifyIconData record;
+        bool accepted;
+    };
+
+    bool available() override { return isAvailable; }
+    bool add(const NotifyIconData& data, QWidget*) override;
+    bool remove(const NotifyIconData& data) override;
+    void popup(QMenu& menu, QAction* defaultItem) override;
+
+    bool isAvailable = true;
+    bool present = false;
+    Choice choice = Choice::Dismiss;
+    std::vector<Call> calls;
+    QAction* lastDefaultItem = nullptr;
+    // Runs inside popup(), before the choice is made (to look at the window in that moment).
+    std::function<void()> duringPopup;
+};
+
+class FixedVolumes : public Volumes {
+public:
+    FixedVolumes() : volumes{{"/", QString(), true}} {}
+    std::vector<Volume> list() override { return volumes; }
+    std::vector<Volume> volumes;
+};
+
+class FixedInstanceLock : public InstanceLock {
+public:
+    bool anotherInstanceRunning() override { return running; }
+    bool running = false;
+};
+
+// A settings store whose chosen writes fail (numbered from 1), over the real INI store.
+class FailingSettingsStore : public SettingsStore {
+public:
+    explicit FailingSettingsStore(SettingsStore& real) : real_(real) {}
+    QString GetSetting(const QString& app, const QString& section, const QString& key) override {
+        return real_.GetSetting(app, section, key);
+    }
+    bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override;
+    std::vector<int> failingWrites;
+    int writes = 0;
+    std::vector<QString> writtenKeys;
+
+private:
+    SettingsStore& real_;
+};
+
+// The real window with the real file system and settings store (in a temporary configuration
+// folder), started in `startFolder`, with recording stand-ins for shell, message box and
+// notification area.
+class FormFixture {
+public:
+    explicit FormFixture(const QString& startFolder);
+    ~FormFixture();
+
+    // Builds the window and runs Load; false when Load refused to start.
+    bool load();
+    // Load, then the first activation (the restore of the last-used values).
+    void start();
+    // The settings file on disk.
+    QString settingsFile() const;
+    QString stored(const QString& section, const QString& key);
+
+    Form1& form() { return *form_; }
+    Form1* operator->() { return form_.get(); }
+
+    PosixFileSystem realFileSystem;
+    FileSystem* fileSystem = &realFileSystem;
+    IniSettingsStore realSettings{QStringLiteral("Tavelo")};
+    SettingsStore* settings = &realSettings;
+    RecordingShell shell;
+    ScriptedConfirmation confirmation;
+    RecordingNotificationArea notificationArea;
+    FixedInstanceLock instanceLock;
+    FixedVolumes volumes;
+
+private:
+    QString previousFolder_;
+    QTemporaryDir config_;
+    std::unique_ptr<Form1> form_;
+};
+
+} // namespace test

@@ -1,0 +1,59 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::FormFixture;
+using test::TempFolder;
+
+TEST(Startup, EmptyStartFolderShowsZeroAndNotReady) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(f->Label23->text(), "0");
+    EXPECT_EQ(f->status->text(), "Status: Not ready");
+    EXPECT_EQ(f->Label2->text(), folder.path());
+    EXPECT_EQ(f->Label5->text(), "*.*");
+}
+
+TEST(Startup, StartFolderWithFilesListsAllOfThemAndIsReady) {
+    TempFolder folder;
+    folder.file("b.txt");
+    folder.file("README");
+    folder.file("a10.txt");
+    folder.file("a2.txt");
+    folder.folder("sub");
+    FormFixture f(folder.path());
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(f->File1->Pattern(), "*.*");
+    ASSERT_EQ(f->File1->ListCount(), 4);
+    EXPECT_EQ(f->File1->List(0), "a2.txt");
+    EXPECT_EQ(f->File1->List(1), "a10.txt");
+    EXPECT_EQ(f->Label3->text(), "4");
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    EXPECT_EQ(f->Dir1->Path(), folder.path());
+    EXPECT_TRUE(f->File1->isVisibleTo(&f.form()));
+}
+
+TEST(Startup, SecondInstanceEndsWithoutTouchingTheStore) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.instanceLock.running = true;
+    EXPECT_FALSE(f.load());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(f.settingsFile()));
+}
+
+TEST(Startup, WindowHasItsCaptionAndFixedSize) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(f->windowTitle(), "Tavelo 3.05b");
+    EXPECT_EQ(f->size(), QSize(396, 306));
+    EXPECT_EQ(f->minimumSize(), f->maximumSize());
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+} // namespace
