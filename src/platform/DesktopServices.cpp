@@ -107,7 +107,8 @@ std::vector<Volume> MountedVolumes::list() {
         const bool isRoot = root == u"/";
         const bool isHome = homeVolume.isValid() && root == homeVolume.rootPath();
         const bool blockDevice = info.device().startsWith("/dev/");
-        if (!isRoot && !isHome && (pseudo.contains(type) || !blockDevice))
+        // Containers bind-mount single files (/etc/hosts): only folders are volumes.
+        if (!isRoot && !isHome && (pseudo.contains(type) || !blockDevice || !QFileInfo(root).isDir()))
             continue;
         if (std::any_of(volumes.begin(), volumes.end(),
                         [&](const Volume& v) { return v.mountPoint == QFile::encodeName(root); }))
