@@ -1,0 +1,415 @@
+// Times the "&Massive" page of the real window against what plain C calls need for the same
+// work on the same folder: opening a folder, one keystroke in the From box, the Rename click and
+// the Delete click, each over N files. See bench/README.md.
+
+#include "platform/DesktopServices.h"
+#include "platform/FileSystem.h"
+#include "window/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "tavelo_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+std::string nameOf(int i, const char* extension) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "f%06d.%s", i, extension);
+    return buffer;
+}
+
+// The file names f000001.<ext>... in the order the file list shows them.
+std::vector<std::string> namesWith(int n, const char* extension) {
+    std::vector<std::string> names;
+    names.reserve(size_t(n));
+    for (int i = 1; i <= n; ++i)
+        names.push_back(nameOf(i, extension));
+    return names;
+}
+
+void createFolderWithFiles(const std::string& folder, const std::vector<std::string>& names) {
+    if (mkdir(folder.c_str(), 0700) != 0)
+        fail("cannot create " + folder + ": " + std::strerror(errno));
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (const std::string& name : names) {
+        const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            fail("cannot create " + name + ": " + std::strerror(errno));
+        close(fd);
+    }
+    close(dir);
+}
+
+// Writes everything pending to the disk, so that no timed step pays for an earlier one.
+void settleFileSystem(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        syncfs(fd);
+        close(fd);
+    }
+}
+
+void removeFolder(const std::string& folder) {
+    QDir(QString::fromStdString(folder)).removeRecursively();
+}
+
+// The listing limit's matcher: '*' and '?' over bytes, ASCII letters without regard to case.
+bool globMatchIgnoringCase(const char* name, const char* pattern) {
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+    while (*name) {
+        if (*pattern == '?' || (*pattern && *pattern != '*' && lower(*pattern) == lower(*name))) {
+            ++name;
+            ++pattern;
+        } else if (*pattern == '*') {
+            starPattern = pattern++;
+            starName = name;
+        } else if (starPattern) {
+            pattern = starPattern + 1;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+double listingLimit(const std::string& folder, const char* pattern, int expected) {
+    const auto start = Clock::now();
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        fail("cannot list " + folder);
+    int matched = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.' || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
+            continue;
+        if (globMatchIgnoringCase(entry->d_name, pattern))
+            ++matched;
+    }
+    closedir(dir);
+    const double elapsed = millisecondsSince(start);
+    if (matched != expected)
+        fail("the listing limit matched " + std::to_string(matched) + " files");
+    return elapsed;
+}
+
+double renameLimit(const std::string& folder, const std::vector<std::string>& from,
+                   const std::vector<std::string>& to) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const auto start = Clock::now();
+    for (size_t i = 0; i < from.size(); ++i)
+        if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(), 1 /* NOREPLACE */) !=
+            0)
+            fail("renameat2 " + from[i] + ": " + std::strerror(errno));
+    const double elapsed = millisecondsSince(start);
+    close(dir);
+    return elapsed;
+}
+
+double deleteLimit(const std::string& folder, const std::vector<std::string>& names) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const auto start = Clock::now();
+    for (const std::string& name : names)
+        if (unlinkat(dir, name.c_str(), 0) != 0)
+            fail("unlinkat " + name + ": " + std::strerror(errno));
+    const double elapsed = millisecondsSince(start);
+    close(dir);
+    return elapsed;
+}
+
+struct LimitFigures {
+    double listing, rename, remove;
+};
+
+LimitFigures measureLimits(const std::string& folder, int n) {
+    const std::vector<std::string> txt = namesWith(n, "txt");
+    const std::vector<std::string> bak = namesWith(n, "bak");
+    createFolderWithFiles(folder, txt);
+    settleFileSystem(folder);
+    LimitFigures figures{};
+    figures.listing = listingLimit(folder, "*.txt", n);
+    settleFileSystem(folder);
+    figures.rename = renameLimit(folder, txt, bak);
+    settleFileSystem(folder);
+    figures.remove = deleteLimit(folder, bak);
+    removeFolder(folder);
+    return figures;
+}
+
+// Lets the window handle everything the last step left for the event loop (painting included).
+void settleWindow() {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// Answers the confirmation box with Yes as soon as it is on the screen.
+void answerYesWhenAsked() {
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        answerYesWhenAsked();
+    });
+}
+
+struct ProgramFigures {
+    double open, keystroke, rename, remove;
+};
+
+void expect(bool condition, const std::string& what) {
+    if (!condition)
+        fail("unexpected state: " + what);
+}
+
+ProgramFigures measureProgram(const std::string& base, const std::string& folder, int n,
+                              const QString& runtimeFolder) {
+    createFolderWithFiles(folder, namesWith(n, "txt"));
+    const QString count = QString::number(n);
+
+    // The real services, as the program itself builds them.
+    PosixFileSystem fileSystem;
+    IniSettingsStore settings(QStringLiteral("Tavelo"));
+    XdgShell shell;
+    MessageBoxConfirmation confirmation;
+    SystemTrayArea notificationArea([](int) {});
+    LockFileInstance instanceLock(runtimeFolder + QStringLiteral("/tavelo.lock"));
+    MountedVolumes volumes;
+
+    QDir::setCurrent(QString::fromStdString(base));
+    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    if (!form.Form1_Load())
+        fail("the window refused to start (another instance?)");
+    form.show();
+    settleWindow();
+    form.TabStrip1->setCurrentIndex(0);
+    form.Label41_Click();
+    form.Text1->setText(QStringLiteral("txt"));
+    form.Text2->setText(QStringLiteral("bak"));
+    settleWindow();
+    settleFileSystem(folder);
+
+    ProgramFigures figures{};
+    auto start = Clock::now();
+    if (!form.Dir1->setPath(QString::fromStdString(folder)))
+        fail("cannot open " + folder);
+    settleWindow();
+    figures.open = millisecondsSince(start);
+    expect(form.Label3->text() == count, "count after opening the folder");
+
+    form.Text1->setText(QStringLiteral("tx"));
+    settleWindow();
+    start = Clock::now();
+    QTest::keyClick(form.Text1, Qt::Key_T);
+    settleWindow();
+    figures.keystroke = millisecondsSince(start);
+    expect(form.Text1->text() == QStringLiteral("txt") && form.Label3->text() == count &&
+               form.status->text() == QStringLiteral("Status: Ready"),
+           "state after the keystroke");
+
+    settleFileSystem(folder);
+    start = Clock::now();
+    form.Command1->click();
+    settleWindow();
+    figures.rename = millisecondsSince(start);
+    expect(form.status->text() == QStringLiteral("Status: Completed") &&
+               form.Label3->text() == QStringLiteral("0"),
+           "state after Rename");
+
+    form.Text1->setText(QStringLiteral("bak"));
+    expect(form.Label3->text() == count, "count of the renamed files");
+    settleWindow();
+    settleFileSystem(folder);
+    answerYesWhenAsked();
+    start = Clock::now();
+    form.Command7->click();
+    settleWindow();
+    figures.remove = millisecondsSince(start);
+    expect(form.status->text() == QStringLiteral("Status: Completed") &&
+               form.Label3->text() == QStringLiteral("0"),
+           "state after Delete");
+
+    form.hide();
+    removeFolder(folder);
+    return figures;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string fileSystemName(const std::string& folder) {
+    struct statfs info;
+    if (statfs(folder.c_str(), &info) != 0)
+        return "unknown";
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x9123683E:
+        return "btrfs";
+    case 0x58465342:
+        return "xfs";
+    case 0x794C7630:
+        return "overlayfs";
+    default: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "0x%lx", static_cast<unsigned long>(info.f_type));
+        return buffer;
+    }
+    }
+}
+
+double peakResidentMegabytes() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void printSamples(const char* name, const std::vector<double>& samples) {
+    std::printf("  %-22s", name);
+    for (double s : samples)
+        std::printf(" %9.1f", s);
+    std::printf("\n");
+}
+
+void printFigure(const char* name, double figure, const char* limitName, double limit,
+                 const char* goal) {
+    std::printf("%-28s %10.1f ms   %-8s %9.1f ms   %6.2f x   (goal %s)\n", name, figure,
+                limitName, limit, figure / limit, goal);
+}
+
+void usage() {
+    std::fprintf(stderr, "usage: tavelo_bench [N] [--runs R] [--dir FOLDER]\n"
+                         "  N       number of files (default 100000)\n"
+                         "  --runs  repetitions, each on a fresh folder (default 5, at least 5)\n"
+                         "  --dir   where the temporary folders are made (default: the system's\n"
+                         "          temporary folder)\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int n = 100000;
+    int runs = 5;
+    QString where;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (arg == "--dir" && i + 1 < argc)
+            where = QString::fromLocal8Bit(argv[++i]);
+        else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+            n = std::atoi(arg.c_str());
+        else
+            usage();
+    }
+    if (n < 1 || runs < 5)
+        usage();
+
+    // A private runtime folder and configuration folder: the benchmark never meets a running
+    // Tavelo's lock nor the user's settings.
+    QTemporaryDir runtime(where.isEmpty() ? QDir::tempPath() + QStringLiteral("/tavelo-rt-XXXXXX")
+                                          : where + QStringLiteral("/tavelo-rt-XXXXXX"));
+    if (!runtime.isValid())
+        fail("cannot create a temporary folder");
+    QFile::setPermissions(runtime.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelo"));
+    QApplication::setOrganizationName(QStringLiteral("Tavelo"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       runtime.path() + QStringLiteral("/config"));
+
+    const std::string base = QFile::encodeName(runtime.path()).toStdString();
+    std::printf("Tavelo benchmark: N = %d files, %d runs, folders in %s (%s)\n", n, runs,
+                base.c_str(), fileSystemName(base).c_str());
+    std::fflush(stdout);
+
+    std::vector<double> open, keystroke, rename, remove, listing, renameC, removeC;
+    for (int run = 0; run < runs; ++run) {
+        const std::string limitsFolder = base + "/limits-" + std::to_string(run);
+        const std::string programFolder = base + "/program-" + std::to_string(run);
+        // Alternate which side goes first, so that neither always meets a busier disk.
+        LimitFigures limits{};
+        ProgramFigures program{};
+        if (run % 2 == 0) {
+            limits = measureLimits(limitsFolder, n);
+            program = measureProgram(base, programFolder, n, runtime.path());
+        } else {
+            program = measureProgram(base, programFolder, n, runtime.path());
+            limits = measureLimits(limitsFolder, n);
+        }
+        open.push_back(program.open);
+        keystroke.push_back(program.keystroke);
+        rename.push_back(program.rename);
+        remove.push_back(program.remove);
+        listing.push_back(limits.listing);
+        renameC.push_back(limits.rename);
+        removeC.push_back(limits.remove);
+        std::printf("run %d done\n", run + 1);
+        std::fflush(stdout);
+    }
+
+    std::printf("\nSamples (ms):\n");
+    printSamples("open the folder", open);
+    printSamples("keystroke in Text1", keystroke);
+    printSamples("Rename click", rename);
+    printSamples("Delete click (Yes)", remove);
+    printSamples("listing limit", listing);
+    printSamples("rename limit", renameC);
+    printSamples("delete limit", removeC);
+
+    std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
+    const double listingMedian = median(listing);
+    printFigure("open the folder", median(open), "listing", listingMedian, "<= 4");
+    printFigure("one keystroke in Text1", median(keystroke), "listing", listingMedian, "<= 4");
+    printFigure("Rename click (txt -> bak)", median(rename), "rename", median(renameC), "<= 1.1");
+    printFigure("Delete click, answered Yes", median(remove), "delete", median(removeC),
+                "<= 1.1");
+    std::printf("peak resident memory: %.1f MB (goal <= 150 MB)\n", peakResidentMegabytes());
+    return 0;
+}
