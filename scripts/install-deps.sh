@@ -11,7 +11,7 @@ packages=(
   xdg-utils librsvg2-bin
   xvfb xauth xdotool imagemagick openbox trayer
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream lintian dpkg-dev fakeroot file
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils
 )
 
 missing=()

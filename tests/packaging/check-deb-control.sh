@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The control fields: name, the project's version, maintainer, section, a synopsis and an
+# extended description, and dependencies that dpkg-shlibdeps found in the linked Qt libraries.
+# Usage: check-deb-control.sh <.deb> <version> <maintainer>
+source "$(dirname "$0")/lib.sh"
+deb=$1
+version=$2
+maintainer=$3
+pk_need dpkg-deb dpkg
+
+dpkg-deb -f "$deb" >&2 || pk_fail "dpkg-deb cannot read the control fields of $deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+
+expect() {
+    local got
+    got=$(field "$1")
+    [ "$got" = "$2" ] || pk_fail "$1: expected '$2', found '$got'"
+}
+expect Package tavelo
+expect Version "$version"
+expect Architecture "$(dpkg --print-architecture)"
+expect Maintainer "$maintainer"
+expect Section utils
+expect Priority optional
+
+description=$(field Description)
+synopsis=$(head -n 1 <<<"$description")
+[ -n "$synopsis" ] || pk_fail "no synopsis"
+[ "$(wc -l <<<"$description")" -ge 3 ] || pk_fail "no extended description"
+
+# One Depends entry a line, without version constraints.
+depends=$(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -qxF "$package" <<<"$depends" || pk_fail "Depends lacks $package: $(field Depends)"
+done
+pk_log "ok: $deb"

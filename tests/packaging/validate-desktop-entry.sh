@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The desktop entry passes desktop-file-validate without errors or warnings, and starts the
+# program without file arguments, in the Utility and FileTools menus, with the themed icon.
+# Usage: validate-desktop-entry.sh <.desktop file> <application id>
+source "$(dirname "$0")/lib.sh"
+entry=$1
+app_id=$2
+pk_need desktop-file-validate
+
+[ "$(basename "$entry")" = "$app_id.desktop" ] || pk_fail "the entry is not named $app_id.desktop"
+
+report=$(desktop-file-validate "$entry" 2>&1) || pk_fail "desktop-file-validate rejects the entry:
+$report"
+if grep -Ei '(error|warning):' <<<"$report"; then
+    pk_fail "desktop-file-validate warns about the entry"
+fi
+[ -z "$report" ] || pk_log "desktop-file-validate: $report"
+
+exec_line=$(pk_desktop_value "$entry" Exec)
+[ -n "$exec_line" ] || pk_fail "no Exec key"
+# Field codes such as %f or %U would make launchers pass files the program cannot take.
+if grep -Eq '%[fFuUdDnNickvm]' <<<"$exec_line"; then
+    pk_fail "Exec passes arguments: $exec_line"
+fi
+
+categories=";$(pk_desktop_value "$entry" Categories)"
+for category in Utility FileTools; do
+    [[ $categories == *";$category;"* ]] || pk_fail "Categories lacks $category: $categories"
+done
+[ "$(pk_desktop_value "$entry" Icon)" = "$app_id" ] || pk_fail "Icon is not the themed icon $app_id"
+[ "$(pk_desktop_value "$entry" Type)" = Application ] || pk_fail "Type is not Application"
+[ "$(pk_desktop_value "$entry" Terminal)" = false ] || pk_fail "the entry would open a terminal"
+pk_log "ok: $entry"
