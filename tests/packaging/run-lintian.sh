@@ -11,13 +11,9 @@ mkdir -p "$HOME" "$XDG_CACHE_HOME"
 status=0
 report=$(timeout 240 lintian --info --display-info --pedantic --fail-on error "$deb" 2>&1) || status=$?
 echo "$report" >&2
-# Exit 1: a tag at the failing level; 2 and more: lintian itself could not run.
-case $status in
-0) ;;
-1) pk_fail "lintian reports errors" ;;
-*) pk_fail "lintian did not run (exit $status)" ;;
-esac
 if grep -q '^E: ' <<<"$report"; then
     pk_fail "lintian reports errors"
 fi
+# Without error tags, any other exit status means lintian itself could not run (124: timeout).
+[ "$status" -eq 0 ] || pk_fail "lintian did not run (exit $status)"
 pk_log "ok: $deb"
