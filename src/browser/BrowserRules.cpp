@@ -30,7 +30,8 @@ void Form1::File1_DblClick() {
         return;
     const QByteArray fullName =
         FolderPrefix(FileNames::toBytes(Dir1->Path())) + FileNames::toBytes(name);
-    services_.shell.open(QString::fromUtf8(fullName));
+    // Lossless: a name that is not UTF-8 still reaches the shell as its own bytes.
+    services_.shell.open(FileNames::fromBytes(fullName));
 }
 
 void Form1::File1_PatternChange() {

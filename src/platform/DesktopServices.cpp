@@ -1,5 +1,6 @@
 #include "platform/DesktopServices.h"
 
+#include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/NotifyIconData.h"
 
@@ -17,13 +18,13 @@
 
 QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
                                      const QString& key) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, organization_, app);
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, organization_, app);
     return store.value(section + u'/' + key).toString();
 }
 
 bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
                                    const QString& value) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, organization_, app);
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, organization_, app);
     if (!store.isWritable())
         return false;
     store.setValue(section + u'/' + key, value);
@@ -31,8 +32,16 @@ bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, c
     return store.status() == QSettings::NoError;
 }
 
+QString shellArgument(const QString& target) {
+    const QByteArray bytes = FileNames::toBytes(target);
+    if (QString::fromUtf8(bytes) == target || !bytes.startsWith('/'))
+        return target;
+    // A process argument is text: only a percent-encoded URL keeps bytes that are not UTF-8.
+    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
 void XdgShell::open(const QString& target) {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {target},
+    QProcess::startDetached(QStringLiteral("xdg-open"), {shellArgument(target)},
                             QCoreApplication::applicationDirPath());
 }
 
@@ -88,7 +97,9 @@ LockFileInstance::LockFileInstance(const QString& lockPath)
 
 bool LockFileInstance::anotherInstanceRunning() {
     QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
-    return !lock_.tryLock(0);
+    // Only a lock held by a live instance counts: a lock that cannot be made at all must not
+    // keep the program from ever starting.
+    return !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError;
 }
 
 std::vector<Volume> MountedVolumes::list() {
@@ -108,7 +119,8 @@ std::vector<Volume> MountedVolumes::list() {
         const bool isHome = homeVolume.isValid() && root == homeVolume.rootPath();
         const bool blockDevice = info.device().startsWith("/dev/");
         // Containers bind-mount single files (/etc/hosts): only folders are volumes.
-        if (!isRoot && !isHome && (pseudo.contains(type) || !blockDevice || !QFileInfo(root).isDir()))
+        if (!isRoot && !isHome &&
+            (pseudo.contains(type) || !blockDevice || !QFileInfo(root).isDir()))
             continue;
         if (std::any_of(volumes.begin(), volumes.end(),
                         [&](const Volume& v) { return v.mountPoint == QFile::encodeName(root); }))

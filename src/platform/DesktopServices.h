@@ -24,6 +24,10 @@ private:
     QString organization_;
 };
 
+// The argument handed to xdg-open for `target`: the target itself, or, for a local path whose
+// name is not UTF-8 (carried as lone surrogates), a file: URL that spells its exact bytes.
+QString shellArgument(const QString& target);
+
 // xdg-open in a detached process, the target as one argument; never a shell command line.
 class XdgShell : public Shell {
 public:

@@ -23,9 +23,10 @@ bool DriveList::setDrive(const QString& text) {
     int best = -1;
     for (int i = 0; i < int(mountPoints_.size()); ++i) {
         const QByteArray& mp = mountPoints_[size_t(i)];
-        const bool begins =
-            bytes.startsWith(mp) && (bytes.size() == mp.size() || mp == "/" ||
-                                     bytes[mp.size()] == '/' || bytes[mp.size()] == ' ');
+        // A drive text: the mount point alone or followed by " [label]". A path below a mount
+        // point names no drive, or "/" would stand for every volume that has gone.
+        const bool begins = bytes.startsWith(mp) &&
+                            (bytes.size() == mp.size() || bytes.mid(mp.size()).startsWith(" ["));
         if (begins && (best < 0 || mp.size() > mountPoints_[size_t(best)].size()))
             best = i;
     }

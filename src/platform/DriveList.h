@@ -14,7 +14,8 @@ public:
 
     // The selected volume's text: its mount point, then " [label]" when it has one.
     QString Drive() const;
-    // Selects the volume whose mount point begins `text` (the longest such). False when none.
+    // Selects the volume whose drive text `text` is: its mount point, alone or followed by a
+    // label in brackets (the label may have changed). False when no volume has that mount point.
     [[nodiscard]] bool setDrive(const QString& text);
     // Selects the volume that holds `path` without raising Change.
     void showVolumeOf(const QByteArray& path);

@@ -47,8 +47,9 @@ void Form1::singlefileok_Click() {
         status->setText(QStringLiteral("Status: To and From cannot be the same"));
         return;
     }
+    // Only plain names of the current folder are ever turned into paths.
     const QString failed = QStringLiteral("Status: ERROR - ") + FileNames::shown(from);
-    if (!FileNames::isPlainName(from) || !FileNames::isPlainName(to)) {
+    if (!FileNames::isPlainName(from)) {
         status->setText(failed);
         return;
     }
@@ -60,7 +61,7 @@ void Form1::singlefileok_Click() {
         return;
     }
     const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
-    if (!probeHolds(*File2, from) ||
+    if (!probeHolds(*File2, from) || !FileNames::isPlainName(to) ||
         services_.fileSystem.rename(prefix + FileNames::toBytes(from),
                                     prefix + FileNames::toBytes(to)) != 0) {
         status->setText(failed);
