@@ -1,0 +1,409 @@
+#include "panels/Setting.h"
+#include "support/TestSupport.h"
+#include "window/Twips.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::FormFixture;
+using test::TempFolder;
+
+enum Tab { Massive = 0, Single = 1, SettingTab = 2, About = 3 };
+
+// The user's click on a tab of the strip; a tab that is already selected is left for another
+// one first, so that the click really chooses it.
+void chooseTab(Form1& form, int tab) {
+    QTabBar* bar = form.TabStrip1->tabBar();
+    if (bar->currentIndex() == tab) {
+        const int other = tab == About ? SettingTab : About;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(form.TabStrip1->currentIndex(), tab);
+}
+
+struct Frames {
+    bool f1, f2, f3, f4, f5, f7;
+    bool operator==(const Frames&) const = default;
+};
+
+void PrintTo(const Frames& v, std::ostream* os) {
+    *os << "Frame1 " << v.f1 << " Frame2 " << v.f2 << " Frame3 " << v.f3 << " Frame4 " << v.f4
+        << " Frame5 " << v.f5 << " Frame7 " << v.f7;
+}
+
+Frames shownFrames(Form1& form) {
+    return {form.Frame1->isVisible(), form.Frame2->isVisible(), form.Frame3->isVisible(),
+            form.Frame4->isVisible(), form.Frame5->isVisible(), form.Frame7->isVisible()};
+}
+
+struct PageCase {
+    const char* name;
+    int tab;
+    bool extensionMode;
+    Frames expected;
+};
+
+class EachTab : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(EachTab, ShowsExactlyItsFrames) {
+    const PageCase c = GetParam();
+    TempFolder folder;
+    folder.file("a.txt");
+    FormFixture f(folder.path());
+    f.start();
+    if (c.extensionMode)
+        f->CurrentSubSelection = 1;
+    // Start from every other page, so no frame is left over from the previous one by chance.
+    for (int from : {Massive, Single, SettingTab, About}) {
+        if (from == c.tab)
+            continue;
+        chooseTab(f.form(), from);
+        chooseTab(f.form(), c.tab);
+        EXPECT_EQ(shownFrames(f.form()), c.expected) << "coming from tab " << from;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EachTab,
+    ::testing::Values(
+        PageCase{"MassiveKeywordMode", Massive, false, {true, true, false, false, false, true}},
+        PageCase{"MassiveExtensionMode", Massive, true, {true, true, false, false, false, false}},
+        PageCase{"Single", Single, false, {false, false, false, true, false, false}},
+        PageCase{"Setting", SettingTab, false, {false, false, false, false, true, false}},
+        PageCase{"About", About, false, {false, false, true, false, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pages, AllFramesAreShownUntilAPageIsFirstChosen) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    ASSERT_TRUE(f.load());
+    f->show();
+    // Before the first restore has run: the state at start.
+    EXPECT_EQ(shownFrames(f.form()), (Frames{true, true, true, true, true, true}));
+}
+
+TEST(Pages, KeywordModeComesBackAfterTheSinglePage) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    chooseTab(f.form(), Massive);
+    f->Text5->setText(QStringLiteral("key"));
+    chooseTab(f.form(), Single);
+    chooseTab(f.form(), Massive);
+    EXPECT_TRUE(f->Frame7->isVisible());
+    EXPECT_EQ(f->Label9->text(), "Keyword");
+    EXPECT_EQ(f->Label5->text(), "key");
+    EXPECT_EQ(f->File1->Pattern(), "*key*");
+}
+
+// What the left column shows; a hidden list's place is not part of what the user sees.
+struct Column {
+    bool dirVisible;
+    int dirHeight;
+    bool fileVisible;
+    int fileTop;
+    int fileHeight;
+};
+
+void expectColumn(Form1& form, const Column& expected, const std::string& what) {
+    EXPECT_EQ(form.Dir1->isVisible(), expected.dirVisible) << what;
+    EXPECT_EQ(form.File1->isVisible(), expected.fileVisible) << what;
+    // The tree's top never moves.
+    EXPECT_EQ(form.Dir1->y(), Twips::toPixels(720)) << what;
+    if (expected.dirVisible) {
+        EXPECT_EQ(form.Dir1->height(), Twips::toPixels(expected.dirHeight)) << what;
+    }
+    if (expected.fileVisible) {
+        EXPECT_EQ(form.File1->y(), Twips::toPixels(expected.fileTop)) << what;
+        EXPECT_EQ(form.File1->height(), Twips::toPixels(expected.fileHeight)) << what;
+    }
+}
+
+TEST(LeftColumn, FollowsTheDisplayOptionsOfEachFilePage) {
+    struct Case {
+        const char* name;
+        int tab;
+        bool check1, check2, check3;
+        Column expected;
+    };
+    // 1665 and 1650 differ on purpose: the two pages give the tree different heights.
+    for (const Case& c : {
+             Case{"Massive, Check1 checked",
+                  Massive,
+                  true,
+                  false,
+                  false,
+                  {true, 1665, true, 2520, 1650}},
+             Case{"Massive, Check1 clear", Massive, false, true, true, {true, 3465, false, 0, 0}},
+             Case{"Single, Check2 checked, Check3 clear",
+                  Single,
+                  false,
+                  true,
+                  false,
+                  {true, 1650, true, 2520, 1650}},
+             Case{"Single, Check2 clear, Check3 clear",
+                  Single,
+                  true,
+                  false,
+                  false,
+                  {true, 3465, false, 0, 0}},
+             Case{"Single, Check3 checked, Check2 checked",
+                  Single,
+                  false,
+                  true,
+                  true,
+                  {false, 0, true, 720, 3465}},
+             Case{"Single, Check3 checked, Check2 clear",
+                  Single,
+                  false,
+                  false,
+                  true,
+                  {false, 0, true, 720, 3465}},
+         }) {
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.start();
+        f->Check1->setChecked(c.check1);
+        f->Check2->setChecked(c.check2);
+        f->Check3->setChecked(c.check3);
+        chooseTab(f.form(), c.tab);
+        expectColumn(f.form(), c.expected, c.name);
+    }
+}
+
+TEST(LeftColumn, SinglePageWithoutFilesPutsTheListBackBelowTheTree) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    f->Check3->setChecked(true);
+    chooseTab(f.form(), Single);
+    ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
+    f->Check2->setChecked(false);
+    f->Check3->setChecked(false);
+    chooseTab(f.form(), Single);
+    EXPECT_FALSE(f->File1->isVisible());
+    EXPECT_EQ(f->File1->y(), Twips::toPixels(2520));
+    EXPECT_EQ(f->File1->height(), Twips::toPixels(1650));
+}
+
+TEST(LeftColumn, MassiveWithCheck1ClearHidesTheListWithoutMovingIt) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    f->Check3->setChecked(true);
+    chooseTab(f.form(), Single);
+    ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
+    ASSERT_EQ(f->File1->height(), Twips::toPixels(3465));
+
+    f->Check1->setChecked(false);
+    chooseTab(f.form(), Massive);
+    EXPECT_FALSE(f->File1->isVisible());
+    EXPECT_TRUE(f->Dir1->isVisible());
+    EXPECT_EQ(f->Dir1->height(), Twips::toPixels(3465));
+    EXPECT_EQ(f->File1->y(), Twips::toPixels(720));
+    EXPECT_EQ(f->File1->height(), Twips::toPixels(3465));
+
+    chooseTab(f.form(), Single);
+    f->Check1->setChecked(true);
+    chooseTab(f.form(), Massive);
+    EXPECT_TRUE(f->File1->isVisible());
+    EXPECT_EQ(f->File1->y(), Twips::toPixels(2520));
+    EXPECT_EQ(f->File1->height(), Twips::toPixels(1650));
+    EXPECT_EQ(f->Dir1->height(), Twips::toPixels(1665));
+}
+
+TEST(LeftColumn, SettingAndAboutPagesKeepTheLastFilePagesLayoutAndFilter) {
+    TempFolder folder;
+    folder.file("a.txt");
+    FormFixture f(folder.path());
+    f.start();
+    f->Check3->setChecked(true);
+    chooseTab(f.form(), Single);
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    f->ProgressBar->setValue(100);
+    for (int tab : {SettingTab, About}) {
+        // A changed option takes effect only when a file page is shown again.
+        f->Check3->setChecked(false);
+        chooseTab(f.form(), tab);
+        EXPECT_FALSE(f->Dir1->isVisible());
+        EXPECT_EQ(f->File1->y(), Twips::toPixels(720));
+        EXPECT_EQ(f->File1->Pattern(), "*.txt");
+        EXPECT_EQ(f->status->text(), "Status: Not Ready");
+        EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+        EXPECT_EQ(f->Label23->text(), "1");
+        EXPECT_EQ(f->CurrentSelection.text(), "2");
+        f->Check3->setChecked(true);
+    }
+}
+
+TEST(MassivePage, FilterCountAndReadinessFollowTheMode) {
+    TempFolder folder;
+    for (const char* name : {"a.txt", "b.TXT", "c.doc", "key.bin"})
+        folder.file(name);
+    struct Case {
+        const char* name;
+        bool extensionMode;
+        const char* text;
+        const char* label9;
+        const char* label5;
+        const char* pattern;
+        const char* count;
+        const char* status;
+    };
+    for (const Case& c : {
+             Case{"keyword, empty", false, "", "Keyword", "", "**", "4", "Status: Not ready"},
+             Case{"keyword, star", false, "*", "Keyword", "*", "***", "4", "Status: Not ready"},
+             Case{"keyword, found", false, "key", "Keyword", "key", "*key*", "1", "Status: Ready"},
+             Case{"keyword, none", false, "zzz", "Keyword", "zzz", "*zzz*", "0",
+                  "Status: Not ready"},
+             Case{"keyword, space", false, " ", "Keyword", " ", "* *", "0", "Status: Not ready"},
+             Case{"extension, star", true, "*", "Files", "*.*", "*.*", "4", "Status: Not ready"},
+             Case{"extension, txt", true, "txt", "Files", "*.txt", "*.txt", "2", "Status: Ready"},
+             Case{"extension, none", true, "pdf", "Files", "*.pdf", "*.pdf", "0",
+                  "Status: Not ready"},
+         }) {
+        FormFixture f(folder.path());
+        f.start();
+        f->Text1->setText(QString::fromUtf8(c.text));
+        f->Text5->setText(QString::fromUtf8(c.text));
+        f->CurrentSubSelection = c.extensionMode ? 1 : 0;
+        f->ProgressBar->setValue(100);
+        f->Label3->setText(QStringLiteral("stale"));
+        chooseTab(f.form(), Massive);
+        EXPECT_EQ(f->Label9->text(), c.label9) << c.name;
+        EXPECT_EQ(f->Label5->text(), c.label5) << c.name;
+        EXPECT_EQ(f->File1->Pattern(), c.pattern) << c.name;
+        EXPECT_EQ(f->Label3->text(), c.count) << c.name;
+        EXPECT_EQ(f->Label23->text(), c.count) << c.name;
+        EXPECT_EQ(f->ProgressBar->Value(), 0.0f) << c.name;
+        EXPECT_EQ(f->status->text(), c.status) << c.name;
+        EXPECT_EQ(f->CurrentSelection.text(), "1") << c.name;
+    }
+}
+
+TEST(MassivePage, ModeStoredAsTextOneOpensExtensionMode) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    for (const auto& [value, extension] :
+         {std::pair{ViewValue(QStringLiteral("1")), true}, std::pair{ViewValue(), false},
+          std::pair{ViewValue(0), false}, std::pair{ViewValue(QStringLiteral("x")), false}}) {
+        f->CurrentSubSelection = value;
+        chooseTab(f.form(), Massive);
+        EXPECT_EQ(f->Label9->text(), extension ? "Files" : "Keyword") << value.text().toStdString();
+        EXPECT_EQ(f->Frame7->isVisible(), !extension) << value.text().toStdString();
+    }
+}
+
+TEST(SinglePage, AlwaysArrivesNotReady) {
+    TempFolder folder;
+    folder.file("a.txt");
+    folder.file("b.txt");
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* count;
+    };
+    for (const Case& c : {Case{"matching files", "txt", "2"}, Case{"no match", "doc", "0"},
+                          Case{"every file", "*", "2"}}) {
+        FormFixture f(folder.path());
+        f.start();
+        f->onefile_ext_text->setText(QString::fromUtf8(c.ext));
+        // Arriving from a ready Massive page.
+        f->CurrentSubSelection = 1;
+        f->Text1->setText(QStringLiteral("txt"));
+        chooseTab(f.form(), Massive);
+        ASSERT_EQ(f->status->text(), "Status: Ready");
+        f->ProgressBar->setValue(100);
+        f->Label23->setText(QStringLiteral("stale"));
+        chooseTab(f.form(), Single);
+        EXPECT_EQ(f->status->text(), "Status: Not Ready") << c.name;
+        EXPECT_EQ(f->File1->Pattern(), QStringLiteral("*.") + QString::fromUtf8(c.ext)) << c.name;
+        EXPECT_EQ(f->Label23->text(), c.count) << c.name;
+        EXPECT_EQ(f->Label3->text(), c.count) << c.name;
+        EXPECT_EQ(f->ProgressBar->Value(), 100.0f) << c.name;
+        EXPECT_EQ(f->CurrentSelection.text(), "2") << c.name;
+    }
+}
+
+TEST(SettingPage, ShowingItHidesTheLastFeedback) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    chooseTab(f.form(), SettingTab);
+    f->reset_setting->click();
+    ASSERT_TRUE(f->Label26->isVisible());
+    chooseTab(f.form(), About);
+    chooseTab(f.form(), SettingTab);
+    EXPECT_FALSE(f->Label26->isVisible());
+}
+
+// Everything a page procedure writes, to compare one run with two.
+struct Snapshot {
+    Frames frames;
+    bool label26, dirVisible, fileVisible;
+    QRect dir, file;
+    QString label3, label5, label9, label23, status, pattern, selection;
+    float progress;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(Form1& form) {
+    return {shownFrames(form),
+            form.Label26->isVisible(),
+            form.Dir1->isVisible(),
+            form.File1->isVisible(),
+            form.Dir1->geometry(),
+            form.File1->geometry(),
+            form.Label3->text(),
+            form.Label5->text(),
+            form.Label9->text(),
+            form.Label23->text(),
+            form.status->text(),
+            form.File1->Pattern(),
+            form.CurrentSelection.text(),
+            form.ProgressBar->Value()};
+}
+
+TEST(PageProcedures, RunningOneTwiceGivesTheSameWindowAsOnce) {
+    TempFolder folder;
+    folder.file("a.txt");
+    folder.file("key");
+    struct Case {
+        const char* name;
+        std::function<void(Form1&)> procedure;
+    };
+    const std::vector<Case> cases = {
+        {"ShowMassivePanel", Setting::ShowMassivePanel},
+        {"ShowSinglePanel", Setting::ShowSinglePanel},
+        {"ShowSettingPanel", Setting::ShowSettingPanel},
+        {"ShowAboutPanel", Setting::ShowAboutPanel},
+        {"ApplyMassiveListLayout", Setting::ApplyMassiveListLayout},
+        {"ApplySingleListLayout", Setting::ApplySingleListLayout},
+    };
+    for (const Case& c : cases) {
+        for (bool extensionMode : {false, true}) {
+            FormFixture f(folder.path());
+            f.start();
+            f->Check1->setChecked(true);
+            f->Check3->setChecked(true);
+            f->Text1->setText(QStringLiteral("txt"));
+            f->Text5->setText(QStringLiteral("key"));
+            f->onefile_ext_text->setText(QStringLiteral("*"));
+            f->CurrentSubSelection = extensionMode ? 1 : 0;
+            f->reset_setting->click();
+            f->ProgressBar->setValue(50);
+            c.procedure(f.form());
+            const Snapshot once = snapshot(f.form());
+            c.procedure(f.form());
+            EXPECT_TRUE(snapshot(f.form()) == once) << c.name << " extension " << extensionMode;
+        }
+    }
+}
+
+} // namespace
