@@ -3,6 +3,7 @@
 #include "platform/FileName.h"
 #include "window/Twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -17,6 +18,125 @@ const QString Form1::WebAddress = QStringLiteral("https://example.org");
 QColor Form1::linkRestColor() {
     return QApplication::palette().color(QPalette::Shadow);
 }
+
+namespace {
+
+// Keyboard use as in any Qt dialog, in a plain window: Enter presses the default button; the
+// link labels take part in the Tab chain and answer Enter and Space; the controls that the
+// keyword mode's frame covers leave the Tab chain while it covers them.
+class Keyboard : public QObject {
+public:
+    explicit Keyboard(Form1& form)
+        : QObject(&form)
+        , form_(form) {
+        form.installEventFilter(this);
+        form.Frame7->installEventFilter(this);
+        for (LinkLabel* link : links()) {
+            link->setFocusPolicy(Qt::TabFocus);
+            link->installEventFilter(this);
+        }
+        covered_ = {form.Text1, form.Text2, form.Command7, form.Command1, form.Label40};
+        for (QWidget* w : covered_)
+            policies_.push_back(w->focusPolicy());
+        setCovered(!form.Frame7->isHidden());
+        setTabOrder();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == &form_ && isEnter(key))
+                return pressDefaultButton();
+            if (auto* link = qobject_cast<LinkLabel*>(watched);
+                link && (isEnter(key) || key->key() == Qt::Key_Space)) {
+                Q_EMIT link->Click();
+                focusFirstTextBox();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            // A focused link is underlined: it has no frame of its own to show the focus.
+            if (auto* link = qobject_cast<LinkLabel*>(watched)) {
+                QFont font = link->font();
+                font.setUnderline(event->type() == QEvent::FocusIn);
+                link->setFont(font);
+            }
+            break;
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (watched == form_.Frame7)
+                setCovered(event->type() == QEvent::ShowToParent);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::vector<LinkLabel*> links() const {
+        return {form_.Label40, form_.Label41, form_.Label17, form_.Label16};
+    }
+
+    static bool isEnter(const QKeyEvent* key) {
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+               modifiers == Qt::NoModifier;
+    }
+
+    // Reached only when the focused control left Enter unused. Qt's rule for dialogs: the
+    // default button answers when it is shown and enabled. A folder tree uses Enter to open
+    // its entry and passes it on all the same; that must not also save the options.
+    bool pressDefaultButton() {
+        QPushButton* button = form_.settingok;
+        if (!button->isVisible() || !button->isEnabled())
+            return false;
+        if (qobject_cast<QAbstractItemView*>(QApplication::focusWidget()))
+            return false;
+        button->click();
+        return true;
+    }
+
+    void focusFirstTextBox() {
+        if (form_.Frame7->isVisible())
+            form_.Text5->setFocus(Qt::TabFocusReason);
+        else if (form_.Frame1->isVisible())
+            form_.Text1->setFocus(Qt::TabFocusReason);
+    }
+
+    void setCovered(bool covered) {
+        const bool focusWasCovered = std::find(covered_.begin(), covered_.end(),
+                                               QApplication::focusWidget()) != covered_.end();
+        for (std::size_t i = 0; i < covered_.size(); ++i)
+            covered_[i]->setFocusPolicy(covered ? Qt::NoFocus : policies_[i]);
+        // Keys typed into a covered text box would change its filter unseen.
+        if (covered && focusWasCovered)
+            form_.Text5->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The browser column, the tabs, the shown page from top to bottom, then Hide and Quit.
+    void setTabOrder() {
+        Form1& f = form_;
+        const std::vector<QWidget*> chain = {
+            f.Drive1,      f.Dir1,          f.File1,        f.TabStrip1,        f.Text1,
+            f.Text2,       f.Command7,      f.Command1,     f.Label40,          f.Text5,
+            f.Text6,       f.Command8,      f.Label41,      f.onefile_ext_text, f.OneRenameFrom,
+            f.OneRenameTo, f.Command6,      f.singlefileok, f.Check1,           f.Check2,
+            f.Check3,      f.reset_setting, f.settingok,    f.Label17,          f.Label16,
+            f.Command16,   f.Command3};
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+
+    Form1& form_;
+    std::vector<QWidget*> covered_;
+    std::vector<Qt::FocusPolicy> policies_;
+};
+
+} // namespace
 
 Form1::Form1(const Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -40,6 +160,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
 
     connectHandlers();
+    new Keyboard(*this);
 }
 
 Form1::~Form1() = default;

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTabBar>
 
 namespace {
 
@@ -86,6 +89,60 @@ void fitFromLeft(QLabel* l) {
     l->setGeometry(l->x(), l->y(), width, std::max(l->height(), l->sizeHint().height()));
 }
 
+// The tab strip is narrow (169 px for four tabs): the same tabs as the window's style, with less
+// space around each caption. A style sheet would do it too, but it turns the tabs flat.
+class CompactTabStyle : public QProxyStyle {
+public:
+    explicit CompactTabStyle(QStyle* base)
+        : QProxyStyle(base) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace)
+            return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+void compactTabs(QTabWidget* tabs) {
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base)
+        return;
+    auto* style = new CompactTabStyle(base);
+    style->setParent(tabs);
+    tabs->tabBar()->setStyle(style);
+    tabs->tabBar()->setUsesScrollButtons(false);
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
+}
+
+// A label widened to its text when the text is longer than its box, up to `right` (in twips, in
+// its container), so that no caption is cut.
+void widenToText(QLabel* l, int right) {
+    const int limit = Twips::toPixels(right) - l->x();
+    const int width = std::min(std::max(l->width(), l->sizeHint().width()), limit);
+    l->resize(width, l->height());
+}
+
+// A word-wrapped label made tall enough for its lines, down to `bottom` (in twips).
+void growToWrappedText(QLabel* l, int bottom) {
+    const int limit = Twips::toPixels(bottom) - l->y();
+    const int height = std::min(std::max(l->height(), l->heightForWidth(l->width())), limit);
+    l->resize(l->width(), height);
+}
+
+// A centred label whose text changes while the program runs: as wide as its container allows
+// around its centre, so that each of its texts stays whole.
+void widenAroundCentre(QLabel* l) {
+    const int centre = l->geometry().center().x();
+    const int half = std::min(centre, l->parentWidget()->width() - centre) - 2;
+    l->setGeometry(centre - half, l->y(), 2 * half, l->height());
+}
+
+// The colour of the tab strip's page area, which shows through the frames placed above it.
+QColor paneColour(QTabWidget* tabs) {
+    const QImage picture = tabs->grab().toImage();
+    return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
 } // namespace
 
 void Form1::createControls() {
@@ -95,6 +152,8 @@ void Form1::createControls() {
 
     Label1 = label(this, "Label1", QStringLiteral("Current Path: "), 240, 120, 975, 255);
     Label2 = label(this, "Label2", QString(), 1200, 120, 2895, 255);
+    // "Current Path: " ends where the path begins: keep a small gap before the path.
+    Label2->setIndent(3);
     Drive1 = place(new DriveList(services_.volumes, this), 240, 360, 2775, 315);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setAccessibleName(QStringLiteral("Volume"));
@@ -113,7 +172,7 @@ void Form1::createControls() {
 
     TabStrip1 = place(new QTabWidget(this), 3120, 360, 2535, 3855);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 4px; }"));
+    compactTabs(TabStrip1);
     for (const QString& caption : {QStringLiteral("&Massive"), QStringLiteral("&Single"),
                                    QStringLiteral("Setting"), QStringLiteral("&About")})
         TabStrip1->addTab(new QWidget, caption);
@@ -133,9 +192,12 @@ void Form1::createControls() {
     Frame3 = frame(this, "Frame3", QString(), 3240, 960, 2295, 3135);
 
     Label9 = label(Frame2, "Label9", QStringLiteral("Files"), 240, 240, 615, 255);
+    // Also shows "Keyword", longer than its box: it may grow up to the filter beside it.
+    Label9->resize(Twips::toPixels(1455 - 240), Label9->height());
     Label5 = label(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
     Label5->setFont(counterFont);
     Label10 = label(Frame2, "Label10", QStringLiteral("Number of Files"), 240, 480, 1095, 255);
+    widenToText(Label10, 1545);
     Label3 = label(Frame2, "Label3", QStringLiteral("Label3"), 1560, 480, 615, 255);
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setFont(counterFont);
@@ -154,6 +216,12 @@ void Form1::createControls() {
         link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
 
     Frame7 = frame(Frame1, "Frame7", QStringLiteral("Rename Massive Files"), 0, 0, 2295, 2175);
+    // Opaque, since it covers Frame1's own controls, in the colour of the page area around it.
+    {
+        QPalette p = Frame7->palette();
+        p.setColor(QPalette::Window, paneColour(TabStrip1));
+        Frame7->setPalette(p);
+    }
     Frame7->setAutoFillBackground(true);
     Label31 = label(
         Frame7, "Label31",
@@ -182,6 +250,7 @@ void Form1::createControls() {
                     960, 1935, 375);
     Label35->setAlignment(Qt::AlignCenter);
     Label35->setWordWrap(true);
+    growToWrappedText(Label35, 1440);
     Label19 = label(Frame4, "Label19", QStringLiteral("From"), 120, 1440, 345, 195);
     fitFromLeft(Label19);
     OneRenameFrom = textBox(Frame4, "OneRenameFrom", QString(), Label19, 120, 1680, 2055, 285);
@@ -205,6 +274,7 @@ void Form1::createControls() {
     Label25 = label(Frame5, "Label25", QStringLiteral("Display Files in Single Mode"), 240, 1320,
                     1215, 375);
     Label25->setWordWrap(true);
+    growToWrappedText(Label25, 1920);
     Check2 = checkBox(Frame5, "Check2", Label25, true, 1800, 1440);
     Label27 = label(Frame5, "Label27", QStringLiteral("Disable Directory in Single Mode"), 240,
                     1920, 1335, 495);
@@ -215,6 +285,8 @@ void Form1::createControls() {
     settingok->setDefault(true);
     Label26 = label(Frame5, "Label26", QStringLiteral("Setting Saved."), 720, 2880, 1050, 195);
     Label26->setAlignment(Qt::AlignCenter);
+    // It shows "Setting Saved...", "Default setting loaded..." or "Error during saving...".
+    widenAroundCentre(Label26);
     Label26->setVisible(false);
 
     Label11 = label(Frame3, "Label11", QStringLiteral("Tavelo 3.05"), 480, 120, 1335, 240);
@@ -236,12 +308,20 @@ void Form1::createControls() {
     Label17->setAlignment(Qt::AlignCenter);
     fitCentred(Label17);
     Label15 = label(Frame3, "Label15", CopyrightLine, 360, 2640, 1470, 195);
-    fitFromLeft(Label15);
+    // Longer than the space right of its place: centred on its box, it stays whole.
+    fitCentred(Label15);
     Label16 = link(Frame3, "Label16", WebAddress, 240, 2880, 1800, 195);
     fitFromLeft(Label16);
 
     for (Frame* f : {Frame2, Frame1, Frame4, Frame5, Frame3})
         f->raise();
+    // The controls sit close below each frame's top edge: a frame whose line runs through the
+    // middle of its caption leaves them room, where the default style puts the line below it.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(this);
+        for (Frame* f : {Frame2, Frame1, Frame7, Frame4, Frame5, Frame3})
+            f->setStyle(classic);
+    }
 
     ppMenu = new QMenu(this);
     ppMenu->setObjectName(QStringLiteral("ppMenu"));

@@ -124,6 +124,7 @@ bool FailingSettingsStore::SaveSetting(const QString& app, const QString& sectio
 
 FormFixture::FormFixture(const QString& startFolder) : previousFolder_(QDir::currentPath()) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
     QDir::setCurrent(startFolder);
 }
 

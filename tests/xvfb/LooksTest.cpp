@@ -1,0 +1,177 @@
+// The window's looks (offscreen, which draws like a real display): the narrow font is found,
+// the four tabs fit the strip, and on every page each caption fits its box without running
+// into another control.
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+using test::FormFixture;
+using test::TempFolder;
+
+// The part of a control that shows ink: a label's text where its alignment puts it (empty when
+// it holds none), any other control's whole box. In the coordinates of its parent.
+QRect inkRect(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label)
+        return w->geometry();
+    const QString text = label->text().trimmed();
+    if (text.isEmpty())
+        return {};
+    QRect box = label->contentsRect().translated(label->pos());
+    if (label->indent() > 0 && (label->alignment() & Qt::AlignLeft))
+        box.setLeft(box.left() + label->indent());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return label->fontMetrics().boundingRect(box, flags, text);
+}
+
+// Whether two controls' ink meets. The design puts some neighbours (Hide and Quit, the buttons
+// and the tab strip, the tab strip and the progress bar) one pixel into each other.
+bool meet(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.width() > 1 && both.height() > 1;
+}
+
+// Why `w` does not show its caption whole (blanks at the end are no ink), or an empty text.
+QString clipped(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QString text = label->text().trimmed();
+        if (text.isEmpty())
+            return {};
+        const QRect box = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return QStringLiteral("wrapped text needs %1 px of height, has %2")
+                    .arg(label->heightForWidth(label->width()))
+                    .arg(label->height());
+            return {};
+        }
+        const int width = label->fontMetrics().horizontalAdvance(text) + label->indent();
+        if (width > box.width() || label->fontMetrics().height() > box.height())
+            return QStringLiteral("text needs %1 x %2 px, box %3 x %4")
+                .arg(width)
+                .arg(label->fontMetrics().height())
+                .arg(box.width())
+                .arg(box.height());
+        return {};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = button->text().remove(QLatin1Char('&'));
+        const int width = button->fontMetrics().horizontalAdvance(text) + 8;
+        if (!text.isEmpty() && width > button->width())
+            return QStringLiteral("caption needs %1 px, button %2").arg(width).arg(button->width());
+        return {};
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+        const int width = frame->fontMetrics().horizontalAdvance(frame->title()) + 16;
+        if (width > frame->width())
+            return QStringLiteral("title needs %1 px, frame %2").arg(width).arg(frame->width());
+    }
+    return {};
+}
+
+class Looks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.file("notes.txt");
+        fixture = std::make_unique<FormFixture>(folder.path());
+        fixture->start();
+    }
+
+    Form1& form() { return fixture->form(); }
+
+    // Every shown control of `container` keeps its caption whole and its ink clear of the
+    // others (a frame's controls are checked with the frame).
+    void checkShownControls(QWidget* container, const QString& page) {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w->objectName().isEmpty())
+                continue;
+            shown.push_back(w);
+            const QString why = clipped(w);
+            EXPECT_TRUE(why.isEmpty()) << page.toStdString() << ": "
+                                       << w->objectName().toStdString() << " " << why.toStdString();
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                // A frame holds its own controls; only the controls inside are compared.
+                if (qobject_cast<QGroupBox*>(shown[i]) || qobject_cast<QGroupBox*>(shown[j]))
+                    continue;
+                EXPECT_FALSE(meet(inkRect(shown[i]), inkRect(shown[j])))
+                    << page.toStdString() << ": " << shown[i]->objectName().toStdString()
+                    << " runs into " << shown[j]->objectName().toStdString();
+            }
+        }
+        for (auto* frame : container->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            if (frame->isVisible())
+                checkShownControls(frame, page);
+    }
+
+    TempFolder folder;
+    std::unique_ptr<FormFixture> fixture;
+};
+
+TEST_F(Looks, TheNarrowFontIsInstalled) {
+    EXPECT_EQ(QFontInfo(form().font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(form().status->font()).family(), "DejaVu Sans");
+}
+
+TEST_F(Looks, AllFourTabsAreWholeInTheStrip) {
+    const QTabBar* bar = form().TabStrip1->tabBar();
+    ASSERT_EQ(bar->count(), 4);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i).translated(bar->pos());
+        EXPECT_TRUE(QRect(QPoint(), form().TabStrip1->size()).contains(tab))
+            << "tab " << i << " ends at " << tab.right();
+        const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption), tab.width() - 4) << "tab " << i;
+    }
+}
+
+TEST_F(Looks, EveryPageShowsEachCaptionWholeAndApart) {
+    struct Page {
+        const char* name;
+        int tab;
+        bool keywordMode;
+    };
+    for (const Page& page :
+         {Page{"Massive, extension mode", 0, false}, Page{"Massive, keyword mode", 0, true},
+          Page{"Single", 1, false}, Page{"Setting", 2, false}, Page{"About", 3, false}}) {
+        form().TabStrip1->setCurrentIndex(page.tab);
+        if (page.tab == 0 && form().Frame7->isVisible() != page.keywordMode) {
+            if (page.keywordMode)
+                form().Label40_Click();
+            else
+                form().Label41_Click();
+        }
+        ASSERT_EQ(form().Frame7->isVisible(), page.tab == 0 && page.keywordMode);
+        checkShownControls(&form(), QString::fromLatin1(page.name));
+    }
+}
+
+TEST_F(Looks, CaptionsThatChangeStillFit) {
+    // The filter's name in keyword mode, the Setting page's feedback texts, a large count.
+    form().TabStrip1->setCurrentIndex(0);
+    if (!form().Frame7->isVisible())
+        form().Label40_Click();
+    EXPECT_EQ(form().Label9->text(), "Keyword");
+    EXPECT_EQ(clipped(form().Label9), QString());
+
+    form().TabStrip1->setCurrentIndex(2);
+    form().settingok->click();
+    EXPECT_EQ(clipped(form().Label26), QString()) << form().Label26->text().toStdString();
+    form().reset_setting->click();
+    EXPECT_EQ(clipped(form().Label26), QString()) << form().Label26->text().toStdString();
+
+    for (QLabel* counter : {form().Label3, form().Label23}) {
+        counter->setText(QStringLiteral("40000"));
+        EXPECT_EQ(clipped(counter), QString()) << counter->objectName().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+# Helpers for driving the real Tavelo window on a private Xvfb display, like a person would:
+# xdotool moves the pointer, clicks and types; imagemagick takes screenshots.
+# Sourced by the tests in this folder and by scripts/screenshots.sh.
+#
+#   xv_init                 private HOME, XDG folders and fixture folder; cleanup on exit
+#   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
+#   xv_start_wm             openbox, a small window manager (close box, activation)
+#   xv_start_tavelo         the program, started in the fixture folder (sets TAVELO_PID, WID)
+#   xv_click X Y            a left click at X, Y pixels of the window's client area
+#   xv_key / xv_type        keys and text to the window that has the keyboard focus
+#   xv_wait_gone PID        waits until the process has ended
+#
+# Places of controls are the design's twips divided by 15 (twips / 15 = pixels).
+
+set -euo pipefail
+
+XV_PIDS=()
+XV_TMP=""
+XV_NAME=$(basename "$0" .sh)
+# Screenshots and the logs of a failed run land here (the test's working folder).
+XV_OUT=${XV_OUT:-$PWD}
+XV_CAPTION='Tavelo 3.05b'
+
+xv_log() { echo "[$XV_NAME] $*" >&2; }
+
+xv_fail() {
+    xv_log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ]; then
+        import -window root "$XV_OUT/$XV_NAME-failure.png" 2>/dev/null || true
+        xv_log "screen at the failure: $XV_OUT/$XV_NAME-failure.png"
+    fi
+    for log in "$XV_TMP"/*.log; do
+        [ -s "$log" ] && { xv_log "--- $(basename "$log")"; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+xv_cleanup() {
+    local i pid
+    # Only what this script started, newest first.
+    for ((i = ${#XV_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${XV_PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${XV_PIDS[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    [ -n "$XV_TMP" ] && rm -rf "$XV_TMP"
+}
+
+# Exits 77 (reported as skipped) when a tool is missing.
+xv_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { xv_log "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+xv_init() {
+    xv_need Xvfb xauth mcookie xdotool import identify shuf
+    XV_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavelo-$XV_NAME.XXXXXX")
+    trap xv_cleanup EXIT
+    trap 'exit 130' INT TERM
+    export HOME=$XV_TMP/home
+    export XDG_CONFIG_HOME=$XV_TMP/config
+    export XDG_RUNTIME_DIR=$XV_TMP/runtime
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    XV_FIXTURE=$XV_TMP/fixture
+    mkdir -p "$XV_FIXTURE"
+    XV_SETTINGS="$XDG_CONFIG_HOME/Tavelo/Tavelo 3.0.conf"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS || true
+    : "${TAVELO:?TAVELO must name the built program}"
+}
+
+# Runs "$@" until it succeeds, for at most $1 seconds.
+xv_wait_for() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
+
+xv_start_display() {
+    export XAUTHORITY=$XV_TMP/Xauthority
+    touch "$XAUTHORITY"
+    local n pid
+    # A random start keeps tests that run side by side off each other's numbers; Xvfb refuses a
+    # number that is taken, and then the next one is tried.
+    for n in $(shuf -i 100-899 -n 40); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        xauth -q -f "$XAUTHORITY" add ":$n" . "$(mcookie)"
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" \
+            >"$XV_TMP/xvfb-$n.log" 2>&1 &
+        pid=$!
+        local end=$((SECONDS + 10))
+        while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                XV_PIDS+=("$pid")
+                export DISPLAY=":$n"
+                rm -f "$XV_TMP/xvfb-$n.log"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    xv_fail "no free display for Xvfb"
+}
+
+xv_start_wm() {
+    xv_need openbox
+    openbox --sm-disable >"$XV_TMP/openbox.log" 2>&1 &
+    XV_PIDS+=("$!")
+    # The desktop number exists once the window manager runs.
+    xv_wait_for 10 xdotool get_desktop || xv_fail "openbox did not start"
+}
+
+xv_start_trayer() {
+    xv_need trayer
+    trayer --edge top --align right --widthtype request --height 24 --transparent false \
+        >"$XV_TMP/trayer.log" 2>&1 &
+    XV_PIDS+=("$!")
+    xv_wait_for 10 xdotool search --onlyvisible --class '^trayer$' ||
+        xv_fail "trayer did not start"
+}
+
+# The program's visible main window, if any: window ids, one a line.
+xv_windows_of() {
+    xdotool search --all --onlyvisible --pid "$1" --name "^${XV_CAPTION//./\\.}\$" 2>/dev/null || true
+}
+
+xv_start_tavelo() {
+    (cd "$XV_FIXTURE" && exec "$TAVELO") >>"$XV_TMP/tavelo.log" 2>&1 &
+    TAVELO_PID=$!
+    XV_PIDS+=("$TAVELO_PID")
+    local end=$((SECONDS + 15))
+    WID=""
+    while [ -z "$WID" ]; do
+        kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended at start"
+        [ $SECONDS -lt $end ] || xv_fail "no window appeared"
+        WID=$(xv_windows_of "$TAVELO_PID" | head -n 1)
+        [ -n "$WID" ] || sleep 0.1
+    done
+    # The last-used values are restored right after the window is first shown.
+    sleep 0.5
+}
+
+xv_click() {
+    xdotool mousemove --window "$WID" "$1" "$2" sleep 0.1 click 1
+    sleep 0.3
+}
+
+xv_key() {
+    xdotool key --clearmodifiers --delay 60 "$@"
+    sleep 0.3
+}
+
+xv_type() {
+    xdotool type --delay 40 "$1"
+    sleep 0.3
+}
+
+# Waits up to 10 seconds for the process to end; fails otherwise.
+xv_wait_gone() {
+    local pid=$1 end=$((SECONDS + 10))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || xv_fail "process $pid did not end"
+        sleep 0.1
+    done
+    wait "$pid" 2>/dev/null || true
+}
+
+# The window's client area as a PNG.
+xv_screenshot() {
+    import -window "$WID" "$1"
+}
+
+# Reads one value of the settings file ([section] key=value; spaces in keys are %20).
+xv_setting() {
+    local section=$1 key=${2// /%20}
+    awk -v s="[$section]" -v k="$key" '
+        /^\[/ { in_s = ($0 == s); next }
+        in_s { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); exit } }
+    ' "$XV_SETTINGS"
+}
+
+xv_expect_setting() {
+    local got
+    [ -f "$XV_SETTINGS" ] || xv_fail "no settings file at $XV_SETTINGS"
+    got=$(xv_setting "$1" "$2")
+    [ "$got" = "$3" ] || xv_fail "setting [$1] $2: expected '$3', found '$got'"
+}
+
+xv_expect_files() {
+    # The exact set of names in the fixture folder (sorted, one per argument).
+    local expected got
+    expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    got=$(cd "$XV_FIXTURE" && LC_ALL=C ls -A | LC_ALL=C sort)
+    [ "$got" = "$expected" ] ||
+        xv_fail "fixture folder: expected [$(echo $expected)], found [$(echo $got)]"
+}
