@@ -1,0 +1,468 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+#include <dirent.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using test::FormFixture;
+using test::TempFolder;
+
+int rowOf(FileList* list, const QString& name) {
+    for (qsizetype i = 0; i < list->ListCount(); ++i)
+        if (list->List(i) == name)
+            return int(i);
+    return -1;
+}
+
+void clickFile(Form1& form, const QString& name) {
+    const int row = rowOf(form.File1, name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    QTest::mouseClick(form.File1->viewport(), Qt::LeftButton, {},
+                      form.File1->visualRect(form.File1->model()->index(row, 0)).center());
+}
+
+// From and To as the user leaves them: From first (To follows it), then To.
+void name(Form1& form, const char* from, const char* to) {
+    form.OneRenameFrom->setText(QString::fromUtf8(from));
+    form.OneRenameTo->setText(QString::fromUtf8(to));
+}
+
+// A work folder inside a parent folder, so that a name that climbs out would show in the parent.
+struct Workspace {
+    TempFolder parent;
+    QString path() const { return parent.path() + QStringLiteral("/work"); }
+    QByteArray bytes(const QByteArray& name) const { return "work/" + name; }
+    Workspace() { parent.folder("work"); }
+    void file(const QByteArray& n, const QByteArray& content = {}) {
+        parent.file(bytes(n), content);
+    }
+    bool exists(const QByteArray& n) const { return parent.exists(bytes(n)); }
+    QByteArray content(const QByteArray& n) const { return parent.content(bytes(n)); }
+    // Every entry of the parent and of the work folder (hidden ones too), with file contents.
+    std::pair<std::map<QByteArray, QByteArray>, std::map<QByteArray, QByteArray>> snapshot() const {
+        std::map<QByteArray, QByteArray> work;
+        const QByteArray dir = parent.pathBytes() + "/work";
+        if (DIR* d = opendir(dir.constData())) {
+            while (const dirent* e = readdir(d)) {
+                const QByteArray n(e->d_name);
+                if (n == "." || n == "..")
+                    continue;
+                struct stat st;
+                lstat((dir + '/' + n).constData(), &st);
+                work[n] = S_ISDIR(st.st_mode) ? QByteArray("<folder>") : content(n);
+            }
+            closedir(d);
+        }
+        return {parent.snapshot(), work};
+    }
+};
+
+TEST(SingleRename, ChecksRunInOrderEachWithItsText) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* status;
+    };
+    for (const Case& c : {
+             Case{"both empty", "", "", "Status: no source file specified"},
+             Case{"To emptied", "a.txt", "", "Status: assign rename target first"},
+             Case{"To emptied, From missing", "missing", "", "Status: assign rename target first"},
+             Case{"same texts", "a.txt", "a.txt", "Status: To and From cannot be the same"},
+             Case{"same texts, From missing", "missing", "missing",
+                  "Status: To and From cannot be the same"},
+             Case{"From missing", "missing.txt", "new.txt", "Status: missing.txt does not exist"},
+             Case{"From hidden", ".hidden", "shown", "Status: .hidden does not exist"},
+             Case{"From a folder", "sub", "new", "Status: sub does not exist"},
+             Case{"From missing, To unsafe", "missing.txt", "../x",
+                  "Status: missing.txt does not exist"},
+             Case{"To exists", "a.txt", "b.txt", "Status: ERROR - a.txt"},
+         }) {
+        Workspace w;
+        w.file("a.txt", "A");
+        w.file("b.txt", "B");
+        w.file(".hidden", "H");
+        w.parent.folder("work/sub");
+        FormFixture f(w.path());
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+        name(f.form(), c.from, c.to);
+        f->ProgressBar->setValue(42);
+        const auto before = w.snapshot();
+        f->singlefileok->click();
+        EXPECT_EQ(f->status->text(), c.status) << c.name;
+        EXPECT_EQ(w.snapshot(), before) << c.name;
+        // Nothing else changes on a refusal.
+        EXPECT_EQ(f->OneRenameFrom->text(), c.from) << c.name;
+        EXPECT_EQ(f->OneRenameTo->text(), c.to) << c.name;
+        EXPECT_EQ(f->ProgressBar->Value(), 42.0f) << c.name;
+        EXPECT_EQ(f->Label23->text(), "2") << c.name;
+    }
+}
+
+TEST(SingleRename, CompletedRenameEmptiesTheBoxesRecountsAndFillsTheBar) {
+    Workspace w;
+    w.file("a.txt", "A");
+    w.file("b.txt", "B");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    f->OneRenameTo->setText(QStringLiteral("a.doc"));
+    ASSERT_EQ(f->status->text(), "Status: Ready");
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    EXPECT_EQ(f->OneRenameFrom->text(), "");
+    EXPECT_EQ(f->OneRenameTo->text(), "");
+    // Renamed out of the filter: one file less.
+    EXPECT_EQ(f->Label23->text(), "1");
+    EXPECT_EQ(f->File1->ListCount(), 1);
+    EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+    EXPECT_FALSE(w.exists("a.txt"));
+    EXPECT_EQ(w.content("a.doc"), "A");
+    EXPECT_EQ(w.content("b.txt"), "B");
+
+    // The next pick starts over.
+    clickFile(f.form(), QStringLiteral("b.txt"));
+    EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+}
+
+TEST(SingleRename, ToNamingAnExistingFileFailsAndKeepsBoth) {
+    Workspace w;
+    w.file("a.txt", "first");
+    w.file("b.txt", "second");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("*"));
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    f->OneRenameTo->setText(QStringLiteral("b.txt"));
+    f->ProgressBar->setValue(0);
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
+    EXPECT_EQ(w.content("a.txt"), "first");
+    EXPECT_EQ(w.content("b.txt"), "second");
+    EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
+    EXPECT_EQ(f->OneRenameTo->text(), "b.txt");
+    EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+}
+
+TEST(SingleRename, ChangeOfLetterCaseOnlyIsCarriedOut) {
+    Workspace w;
+    w.file("Photo.JPG", "picture");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("jpg"));
+    name(f.form(), "Photo.JPG", "Photo.jpg");
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    EXPECT_FALSE(w.exists("Photo.JPG"));
+    EXPECT_EQ(w.content("Photo.jpg"), "picture");
+    EXPECT_EQ(f->Label23->text(), "1");
+}
+
+TEST(SingleRename, ChangeOfLetterCaseOntoAnotherFileFails) {
+    Workspace w;
+    w.file("Photo.JPG", "upper");
+    w.file("Photo.jpg", "lower");
+    FormFixture f(w.path());
+    f.start();
+    name(f.form(), "Photo.JPG", "Photo.jpg");
+    const auto before = w.snapshot();
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - Photo.JPG");
+    EXPECT_EQ(w.snapshot(), before);
+}
+
+TEST(SingleRename, LiteralNameWithWildcardCharactersRenamesOnlyThatFile) {
+    Workspace w;
+    w.file("*.txt", "star");
+    w.file("a.txt", "A");
+    FormFixture f(w.path());
+    f.start();
+    name(f.form(), "*.txt", "star.txt");
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    EXPECT_EQ(w.content("star.txt"), "star");
+    EXPECT_EQ(w.content("a.txt"), "A");
+    EXPECT_FALSE(w.exists("*.txt"));
+}
+
+// Names that must never be turned into a path, or that name a file only through a wildcard or
+// another letter case: nothing anywhere changes.
+TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
+    enum Op { Rename, Delete };
+    struct Case {
+        const char* name;
+        Op op;
+        const char* from;
+        const char* to;
+        const char* status;
+    };
+    for (const Case& c : {
+             Case{"rename dot", Rename, ".", "x", "Status: ERROR - ."},
+             Case{"rename dot-dot", Rename, "..", "x", "Status: ERROR - .."},
+             Case{"rename into a subfolder's file", Rename, "sub/inner.txt", "moved.txt",
+                  "Status: ERROR - sub/inner.txt"},
+             Case{"rename from the parent", Rename, "../outside.txt", "in.txt",
+                  "Status: ERROR - ../outside.txt"},
+             Case{"rename to the parent", Rename, "a.txt", "../escaped.txt",
+                  "Status: ERROR - a.txt"},
+             Case{"rename to a subfolder", Rename, "a.txt", "sub/a.txt", "Status: ERROR - a.txt"},
+             Case{"rename to dot", Rename, "a.txt", ".", "Status: ERROR - a.txt"},
+             Case{"rename to dot-dot", Rename, "a.txt", "..", "Status: ERROR - a.txt"},
+             Case{"rename to an absolute path", Rename, "a.txt", "/tmp/tavelo-escaped",
+                  "Status: ERROR - a.txt"},
+             Case{"rename star", Rename, "*.txt", "x.txt", "Status: ERROR - *.txt"},
+             Case{"rename question mark", Rename, "?.txt", "x.txt", "Status: ERROR - ?.txt"},
+             Case{"rename other case", Rename, "A.TXT", "z.txt", "Status: ERROR - A.TXT"},
+             Case{"rename star alone", Rename, "*", "x", "Status: ERROR - *"},
+             Case{"delete dot", Delete, ".", "", "Status: ERROR - ."},
+             Case{"delete dot-dot", Delete, "..", "", "Status: ERROR - .."},
+             Case{"delete in a subfolder", Delete, "sub/inner.txt", "",
+                  "Status: ERROR - sub/inner.txt"},
+             Case{"delete in the parent", Delete, "../outside.txt", "",
+                  "Status: ERROR - ../outside.txt"},
+             Case{"delete star", Delete, "*.txt", "", "Status: ERROR - *.txt"},
+             Case{"delete question mark", Delete, "?.txt", "", "Status: ERROR - ?.txt"},
+             Case{"delete other case", Delete, "B.txt", "", "Status: ERROR - B.txt"},
+         }) {
+        Workspace w;
+        w.file("a.txt", "A");
+        w.file("b.txt", "B");
+        w.parent.folder("work/sub");
+        w.file("sub/inner.txt", "I");
+        w.parent.file("outside.txt", "O");
+        FormFixture f(w.path());
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("*"));
+        name(f.form(), c.from, c.to);
+        const auto before = w.snapshot();
+        const QByteArray subBefore = w.content("sub/inner.txt");
+        if (c.op == Rename)
+            f->singlefileok->click();
+        else
+            f->Command6->click();
+        EXPECT_EQ(f->status->text(), c.status) << c.name;
+        EXPECT_EQ(w.snapshot(), before) << c.name;
+        EXPECT_EQ(w.content("sub/inner.txt"), subBefore) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/tavelo-escaped"))) << c.name;
+        // A name that cannot be acted on is refused before the question.
+        EXPECT_TRUE(f.confirmation.questions.empty()) << c.name;
+    }
+}
+
+TEST(SingleRename, FileGoneSinceTheProbeIsReportedAsAnError) {
+    Workspace w;
+    w.file("a.txt", "A");
+    // The file list is re-read from the disk only on request: it still lists the removed file.
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    ::unlink((w.parent.pathBytes() + "/work/a.txt").constData());
+    f->OneRenameTo->setText(QStringLiteral("b.txt"));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: a.txt does not exist");
+    EXPECT_FALSE(w.exists("b.txt"));
+}
+
+TEST(SingleBoxes, PickingAFileFillsFromAndToAndClickingItAgainKeepsTheTypedTo) {
+    Workspace w;
+    w.file("a.txt");
+    w.file("b.txt");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    f->status->setText(QStringLiteral("Status: earlier"));
+    f->ProgressBar->setValue(100);
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
+    EXPECT_EQ(f->OneRenameTo->text(), "a.txt");
+    EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+    EXPECT_EQ(f->status->text(), "Status: earlier");
+
+    f->OneRenameTo->selectAll();
+    QTest::keyClicks(f->OneRenameTo, "c.txt");
+    EXPECT_EQ(f->OneRenameTo->text(), "c.txt");
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+
+    f->ProgressBar->setValue(100);
+    f->Label23->setText(QStringLiteral("stale"));
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
+    EXPECT_EQ(f->OneRenameTo->text(), "c.txt");
+    EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+    EXPECT_EQ(f->Label23->text(), "2");
+
+    // Typing To back to the From text leaves "Ready"; Rename then refuses.
+    f->OneRenameTo->setText(QStringLiteral("a.txt"));
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: To and From cannot be the same");
+}
+
+TEST(SingleBoxes, TypingIntoToWhileFromIsEmptyIsUndoneAtOnce) {
+    Workspace w;
+    FormFixture f(w.path());
+    f.start();
+    f->status->setText(QStringLiteral("Status: earlier"));
+    std::vector<QString> seen;
+    QObject::connect(f->OneRenameTo, &TextBox::Change,
+                     [&] { seen.push_back(f->OneRenameTo->text()); });
+    QTest::keyClicks(f->OneRenameTo, "abc");
+    EXPECT_EQ(f->OneRenameTo->text(), "");
+    EXPECT_EQ(f->status->text(), "Status: earlier");
+    // Each keystroke is a change that is taken back at once, by a second change to empty.
+    EXPECT_EQ(seen, std::vector<QString>(6));
+}
+
+TEST(SingleBoxes, ToFollowsFromKeystrokeByKeystrokeAndEmptiesWithIt) {
+    Workspace w;
+    FormFixture f(w.path());
+    f.start();
+    f->status->setText(QStringLiteral("Status: earlier"));
+    name(f.form(), "x", "typed");
+    f->status->setText(QStringLiteral("Status: earlier"));
+    f->OneRenameFrom->selectAll();
+    QTest::keyClicks(f->OneRenameFrom, "new");
+    EXPECT_EQ(f->OneRenameTo->text(), "new");
+    f->ProgressBar->setValue(100);
+    f->OneRenameFrom->selectAll();
+    QTest::keyClick(f->OneRenameFrom, Qt::Key_Backspace);
+    EXPECT_EQ(f->OneRenameFrom->text(), "");
+    EXPECT_EQ(f->OneRenameTo->text(), "");
+    EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+    EXPECT_EQ(f->status->text(), "Status: earlier");
+}
+
+TEST(SingleDelete, NoLeavesEverythingAndYesDeletesTheFile) {
+    Workspace w;
+    w.file("a.txt", "A");
+    w.file("b.txt", "B");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    clickFile(f.form(), QStringLiteral("a.txt"));
+    f->OneRenameTo->setText(QStringLiteral("ignored"));
+    f->status->setText(QStringLiteral("Status: earlier"));
+    f->ProgressBar->setValue(30);
+
+    f.confirmation.answer = false;
+    f->Command6->click();
+    ASSERT_EQ(f.confirmation.questions.size(), 1u);
+    EXPECT_EQ(f.confirmation.questions[0], "Are you sure to delete this file?");
+    EXPECT_EQ(f.confirmation.titles[0], "Confirmation");
+    EXPECT_TRUE(w.exists("a.txt"));
+    EXPECT_EQ(f->status->text(), "Status: earlier");
+    EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
+    EXPECT_EQ(f->OneRenameTo->text(), "ignored");
+    EXPECT_EQ(f->ProgressBar->Value(), 30.0f);
+
+    f.confirmation.answer = true;
+    f->Command6->click();
+    EXPECT_FALSE(w.exists("a.txt"));
+    EXPECT_EQ(w.content("b.txt"), "B");
+    EXPECT_EQ(f->status->text(), "Status: Delete completed");
+    EXPECT_EQ(f->OneRenameFrom->text(), "");
+    EXPECT_EQ(f->OneRenameTo->text(), "");
+    EXPECT_EQ(f->File1->ListCount(), 1);
+    EXPECT_EQ(f->Label23->text(), "1");
+    EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+}
+
+TEST(SingleDelete, ChecksComeBeforeTheQuestion) {
+    struct Case {
+        const char* from;
+        const char* status;
+    };
+    for (const Case& c : {Case{"", "Status: no source file specified"},
+                          Case{"missing.txt", "Status: missing.txt does not exist"},
+                          Case{".hidden", "Status: .hidden does not exist"}}) {
+        Workspace w;
+        w.file("a.txt");
+        w.file(".hidden");
+        FormFixture f(w.path());
+        f.start();
+        name(f.form(), c.from, "");
+        const auto before = w.snapshot();
+        f->Command6->click();
+        EXPECT_EQ(f->status->text(), c.status) << c.from;
+        EXPECT_TRUE(f.confirmation.questions.empty()) << c.from;
+        EXPECT_EQ(w.snapshot(), before) << c.from;
+    }
+}
+
+// The real file system, where another program acts on the folder just before a delete.
+class MeddlingFileSystem : public PosixFileSystem {
+public:
+    int remove(const QByteArray& path) override {
+        if (meddle)
+            meddle();
+        return PosixFileSystem::remove(path);
+    }
+    std::function<void()> meddle;
+};
+
+TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray& work)> meddle;
+    };
+    for (const Case& c : {
+             Case{"file removed meanwhile",
+                  [](const QByteArray& work) { ::unlink((work + "/a.txt").constData()); }},
+             Case{"replaced by a folder",
+                  [](const QByteArray& work) {
+                      ::unlink((work + "/a.txt").constData());
+                      ::mkdir((work + "/a.txt").constData(), 0755);
+                  }},
+         }) {
+        Workspace w;
+        w.file("a.txt");
+        w.file("b.txt", "B");
+        const QByteArray work = w.parent.pathBytes() + "/work";
+        MeddlingFileSystem fs;
+        FormFixture f(w.path());
+        f.fileSystem = &fs;
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+        clickFile(f.form(), QStringLiteral("a.txt"));
+        f->ProgressBar->setValue(0);
+        f->status->setText(QStringLiteral("Status: earlier"));
+        fs.meddle = [&] { c.meddle(work); };
+        f->Command6->click();
+        EXPECT_EQ(f.confirmation.questions.size(), 1u) << c.name;
+        EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt") << c.name;
+        EXPECT_EQ(f->OneRenameFrom->text(), "a.txt") << c.name;
+        EXPECT_EQ(f->ProgressBar->Value(), 0.0f) << c.name;
+        EXPECT_EQ(f->Label23->text(), "2") << c.name;
+        EXPECT_EQ(w.content("b.txt"), "B") << c.name;
+        ::rmdir((work + "/a.txt").constData());
+    }
+}
+
+TEST(SingleFilter, SearchExtensionNarrowsTheListAndRecountsAtOnce) {
+    Workspace w;
+    for (const char* n : {"a.txt", "b.TXT", "c.doc", "README", "Makefile", "x.tar.gz"})
+        w.file(n);
+    FormFixture f(w.path());
+    f.start();
+    struct Case {
+        const char* ext;
+        int count;
+    };
+    for (const Case& c : {Case{"", 2}, Case{"txt", 2}, Case{"TXT", 2}, Case{"*", 6}, Case{"gz", 1},
+                          Case{"pdf", 0}}) {
+        f->onefile_ext_text->setText(QString::fromUtf8(c.ext));
+        EXPECT_EQ(f->File1->ListCount(), c.count) << c.ext;
+        EXPECT_EQ(f->Label23->text(), QString::number(c.count)) << c.ext;
+    }
+}
+
+} // namespace
