@@ -7,6 +7,7 @@
 #   xv_start_wm             openbox, a small window manager (close box, activation)
 #   xv_start_tavelo         the program, started in the fixture folder (sets TAVELO_PID, WID)
 #   xv_click X Y            a left click at X, Y pixels of the window's client area
+#   xv_close_box            a click on the window manager's close box
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
 #   xv_wait_gone PID        waits until the process has ended
 #
@@ -157,6 +158,17 @@ xv_start_tavelo() {
 
 xv_click() {
     xdotool mousemove --window "$WID" "$1" "$2" sleep 0.1 click 1
+    sleep 0.3
+}
+
+# Clicks the close box that openbox draws at the right end of the title bar. The window's own
+# origin on the screen comes from the pointer: xdotool's window position is off by the title bar.
+xv_close_box() {
+    local X Y SCREEN WINDOW WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    xdotool mousemove --window "$WID" 0 0
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool mousemove "$((X + WIDTH - 11))" "$((Y - 10))" sleep 0.1 click 1
     sleep 0.3
 }
 
