@@ -1,0 +1,178 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::FailingSettingsStore;
+using test::FormFixture;
+using test::TempFolder;
+
+const QString App = QStringLiteral("Tavelo 3.0");
+const QString Section = QStringLiteral("Setting");
+const QStringList Keys = {QStringLiteral("Mass File Display"),
+                          QStringLiteral("Single File Display"),
+                          QStringLiteral("Single File Display Only")};
+
+QByteArray fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void store(FormFixture& f, const QStringList& values) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(f.realSettings.SaveSetting(App, Section, Keys[i], values[i]));
+}
+
+QStringList stored(FormFixture& f) {
+    QStringList values;
+    for (const QString& key : Keys)
+        values.append(f.stored(Section, key));
+    return values;
+}
+
+void showSettingPage(Form1& form) {
+    QTabBar* bar = form.TabStrip1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_TRUE(form.Frame5->isVisible());
+}
+
+TEST(SettingSave, UntouchedBoxesWriteZeroOneZeroToTheFile) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    showSettingPage(f.form());
+    f->settingok->click();
+    EXPECT_EQ(stored(f), (QStringList{"0", "1", "0"}));
+    EXPECT_TRUE(f->Label26->isVisible());
+    EXPECT_EQ(f->Label26->text(), "Setting Saved...");
+    // Readable by hand: one group, the keys as written.
+    const QByteArray ini = fileText(f.settingsFile());
+    EXPECT_TRUE(ini.contains("[Setting]\n")) << ini.constData();
+    EXPECT_TRUE(ini.contains("Mass%20File%20Display=0\n")) << ini.constData();
+    EXPECT_TRUE(ini.contains("Single%20File%20Display=1\n")) << ini.constData();
+    EXPECT_TRUE(ini.contains("Single%20File%20Display%20Only=0\n")) << ini.constData();
+}
+
+TEST(SettingSave, WritesAllThreeEvenWhenNothingChanged) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    store(f, {"1", "0", "1"});
+    FailingSettingsStore counting(f.realSettings);
+    f.settings = &counting;
+    f.start();
+    ASSERT_TRUE(f->Check1->isChecked());
+    counting.writtenKeys.clear();
+    f->settingok->click();
+    EXPECT_EQ(counting.writtenKeys, (std::vector<QString>(Keys.begin(), Keys.end())));
+    EXPECT_EQ(stored(f), (QStringList{"1", "0", "1"}));
+    EXPECT_EQ(f->Label26->text(), "Setting Saved...");
+}
+
+TEST(SettingSave, RefusedSecondWriteKeepsTheFirstNewTheOthersOldAndSaysSo) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    store(f, {"0", "1", "0"});
+    FailingSettingsStore failing(f.realSettings);
+    f.settings = &failing;
+    f.start();
+    showSettingPage(f.form());
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(false);
+    f->Check3->setChecked(true);
+    const QRect dir = f->Dir1->geometry(), file = f->File1->geometry();
+    failing.writes = 0;
+    failing.writtenKeys.clear();
+    failing.failingWrites = {2};
+    f->settingok->click();
+    EXPECT_EQ(stored(f), (QStringList{"1", "1", "0"}));
+    EXPECT_EQ(failing.writtenKeys, (std::vector<QString>{Keys[0], Keys[1]}));
+    EXPECT_TRUE(f->Label26->isVisible());
+    EXPECT_EQ(f->Label26->text(), "Error during saving...");
+    // Nothing else changes: the boxes keep their values, the column is not laid out again.
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_FALSE(f->Check2->isChecked());
+    EXPECT_TRUE(f->Check3->isChecked());
+    EXPECT_EQ(f->Dir1->geometry(), dir);
+    EXPECT_EQ(f->File1->geometry(), file);
+}
+
+TEST(SettingSave, StoreThatCannotBeWrittenShowsTheErrorText) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    // A folder where the settings file should be: no write can reach the disk.
+    ASSERT_TRUE(QDir().mkpath(f.settingsFile()));
+    showSettingPage(f.form());
+    f->settingok->click();
+    EXPECT_EQ(f->Label26->text(), "Error during saving...");
+    EXPECT_TRUE(f->Label26->isVisible());
+}
+
+TEST(SettingDefault, PutsZeroOneZeroBackAndWritesNothing) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    store(f, {"1", "0", "1"});
+    FailingSettingsStore counting(f.realSettings);
+    f.settings = &counting;
+    f.start();
+    showSettingPage(f.form());
+    const QByteArray before = fileText(f.settingsFile());
+    counting.writes = 0;
+    f->reset_setting->click();
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_TRUE(f->Check2->isChecked());
+    EXPECT_FALSE(f->Check3->isChecked());
+    EXPECT_TRUE(f->Label26->isVisible());
+    EXPECT_EQ(f->Label26->text(), "Default setting loaded...");
+    EXPECT_EQ(counting.writes, 0);
+    EXPECT_EQ(fileText(f.settingsFile()), before);
+
+    // The file pages follow the defaults at once; the store keeps the saved values for the next
+    // start.
+    f->TabStrip1->setCurrentIndex(0);
+    EXPECT_FALSE(f->File1->isVisible());
+    f->TabStrip1->setCurrentIndex(1);
+    EXPECT_TRUE(f->Dir1->isVisible());
+    EXPECT_TRUE(f->File1->isVisible());
+    f->close();
+    f.start();
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_FALSE(f->Check2->isChecked());
+    EXPECT_TRUE(f->Check3->isChecked());
+}
+
+TEST(SettingSave, EnterOnACheckBoxSaves) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    showSettingPage(f.form());
+    f->Check1->setChecked(true);
+    f->Check1->setFocus();
+    QTest::keyClick(f->Check1, Qt::Key_Return);
+    EXPECT_EQ(f.stored(Section, Keys[0]), "1");
+    EXPECT_EQ(f->Label26->text(), "Setting Saved...");
+}
+
+TEST(SettingStore, ValueNeverWrittenReadsEmptyAndHandEditsAreRead) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    EXPECT_EQ(f.stored(QStringLiteral("LastLogin"), QStringLiteral("LastExt Mass")), "");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f.settingsFile()).path()));
+    QFile file(f.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Setting]\nMass%20File%20Display=1\n\n[LastLogin]\nLastExt%20Mass=txt\n"
+               "LastSelection=1\nLastSubSelection=1\n");
+    file.close();
+    f.start();
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(f->Text1->text(), "txt");
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
+    EXPECT_EQ(f->Label5->text(), "*.txt");
+}
+
+} // namespace
