@@ -212,7 +212,8 @@ ProgramFigures measureProgram(const std::string& base, const std::string& folder
     MountedVolumes volumes;
 
     QDir::setCurrent(QString::fromStdString(base));
-    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    Form1 form(
+        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
     if (!form.Form1_Load())
         fail("the window refused to start (another instance?)");
     form.show();
@@ -313,8 +314,8 @@ void printSamples(const char* name, const std::vector<double>& samples) {
 
 void printFigure(const char* name, double figure, const char* limitName, double limit,
                  const char* goal) {
-    std::printf("%-28s %10.1f ms   %-8s %9.1f ms   %6.2f x   (goal %s)\n", name, figure,
-                limitName, limit, figure / limit, goal);
+    std::printf("%-28s %10.1f ms   %-8s %9.1f ms   %6.2f x   (goal %s)\n", name, figure, limitName,
+                limit, figure / limit, goal);
 }
 
 void usage() {
@@ -352,8 +353,7 @@ int main(int argc, char* argv[]) {
                                           : where + QStringLiteral("/tavelo-rt-XXXXXX"));
     if (!runtime.isValid())
         fail("cannot create a temporary folder");
-    QFile::setPermissions(runtime.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -408,8 +408,7 @@ int main(int argc, char* argv[]) {
     printFigure("open the folder", median(open), "listing", listingMedian, "<= 4");
     printFigure("one keystroke in Text1", median(keystroke), "listing", listingMedian, "<= 4");
     printFigure("Rename click (txt -> bak)", median(rename), "rename", median(renameC), "<= 1.1");
-    printFigure("Delete click, answered Yes", median(remove), "delete", median(removeC),
-                "<= 1.1");
+    printFigure("Delete click, answered Yes", median(remove), "delete", median(removeC), "<= 1.1");
     std::printf("peak resident memory: %.1f MB (goal <= 150 MB)\n", peakResidentMegabytes());
     return 0;
 }

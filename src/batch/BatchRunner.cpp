@@ -1,8 +1,12 @@
 #include "batch/BatchRunner.h"
 
 #include "platform/FileList.h"
+#include "platform/FileName.h"
+#include "platform/FileSystem.h"
 
-void runBatch(const FileList& list, const QByteArray& prefix, const BatchOperation& operation,
+#include <cerrno>
+
+void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
               BatchReport& report) {
     report.progress(0);
     qsizetype index = 0;
@@ -10,8 +14,8 @@ void runBatch(const FileList& list, const QByteArray& prefix, const BatchOperati
         const QString item = list.List(index);
         report.status(operation.before(item));
         QString after;
-        if (operation.apply(prefix, item, after) != 0) {
-            report.status(QStringLiteral("Status: ERROR - ") + item);
+        if (operation.apply(folder, item, list.listBytes(index), after) != 0) {
+            report.status(QStringLiteral("Status: ERROR - ") + list.List(index));
             return;
         }
         report.status(after);
@@ -20,4 +24,30 @@ void runBatch(const FileList& list, const QByteArray& prefix, const BatchOperati
     }
     report.status(QStringLiteral("Status: Completed"));
     report.progress(100);
+}
+
+BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf) {
+    return {[](const QString& item) { return QStringLiteral("Status: Renaming ") + item; },
+            [newNameOf = std::move(newNameOf)](BatchFolder& folder, const QString& item,
+                                               QByteArrayView itemBytes, QString& after) {
+                const QString newName = newNameOf(item);
+                // The new name must stay in the folder; nothing is touched otherwise.
+                if (!FileNames::isPlainName(newName))
+                    return EINVAL;
+                const int error =
+                    folder.rename(itemBytes.toByteArray(), FileNames::toBytes(newName));
+                if (error == 0)
+                    after = QStringLiteral("Status: Renamed to ") + newName;
+                return error;
+            }};
+}
+
+BatchOperation deleteOperation() {
+    return {[](const QString& item) { return QStringLiteral("Status: Deleting ") + item; },
+            [](BatchFolder& folder, const QString& item, QByteArrayView itemBytes, QString& after) {
+                const int error = folder.remove(itemBytes.toByteArray());
+                if (error == 0)
+                    after = QStringLiteral("Status: ") + item + QStringLiteral(" Deleted");
+                return error;
+            }};
 }

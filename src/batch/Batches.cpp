@@ -6,7 +6,6 @@
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
-#include <cerrno>
 
 namespace {
 
@@ -50,69 +49,33 @@ private:
     float progress_ = 0;
 };
 
-// Renames `prefix + item` to `prefix + newName`, where the new name must stay in the folder.
-int renameInFolder(FileSystem& fileSystem, const QByteArray& prefix, const QString& item,
-                   const QString& newName) {
-    if (!FileNames::isPlainName(newName))
-        return EINVAL;
-    return fileSystem.rename(prefix + FileNames::toBytes(item),
-                             prefix + FileNames::toBytes(newName));
-}
-
-BatchOperation renameBatch(FileSystem& fileSystem,
-                           std::function<QString(const QString&)> newNameOf) {
-    return {
-        [](const QString& item) { return QStringLiteral("Status: Renaming ") + item; },
-        [&fileSystem, newNameOf](const QByteArray& prefix, const QString& item, QString& after) {
-            const QString newName = newNameOf(item);
-            const int error = renameInFolder(fileSystem, prefix, item, newName);
-            if (error == 0)
-                after = QStringLiteral("Status: Renamed to ") + newName;
-            return error;
-        }};
+// Runs one batch over File1's list in Dir1's folder, reporting on the window.
+void runInFolder(Form1& form, const BatchOperation& operation) {
+    const std::unique_ptr<BatchFolder> folder = form.services().fileSystem.openBatchFolder(
+        FolderPrefix(FileNames::toBytes(form.Dir1->Path())));
+    form.ProgressBar->setVisible(true);
+    WindowReport report(form);
+    runBatch(*form.File1, *folder, operation, report);
 }
 
 } // namespace
 
 void Form1::RenameExtensionBatch() {
-    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
     const QString from = Text1->text();
     const QString to = Text2->text();
-    ProgressBar->setVisible(true);
-    WindowReport report(*this);
-    runBatch(*File1, prefix,
-             renameBatch(
-                 services_.fileSystem,
-                 [&](const QString& item) { return RenameRules::extensionRule(item, from, to); }),
-             report);
+    runInFolder(*this, renameOperation([&](const QString& item) {
+        return RenameRules::extensionRule(item, from, to);
+    }));
 }
 
 void Form1::RenameKeywordBatch() {
-    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
     const QString keyword = Text5->text();
     const QString replacement = Text6->text();
-    ProgressBar->setVisible(true);
-    WindowReport report(*this);
-    runBatch(*File1, prefix,
-             renameBatch(services_.fileSystem,
-                         [&](const QString& item) {
-                             return RenameRules::keywordRule(item, keyword, replacement);
-                         }),
-             report);
+    runInFolder(*this, renameOperation([&](const QString& item) {
+        return RenameRules::keywordRule(item, keyword, replacement);
+    }));
 }
 
 void Form1::DeleteExtensionBatch() {
-    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
-    ProgressBar->setVisible(true);
-    WindowReport report(*this);
-    FileSystem& fileSystem = services_.fileSystem;
-    runBatch(*File1, prefix,
-             {[](const QString& item) { return QStringLiteral("Status: Deleting ") + item; },
-              [&fileSystem](const QByteArray& prefix, const QString& item, QString& after) {
-                  const int error = fileSystem.remove(prefix + FileNames::toBytes(item));
-                  if (error == 0)
-                      after = QStringLiteral("Status: ") + item + QStringLiteral(" Deleted");
-                  return error;
-              }},
-             report);
+    runInFolder(*this, deleteOperation());
 }

@@ -6,23 +6,27 @@
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 class FileList::Model : public QAbstractListModel {
 public:
-    explicit Model(const std::vector<QString>& names, QObject* parent)
-        : QAbstractListModel(parent)
-        , names_(names) {}
+    explicit Model(FileList& list)
+        : QAbstractListModel(&list)
+        , list_(list) {}
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(names_.size());
+        return parent.isValid() ? 0 : int(list_.ListCount());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || size_t(index.row()) >= names_.size())
+        if (!index.isValid() || index.row() >= list_.ListCount())
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return FileNames::shown(names_[size_t(index.row())]);
+            return FileNames::shown(list_.List(index.row()));
         return {};
     }
 
@@ -33,13 +37,14 @@ public:
     }
 
 private:
-    const std::vector<QString>& names_;
+    const FileList& list_;
 };
 
 FileList::FileList(FileSystem& fileSystem, QWidget* parent)
     : QListView(parent)
     , fileSystem_(fileSystem)
-    , model_(new Model(names_, this)) {
+    , model_(new Model(*this))
+    , scratch_(std::make_unique<Scratch>()) {
     setModel(model_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,57 +70,166 @@ void FileList::setPattern(const QString& pattern) {
 }
 
 QString FileList::List(qsizetype index) const {
+    return FileNames::fromBytes(listBytes(index));
+}
+
+QByteArrayView FileList::listBytes(qsizetype index) const {
     if (index < 0 || index >= ListCount())
         return {};
-    return names_[size_t(index)];
+    return names_.at(rows_[size_t(index)]);
 }
 
 QString FileList::FileName() const {
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !selectionModel()->isSelected(current))
-        return {};
-    return List(current.row());
+    const qsizetype row = selectedRow();
+    return row < 0 ? QString() : List(row);
 }
 
 void FileList::Refresh() {
     read();
 }
 
-void FileList::read() {
-    std::vector<QByteArray> raw;
-    lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFiles(path_, raw);
-    if (lastError_ != 0)
-        raw.clear();
+namespace {
 
-    struct Entry {
-        QString name;
-        std::u32string key;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(raw.size());
-    for (const QByteArray& bytes : raw) {
-        QString name = FileNames::fromBytes(bytes);
-        std::u32string key = FileNames::folded(name);
-        if (pattern_.matchesFolded(key))
-            entries.push_back({std::move(name), std::move(key)});
+// One matching name on its way into the sorted list.
+struct SortEntry {
+    // The first eight bytes of the sort key, most significant first: most comparisons end here.
+    std::uint64_t head;
+    std::uint32_t keyStart;
+    std::uint32_t keyLength;
+    std::uint32_t name;
+};
+
+std::uint64_t headOf(const char* key, size_t length) {
+    std::uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < length ? std::uint8_t(key[i]) : 0);
+    return head;
+}
+
+// Sorts by `head` with a radix sort (skipping the bytes that every entry shares), then orders
+// each run of equal heads with `less`. A comparison sort of 100,000 names spends most of its
+// time in mispredicted branches; this one walks the entries a few times in a row.
+template <typename Less>
+void sortEntries(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare, Less less) {
+    const size_t n = entries.size();
+    if (n < 64) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int order = naturalCompare(a.key, b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
+    std::vector<std::array<size_t, 256>> counts(8);
+    for (auto& c : counts)
+        c.fill(0);
+    for (const SortEntry& e : entries)
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(e.head >> (8 * b)) & 0xFF];
+    spare.resize(n);
+    SortEntry* from = entries.data();
+    SortEntry* to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
+            continue;
+        size_t offset = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = offset;
+            offset += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != entries.data())
+        entries.swap(spare);
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && entries[j].head == entries[i].head)
+            ++j;
+        if (j - i > 1)
+            std::sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j), less);
+        i = j;
+    }
+}
+
+} // namespace
+
+// Working memory of read(), kept from one read to the next so that a large folder is not
+// paid again in allocations and page faults at every keystroke. It never holds names across
+// reads: each read starts by clearing it.
+struct FileList::Scratch {
+    PackedNames listed;
+    std::unique_ptr<char[]> keys;
+    size_t keysCapacity = 0;
+    std::vector<SortEntry> entries;
+    std::vector<SortEntry> spare;
+    std::u32string folded;
+};
+
+FileList::~FileList() = default;
+
+void FileList::read() {
+    // A listing with 100,000 names is read at every keystroke: the names stay packed in one
+    // buffer, and the order comes from byte keys instead of comparing names.
+    Scratch& s = *scratch_;
+    PackedNames& listed = s.listed;
+    lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFilesPacked(path_, listed);
+    if (lastError_ != 0)
+        listed.clear();
+
+    // Room for the longest keys: never more code points than bytes.
+    const size_t keysNeeded = naturalKeyCapacity(listed.byteSize());
+    if (s.keysCapacity < keysNeeded) {
+        s.keys.reset(new char[keysNeeded]);
+        s.keysCapacity = keysNeeded;
+    }
+    char* const keys = s.keys.get();
+    std::vector<SortEntry>& entries = s.entries;
+    entries.clear();
+    entries.reserve(listed.size());
+    size_t keysEnd = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const std::u32string_view folded = FileNames::foldedFromBytes(listed.at(i), s.folded);
+        if (!pattern_.matchesFolded(folded))
+            continue;
+        const size_t length = writeNaturalKey(keys + keysEnd, folded);
+        entries.push_back({headOf(keys + keysEnd, length), std::uint32_t(keysEnd),
+                           std::uint32_t(length), std::uint32_t(i)});
+        keysEnd += length;
+    }
+    sortEntries(entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = std::string_view(keys + a.keyStart, a.keyLength)
+                              .compare(std::string_view(keys + b.keyStart, b.keyLength));
+        if (order != 0)
+            return order < 0;
+        // Names equal but for letter case: a fixed order all the same.
+        return FileNames::fromBytes(listed.at(a.name)) < FileNames::fromBytes(listed.at(b.name));
     });
 
-    const QString selected = FileName();
+    const QByteArray selected = listBytes(selectedRow()).toByteArray();
     model_->reset([&] {
-        names_.clear();
-        names_.reserve(entries.size());
-        for (Entry& e : entries)
-            names_.push_back(std::move(e.name));
+        // The new listing becomes the list; the old one's memory serves the next read.
+        std::swap(names_, listed);
+        rows_.resize(entries.size());
+        for (size_t row = 0; row < entries.size(); ++row)
+            rows_[row] = entries[row].name;
     });
     if (!selected.isEmpty()) {
-        const auto it = std::find(names_.begin(), names_.end(), selected);
-        if (it != names_.end())
-            setCurrentIndex(model_->index(int(it - names_.begin())));
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            if (names_.at(rows_[row]) == selected) {
+                setCurrentIndex(model_->index(int(row)));
+                break;
+            }
+        }
     }
+}
+
+qsizetype FileList::selectedRow() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel()->isSelected(current))
+        return -1;
+    return current.row();
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {

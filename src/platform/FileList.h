@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "platform/Wildcard.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QListView>
+#include <cstdint>
+#include <memory>
 #include <vector>
-
-class FileSystem;
 
 // The files of one folder that match a wildcard pattern, sorted in natural order without
 // regard to case. Names are lossless texts (see FileNames). Setting the pattern re-reads the
@@ -16,6 +17,7 @@ class FileList : public QListView {
     Q_OBJECT
 public:
     FileList(FileSystem& fileSystem, QWidget* parent = nullptr);
+    ~FileList() override;
 
     QString Path() const;
     QByteArray pathBytes() const { return path_; }
@@ -25,9 +27,11 @@ public:
     QString Pattern() const { return patternText_; }
     void setPattern(const QString& pattern);
 
-    qsizetype ListCount() const { return qsizetype(names_.size()); }
+    qsizetype ListCount() const { return qsizetype(rows_.size()); }
     // The name at `index` as last listed; empty outside the list.
     QString List(qsizetype index) const;
+    // The same name as the exact bytes on disk; empty outside the list.
+    QByteArrayView listBytes(qsizetype index) const;
     // The selected entry's name, or empty.
     QString FileName() const;
     // Re-reads the folder from the disk with the current path and pattern.
@@ -45,14 +49,21 @@ protected:
 
 private:
     class Model;
+    struct Scratch;
 
     void read();
+    // The row of the selected entry, or -1.
+    qsizetype selectedRow() const;
 
     FileSystem& fileSystem_;
     QByteArray path_;
     QString patternText_;
     WildcardPattern pattern_;
-    std::vector<QString> names_;
+    // Every file name of the last read, in the order the folder gave them, and the list: the
+    // indexes of the matching ones in list order.
+    PackedNames names_;
+    std::vector<std::uint32_t> rows_;
     Model* model_;
     int lastError_ = 0;
+    std::unique_ptr<Scratch> scratch_;
 };

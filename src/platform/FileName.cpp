@@ -8,18 +8,20 @@ namespace {
 
 constexpr char32_t EscapeBase = 0xDC00;
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
-int validSequenceLength(const unsigned char* s, qsizetype i, qsizetype n) {
-    const unsigned char c = s[i];
+// Length of the valid UTF-8 sequence starting at bytes[i], or 0 when it is not valid.
+int validSequenceLength(QByteArrayView bytes, qsizetype i) {
+    const qsizetype n = bytes.size();
+    auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char c = at(i);
     if (c < 0x80)
         return 1;
-    auto cont = [&](qsizetype k) { return i + k < n && (s[i + k] & 0xC0) == 0x80; };
+    auto cont = [&](qsizetype k) { return i + k < n && (at(i + k) & 0xC0) == 0x80; };
     if (c >= 0xC2 && c <= 0xDF)
         return cont(1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         if (!cont(1) || !cont(2))
             return 0;
-        const unsigned char c1 = s[i + 1];
+        const unsigned char c1 = at(i + 1);
         if (c == 0xE0 && c1 < 0xA0)
             return 0; // overlong
         if (c == 0xED && c1 >= 0xA0)
@@ -29,7 +31,7 @@ int validSequenceLength(const unsigned char* s, qsizetype i, qsizetype n) {
     if (c >= 0xF0 && c <= 0xF4) {
         if (!cont(1) || !cont(2) || !cont(3))
             return 0;
-        const unsigned char c1 = s[i + 1];
+        const unsigned char c1 = at(i + 1);
         if (c == 0xF0 && c1 < 0x90)
             return 0;
         if (c == 0xF4 && c1 >= 0x90)
@@ -59,25 +61,24 @@ void appendUtf8(QByteArray& out, char32_t c) {
 
 } // namespace
 
-QString fromBytes(const QByteArray& bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+QString fromBytes(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = s[i] < 0x80;
+        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
     if (ascii)
-        return QString::fromLatin1(bytes);
+        return QString::fromLatin1(bytes.data(), n);
 
     QString out;
     out.reserve(n);
     qsizetype i = 0;
     while (i < n) {
-        const int len = validSequenceLength(s, i, n);
+        const int len = validSequenceLength(bytes, i);
         if (len == 0) {
-            out.append(QChar(char16_t(EscapeBase + s[i])));
+            out.append(QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[i]))));
             ++i;
         } else {
-            out.append(QString::fromUtf8(bytes.constData() + i, len));
+            out.append(QString::fromUtf8(bytes.data() + i, len));
             i += len;
         }
     }
@@ -162,6 +163,39 @@ std::u32string folded(QStringView text) {
     for (char32_t& c : out)
         c = foldCase(c);
     return out;
+}
+
+std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer) {
+    const qsizetype n = bytes.size();
+    auto at = [&](qsizetype k) { return char32_t(static_cast<unsigned char>(bytes[k])); };
+    // Never more code points than bytes.
+    if (buffer.size() < size_t(n))
+        buffer.resize(size_t(n));
+    char32_t* out = buffer.data();
+    size_t count = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char32_t c = at(i);
+        if (c < 0x80) {
+            out[count++] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            ++i;
+            continue;
+        }
+        const int len = validSequenceLength(bytes, i);
+        char32_t point;
+        if (len == 2)
+            point = (c & 0x1F) << 6 | (at(i + 1) & 0x3F);
+        else if (len == 3)
+            point = (c & 0x0F) << 12 | (at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
+        else if (len == 4)
+            point = (c & 0x07) << 18 | (at(i + 1) & 0x3F) << 12 | (at(i + 2) & 0x3F) << 6 |
+                    (at(i + 3) & 0x3F);
+        else
+            point = EscapeBase + c;
+        out[count++] = foldCase(point);
+        i += len == 0 ? 1 : len;
+    }
+    return std::u32string_view(out, count);
 }
 
 bool isPlainName(QStringView name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -11,7 +12,7 @@
 namespace FileNames {
 
 // Lossless: bytes that are not valid UTF-8 become lone surrogates.
-QString fromBytes(const QByteArray& bytes);
+QString fromBytes(QByteArrayView bytes);
 
 // The inverse of fromBytes(); other text is encoded as UTF-8.
 QByteArray toBytes(QStringView name);
@@ -28,6 +29,10 @@ char32_t foldCase(char32_t c);
 
 // codePoints() with every code point case-folded.
 std::u32string folded(QStringView text);
+
+// folded(fromBytes(bytes)) without the text in between: written into `buffer`, whose storage
+// is reused from one name to the next, and valid until the buffer changes.
+std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer);
 
 // A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
 bool isPlainName(QStringView name);

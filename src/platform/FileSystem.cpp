@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,18 +36,16 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
     }
 }
 
-int listEntries(const QByteArray& folder, EntryKind wanted, std::vector<QByteArray>& names) {
-    names.clear();
+// Calls `keep(name)` for every visible entry of `folder` of the wanted kind.
+template <typename Keep> int listEntries(const QByteArray& folder, EntryKind wanted, Keep keep) {
     DIR* dir = opendir(folder.constData());
     if (!dir)
         return errno ? errno : EIO;
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        if (kindOf(fd, entry) == wanted)
-            names.emplace_back(entry->d_name);
+        if (entry->d_name[0] != '.' && kindOf(fd, entry) == wanted)
+            keep(entry->d_name);
         errno = 0;
     }
     const int readError = errno;
@@ -54,28 +53,149 @@ int listEntries(const QByteArray& folder, EntryKind wanted, std::vector<QByteArr
     return readError;
 }
 
-int renameNoReplace(const char* from, const char* to) {
+int listEntries(const QByteArray& folder, EntryKind wanted, std::vector<QByteArray>& names) {
+    names.clear();
+    return listEntries(folder, wanted, [&names](const char* name) { names.emplace_back(name); });
+}
+
+int renameNoReplace(int dir, const char* from, const char* to) {
 #ifdef SYS_renameat2
-    if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1 /* RENAME_NOREPLACE */) == 0)
+    if (syscall(SYS_renameat2, dir, from, dir, to, 1 /* RENAME_NOREPLACE */) == 0)
         return 0;
     return errno;
 #else
+    (void)dir;
     (void)from;
     (void)to;
     return ENOSYS;
 #endif
 }
 
-bool sameEntry(const char* a, const char* b) {
+// Whether `a` and `b` lead to one file that has no other name: only a volume that ignores
+// letter case makes two names meet like that. Two names of a hard-linked file do not count:
+// rename() would leave both in place and still report success.
+bool sameEntry(int dir, const char* a, const char* b) {
     struct stat sa, sb;
-    return lstat(a, &sa) == 0 && lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return fstatat(dir, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(dir, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino && sa.st_nlink == 1;
 }
+
+// Renames within `dir` (or from the working folder with AT_FDCWD); never replaces anything.
+int renameAt(int dir, const char* from, const char* to) {
+    int error = renameNoReplace(dir, from, to);
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+        // No RENAME_NOREPLACE here: link() refuses an existing target just as well.
+        if (::linkat(dir, from, dir, to, 0) != 0)
+            return errno;
+        if (::unlinkat(dir, from, 0) != 0) {
+            error = errno;
+            ::unlinkat(dir, to, 0);
+            return error;
+        }
+        return 0;
+    }
+    if (error == EEXIST && std::strcmp(from, to) != 0 && sameEntry(dir, from, to)) {
+        // A case-only rename on a volume that ignores case: the "existing" target is the
+        // file itself, so nothing can be replaced.
+        return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
+    }
+    return error;
+}
+
+bool isFolder(int dir, const char* path) {
+    struct stat st;
+    return fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+int removeAt(int dir, const char* path) {
+    // unlink() never removes a folder: Linux answers EISDIR, so no look beforehand is needed.
+    if (::unlinkat(dir, path, 0) == 0)
+        return 0;
+    return errno == EPERM && isFolder(dir, path) ? EISDIR : errno;
+}
+
+bool isBareName(const QByteArray& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+// The default batch folder: every operation goes through the file system's own calls.
+class PathBatchFolder : public BatchFolder {
+public:
+    PathBatchFolder(FileSystem& fileSystem, QByteArray prefix)
+        : fileSystem_(fileSystem)
+        , prefix_(std::move(prefix)) {}
+    int rename(const QByteArray& from, const QByteArray& to) override {
+        if (!isBareName(from) || !isBareName(to))
+            return EINVAL;
+        return fileSystem_.rename(prefix_ + from, prefix_ + to);
+    }
+    int remove(const QByteArray& name) override {
+        if (!isBareName(name))
+            return EINVAL;
+        return fileSystem_.remove(prefix_ + name);
+    }
+
+private:
+    FileSystem& fileSystem_;
+    QByteArray prefix_;
+};
+
+// The folder held open: each file costs its one system call and no walk along the path.
+class OpenBatchFolder : public BatchFolder {
+public:
+    explicit OpenBatchFolder(const QByteArray& prefix)
+        : fd_(::open(prefix.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+        , openError_(fd_ < 0 ? errno : 0) {}
+    ~OpenBatchFolder() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int rename(const QByteArray& from, const QByteArray& to) override {
+        if (!isBareName(from) || !isBareName(to))
+            return EINVAL;
+        return fd_ < 0 ? openError_ : renameAt(fd_, from.constData(), to.constData());
+    }
+    int remove(const QByteArray& name) override {
+        if (!isBareName(name))
+            return EINVAL;
+        return fd_ < 0 ? openError_ : removeAt(fd_, name.constData());
+    }
+
+private:
+    int fd_;
+    int openError_;
+};
 
 } // namespace
 
+std::unique_ptr<BatchFolder> FileSystem::openBatchFolder(const QByteArray& prefix) {
+    return std::make_unique<PathBatchFolder>(*this, prefix);
+}
+
+int FileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
+    std::vector<QByteArray> listed;
+    names.clear();
+    const int error = listFiles(folder, listed);
+    if (error != 0)
+        return error;
+    for (const QByteArray& name : listed)
+        names.append(std::string_view(name.constData(), size_t(name.size())));
+    return 0;
+}
+
 int PosixFileSystem::listFiles(const QByteArray& folder, std::vector<QByteArray>& names) {
     return listEntries(folder, EntryKind::File, names);
+}
+
+int PosixFileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
+    names.clear();
+    const int error =
+        listEntries(folder, EntryKind::File, [&names](const char* name) { names.append(name); });
+    if (error != 0)
+        names.clear();
+    return error;
 }
 
 int PosixFileSystem::listFolders(const QByteArray& folder, std::vector<QByteArray>& names) {
@@ -91,31 +211,13 @@ int PosixFileSystem::openFolder(const QByteArray& path) {
 }
 
 int PosixFileSystem::rename(const QByteArray& from, const QByteArray& to) {
-    int error = renameNoReplace(from.constData(), to.constData());
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-        // No RENAME_NOREPLACE here: link() refuses an existing target just as well.
-        if (::link(from.constData(), to.constData()) != 0)
-            return errno;
-        if (::unlink(from.constData()) != 0) {
-            error = errno;
-            ::unlink(to.constData());
-            return error;
-        }
-        return 0;
-    }
-    if (error == EEXIST && from != to && sameEntry(from.constData(), to.constData())) {
-        // A case-only rename on a volume that ignores case: the "existing" target is the
-        // file itself, so nothing can be replaced.
-        return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-    }
-    return error;
+    return renameAt(AT_FDCWD, from.constData(), to.constData());
 }
 
 int PosixFileSystem::remove(const QByteArray& path) {
-    struct stat st;
-    if (lstat(path.constData(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    return ::unlink(path.constData()) == 0 ? 0 : errno;
+    return removeAt(AT_FDCWD, path.constData());
+}
+
+std::unique_ptr<BatchFolder> PosixFileSystem::openBatchFolder(const QByteArray& prefix) {
+    return std::make_unique<OpenBatchFolder>(prefix);
 }

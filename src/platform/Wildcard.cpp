@@ -4,16 +4,43 @@
 
 #include <QList>
 
+namespace {
+
+bool hasWildcard(std::u32string_view text) {
+    return text.find_first_of(U"*?") != std::u32string_view::npos;
+}
+
+} // namespace
+
 WildcardPattern::WildcardPattern(QStringView pattern) {
     for (QStringView part : pattern.split(u';')) {
         Alternative alt;
         if (part == u"*.*") {
-            alt.everything = true;
-        } else if (!part.isEmpty() && part.endsWith(u'.')) {
+            alt.shape = Shape::Everything;
+            alternatives_.push_back(std::move(alt));
+            continue;
+        }
+        if (!part.isEmpty() && part.endsWith(u'.')) {
             alt.onlyWithoutDot = true;
             alt.body = FileNames::folded(part.chopped(1));
         } else {
             alt.body = FileNames::folded(part);
+        }
+        const std::u32string_view body = alt.body;
+        const bool starFirst = !body.empty() && body.front() == U'*';
+        const bool starLast = body.size() > (starFirst ? 1 : 0) && body.back() == U'*';
+        const std::u32string_view inner =
+            body.substr(starFirst ? 1 : 0, body.size() - (starFirst ? 1 : 0) - (starLast ? 1 : 0));
+        if (!hasWildcard(inner)) {
+            alt.text = inner;
+            if (starFirst && starLast)
+                alt.shape = inner.empty() ? Shape::Everything : Shape::Contains;
+            else if (starFirst)
+                alt.shape = inner.empty() ? Shape::Everything : Shape::Suffix;
+            else if (starLast)
+                alt.shape = Shape::Prefix;
+            else
+                alt.shape = Shape::Exact;
         }
         alternatives_.push_back(std::move(alt));
     }
@@ -25,11 +52,30 @@ bool WildcardPattern::matches(QStringView name) const {
 
 bool WildcardPattern::matchesFolded(std::u32string_view name) const {
     for (const Alternative& alt : alternatives_) {
-        if (alt.everything)
-            return true;
         if (alt.onlyWithoutDot && name.find(U'.') != std::u32string_view::npos)
             continue;
-        if (globMatch(name, alt.body))
+        bool matched = false;
+        switch (alt.shape) {
+        case Shape::Everything:
+            matched = true;
+            break;
+        case Shape::Exact:
+            matched = name == alt.text;
+            break;
+        case Shape::Prefix:
+            matched = name.starts_with(alt.text);
+            break;
+        case Shape::Suffix:
+            matched = name.ends_with(alt.text);
+            break;
+        case Shape::Contains:
+            matched = name.find(alt.text) != std::u32string_view::npos;
+            break;
+        case Shape::General:
+            matched = globMatch(name, alt.body);
+            break;
+        }
+        if (matched)
             return true;
     }
     return false;
@@ -44,7 +90,9 @@ bool globMatch(std::u32string_view name, std::u32string_view pattern) {
     size_t n = 0, p = 0;
     size_t starP = std::u32string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+        // A '*' in the pattern is always a wildcard, even where the name holds a '*' too.
+        if (p < pattern.size() && pattern[p] != U'*' &&
+            (pattern[p] == U'?' || pattern[p] == name[n])) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == U'*') {

@@ -18,9 +18,14 @@ public:
     bool matchesFolded(std::u32string_view foldedName) const;
 
 private:
+    // Most patterns are a text with a star before, after or around it: those are matched
+    // without the general search, which a list of 100,000 names would feel.
+    enum class Shape { Everything, Exact, Prefix, Suffix, Contains, General };
     struct Alternative {
         std::u32string body;
-        bool everything = false;
+        // The body without its stars, for the shapes other than General.
+        std::u32string text;
+        Shape shape = Shape::General;
         bool onlyWithoutDot = false;
     };
     std::vector<Alternative> alternatives_;

@@ -1,0 +1,196 @@
+// The one loop behind the three batches, watched through a recording report.
+
+#include "batch/BatchRunner.h"
+#include "batch/RenameRules.h"
+#include "platform/FileList.h"
+#include "platform/FileName.h"
+#include "platform/FileSystem.h"
+#include "support/TestSupport.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <variant>
+
+namespace {
+
+using test::TempFolder;
+
+// Every status text and progress value, in the order the batch reported them.
+class RecordingReport : public BatchReport {
+public:
+    using Event = std::variant<QString, float>;
+    void status(const QString& text) override { events.emplace_back(text); }
+    void progress(float value) override { events.emplace_back(value); }
+
+    std::vector<QString> texts() const {
+        std::vector<QString> out;
+        for (const Event& e : events)
+            if (const auto* t = std::get_if<QString>(&e))
+                out.push_back(*t);
+        return out;
+    }
+    std::vector<float> values() const {
+        std::vector<float> out;
+        for (const Event& e : events)
+            if (const auto* v = std::get_if<float>(&e))
+                out.push_back(*v);
+        return out;
+    }
+    std::vector<Event> events;
+};
+
+// A folder with the given files, listed through `pattern` as File1 lists it.
+class Batch : public testing::Test {
+protected:
+    void list(std::initializer_list<const char*> names, const QString& pattern) {
+        for (const char* n : names)
+            folder.file(n, QByteArray(n) + " content");
+        fileList.setPattern(pattern);
+        fileList.setPath(folder.path());
+    }
+    void run(const BatchOperation& operation) {
+        const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(folder.pathBytes() + '/');
+        runBatch(fileList, *open, operation, report);
+    }
+    static BatchOperation extension(const QString& from, const QString& to) {
+        return renameOperation(
+            [=](const QString& item) { return RenameRules::extensionRule(item, from, to); });
+    }
+
+    TempFolder folder;
+    PosixFileSystem fs;
+    FileList fileList{fs};
+    RecordingReport report;
+};
+
+TEST_F(Batch, RenameReportsEveryFileAndTheProgressInQuarters) {
+    list({"a.txt", "b.txt", "c.txt", "d.txt", "keep.doc"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    using E = RecordingReport::Event;
+    const std::vector<E> expected = {E(0.0f),
+                                     E(QStringLiteral("Status: Renaming a.txt")),
+                                     E(QStringLiteral("Status: Renamed to a.bak")),
+                                     E(0.0f),
+                                     E(QStringLiteral("Status: Renaming b.txt")),
+                                     E(QStringLiteral("Status: Renamed to b.bak")),
+                                     E(25.0f),
+                                     E(QStringLiteral("Status: Renaming c.txt")),
+                                     E(QStringLiteral("Status: Renamed to c.bak")),
+                                     E(50.0f),
+                                     E(QStringLiteral("Status: Renaming d.txt")),
+                                     E(QStringLiteral("Status: Renamed to d.bak")),
+                                     E(75.0f),
+                                     E(QStringLiteral("Status: Completed")),
+                                     E(100.0f)};
+    EXPECT_EQ(report.events, expected);
+    EXPECT_EQ(folder.names(),
+              (std::vector<QByteArray>{"a.bak", "b.bak", "c.bak", "d.bak", "keep.doc"}));
+    EXPECT_EQ(folder.content("c.bak"), "c.txt content");
+}
+
+TEST_F(Batch, OneFileGoesFromZeroStraightToOneHundred) {
+    list({"only.txt"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    EXPECT_EQ(report.values(), (std::vector<float>{0, 0, 100}));
+    EXPECT_EQ(report.texts().back(), "Status: Completed");
+}
+
+TEST_F(Batch, EmptyListCompletesAtOnceWithoutTouchingAnything) {
+    list({"a.doc"}, QStringLiteral("*.txt"));
+    const auto before = folder.snapshot();
+    run(deleteOperation());
+    using E = RecordingReport::Event;
+    EXPECT_EQ(report.events,
+              (std::vector<E>{E(0.0f), E(QStringLiteral("Status: Completed")), E(100.0f)}));
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+TEST_F(Batch, DeleteReportsEveryFile) {
+    list({"a.tmp", "b.tmp", "c.doc"}, QStringLiteral("*.tmp"));
+    run(deleteOperation());
+    EXPECT_EQ(report.texts(),
+              (std::vector<QString>{"Status: Deleting a.tmp", "Status: a.tmp Deleted",
+                                    "Status: Deleting b.tmp", "Status: b.tmp Deleted",
+                                    "Status: Completed"}));
+    EXPECT_EQ(report.values(), (std::vector<float>{0, 0, 50, 100}));
+    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"c.doc"});
+}
+
+TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
+    list({"f1.txt", "f2.txt", "f3.txt", "f4.txt"}, QStringLiteral("*.txt"));
+    folder.file("f3.bak", "theirs");
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    const std::vector<QString> texts = report.texts();
+    EXPECT_EQ(texts.back(), "Status: ERROR - f3.txt");
+    EXPECT_EQ(texts[texts.size() - 2], "Status: Renaming f3.txt");
+    EXPECT_EQ(report.values(), (std::vector<float>{0, 0, 25}));
+    EXPECT_EQ(folder.content("f3.bak"), "theirs");
+    EXPECT_EQ(folder.content("f3.txt"), "f3.txt content");
+    EXPECT_TRUE(folder.exists("f4.txt"));
+    EXPECT_FALSE(folder.exists("f4.bak"));
+}
+
+TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
+    for (const char* replacement : {"", ".", "..", "sub/x", "../x"}) {
+        TempFolder here;
+        here.file("x", "mine");
+        here.folder("sub");
+        FileList hereList(fs);
+        hereList.setPattern(QStringLiteral("*x*"));
+        hereList.setPath(here.path());
+        const auto before = here.snapshot();
+        RecordingReport hereReport;
+        const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(here.pathBytes() + '/');
+        runBatch(hereList, *open, renameOperation([&](const QString& item) {
+                     return RenameRules::keywordRule(item, QStringLiteral("x"),
+                                                     QString::fromUtf8(replacement));
+                 }),
+                 hereReport);
+        EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
+        EXPECT_EQ(here.snapshot(), before) << replacement;
+    }
+}
+
+TEST_F(Batch, FileRemovedBehindTheListsBackStopsThere) {
+    list({"a.txt", "b.txt", "c.txt"}, QStringLiteral("*.txt"));
+    ASSERT_EQ(unlink((folder.pathBytes() + "/b.txt").constData()), 0);
+    run(deleteOperation());
+    EXPECT_EQ(report.texts().back(), "Status: ERROR - b.txt");
+    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"c.txt"});
+}
+
+TEST_F(Batch, NamesThatAreNotUtf8AreRenamedByTheirOwnBytes) {
+    list({"caf\xe9.txt", "caf\xe8.txt"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    EXPECT_EQ(report.texts().back(), "Status: Completed");
+    EXPECT_EQ(folder.names(), (std::vector<QByteArray>{"caf\xe8.bak", "caf\xe9.bak"}));
+    // QTemporaryDir cannot remove such names itself.
+    for (const QByteArray& name : folder.names())
+        unlink((folder.pathBytes() + '/' + name).constData());
+}
+
+TEST(BatchFolder, WorksInItsOwnFolderAndNeverReplaces) {
+    TempFolder folder;
+    folder.file("a", "a");
+    folder.file("b", "b");
+    folder.folder("sub");
+    PosixFileSystem fs;
+    const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(folder.pathBytes() + '/');
+    EXPECT_EQ(open->rename("a", "b"), EEXIST);
+    EXPECT_EQ(open->rename("a", "a"), EEXIST);
+    EXPECT_EQ(open->rename("a", "sub/a"), EINVAL);
+    EXPECT_EQ(open->rename("a", ".."), EINVAL);
+    EXPECT_EQ(open->remove("sub"), EISDIR);
+    EXPECT_EQ(open->remove("missing"), ENOENT);
+    EXPECT_EQ(open->rename("a", "c"), 0);
+    EXPECT_EQ(open->remove("b"), 0);
+    EXPECT_EQ(folder.snapshot(),
+              (std::map<QByteArray, QByteArray>{{"c", "a"}, {"sub", "<folder>"}}));
+
+    const std::unique_ptr<BatchFolder> gone = fs.openBatchFolder("/nonexistent/folder/");
+    EXPECT_EQ(gone->rename("a", "b"), ENOENT);
+    EXPECT_EQ(gone->remove("a"), ENOENT);
+}
+
+} // namespace

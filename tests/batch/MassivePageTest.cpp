@@ -1,0 +1,521 @@
+// The "&Massive" page of the real window over real files: extension mode, keyword mode, the
+// guards, the confirmation and the batches as a person meets them.
+
+#include "platform/FileName.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using test::FormFixture;
+using test::TempFolder;
+using Snapshot = std::map<QByteArray, QByteArray>;
+
+// The window started in `folder`, on the "&Massive" page in extension mode.
+void showExtensionMode(FormFixture& f) {
+    f.start();
+    f->TabStrip1->setCurrentIndex(0);
+    f->Label41_Click();
+    ASSERT_FALSE(f->Frame7->isVisible());
+    ASSERT_TRUE(f->Frame1->isVisible());
+}
+
+// The window started in `folder`, on the "&Massive" page in keyword mode.
+void showKeywordMode(FormFixture& f) {
+    showExtensionMode(f);
+    f->Label40_Click();
+    ASSERT_TRUE(f->Frame7->isVisible());
+}
+
+std::vector<QString> listOf(FormFixture& f) {
+    std::vector<QString> out;
+    for (qsizetype i = 0; i < f->File1->ListCount(); ++i)
+        out.push_back(f->File1->List(i));
+    return out;
+}
+
+struct FilterCase {
+    const char* text;
+    const char* filter;
+    const char* count;
+    const char* status;
+};
+
+TEST(ExtensionMode, FilterCountAndReadinessFollowText1) {
+    TempFolder folder;
+    for (const char* n : {"a.txt", "b.TXT", "c.doc", "README", "Makefile", "x.tx"})
+        folder.file(n);
+    folder.folder("folder.txt");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    for (const FilterCase& c : {FilterCase{"*", "*.*", "6", "Status: Not ready"},
+                                FilterCase{"", "*.", "2", "Status: Ready"},
+                                FilterCase{"txt", "*.txt", "2", "Status: Ready"},
+                                FilterCase{"?xt", "*.?xt", "2", "Status: Ready"},
+                                FilterCase{"pdf", "*.pdf", "0", "Status: Not ready"},
+                                FilterCase{"**", "*.**", "4", "Status: Ready"}}) {
+        f->ProgressBar->setValue(40);
+        f->Text1->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(f->Label5->text(), c.filter) << c.text;
+        EXPECT_EQ(f->File1->Pattern(), c.filter) << c.text;
+        EXPECT_EQ(f->Label3->text(), c.count) << c.text;
+        EXPECT_EQ(QString::number(f->File1->ListCount()), c.count) << c.text;
+        EXPECT_EQ(f->status->text(), c.status) << c.text;
+        EXPECT_EQ(f->ProgressBar->Value(), 0) << c.text;
+    }
+    f->Text1->setText(QStringLiteral(""));
+    EXPECT_EQ(listOf(f), (std::vector<QString>{"Makefile", "README"}));
+}
+
+TEST(ExtensionMode, EveryKeystrokeFiltersCountsAndDecides) {
+    TempFolder folder;
+    for (const char* n : {"a.t", "b.txt", "c.txt", "d.text"})
+        folder.file(n);
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QString());
+    f->Text1->setFocus();
+    struct Step {
+        const char* keys;
+        const char* filter;
+        const char* count;
+        const char* status;
+    };
+    for (const Step& s :
+         {Step{"t", "*.t", "1", "Status: Ready"}, Step{"x", "*.tx", "0", "Status: Not ready"},
+          Step{"t", "*.txt", "2", "Status: Ready"}, Step{"\b", "*.tx", "0", "Status: Not ready"},
+          Step{"\b", "*.t", "1", "Status: Ready"}, Step{"\b", "*.", "0", "Status: Not ready"},
+          Step{"*", "*.*", "4", "Status: Not ready"}}) {
+        if (s.keys[0] == '\b')
+            QTest::keyClick(f->Text1, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(f->Text1, QString::fromUtf8(s.keys));
+        EXPECT_EQ(f->Label5->text(), s.filter);
+        EXPECT_EQ(f->Label3->text(), s.count) << s.filter;
+        EXPECT_EQ(f->status->text(), s.status) << s.filter;
+    }
+}
+
+enum class Button { Rename, Delete, KeywordRename };
+
+struct GuardCase {
+    const char* what;
+    std::vector<const char*> files;
+    const char* from;
+    Button button;
+    const char* status;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Guards : public testing::TestWithParam<GuardCase> {};
+
+TEST_P(Guards, RefuseWithTheirTextAndTouchNothing) {
+    const GuardCase& c = GetParam();
+    TempFolder folder;
+    for (const char* n : c.files)
+        folder.file(n, n);
+    const Snapshot before = folder.snapshot();
+    FormFixture f(folder.path());
+    if (c.button == Button::KeywordRename) {
+        showKeywordMode(f);
+        f->Text5->setText(QString::fromUtf8(c.from));
+        f->Text6->setText(QStringLiteral("x"));
+    } else {
+        showExtensionMode(f);
+        f->Text1->setText(QString::fromUtf8(c.from));
+        f->Text2->setText(QStringLiteral("bak"));
+    }
+    f->ProgressBar->setValue(60);
+    QPushButton* button = c.button == Button::Rename   ? f->Command1
+                          : c.button == Button::Delete ? f->Command7
+                                                       : f->Command8;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(f->status->text(), c.status);
+    EXPECT_EQ(f->ProgressBar->Value(), 0);
+    EXPECT_TRUE(f.confirmation.questions.empty());
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Guards,
+    testing::Values(
+        // The count is tested before the star: an empty folder never hears about "*.*".
+        GuardCase{
+            "RenameCountBeforeStar", {}, "*", Button::Rename, "Status: cannot find any files"},
+        GuardCase{
+            "DeleteCountBeforeStar", {}, "*", Button::Delete, "Status: cannot find any files"},
+        GuardCase{"RenameStar", {"a.txt"}, "*", Button::Rename, "Status: not support *.* rename"},
+        GuardCase{"DeleteStar", {"a.txt"}, "*", Button::Delete, "Status: not support *.* delete"},
+        GuardCase{
+            "RenameNoSuchFile", {"a.txt"}, "doc", Button::Rename, "Status: cannot find any files"},
+        GuardCase{
+            "DeleteNoSuchFile", {"a.txt"}, "doc", Button::Delete, "Status: cannot find any files"},
+        GuardCase{"KeywordCountBeforeStar",
+                  {},
+                  "*",
+                  Button::KeywordRename,
+                  "Status: cannot find any files"},
+        GuardCase{
+            "KeywordStar", {"a.txt"}, "*", Button::KeywordRename, "Status: not support *.* rename"},
+        GuardCase{
+            "KeywordEmpty", {"a.txt"}, "", Button::KeywordRename, "Status: not support *.* rename"},
+        GuardCase{"KeywordNowhere",
+                  {"a.txt"},
+                  "zzz",
+                  Button::KeywordRename,
+                  "Status: cannot find any files"}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.what); });
+
+TEST(ExtensionMode, RenameGivesEveryListedFileTheNewExtension) {
+    TempFolder folder;
+    folder.file("a.txt", "a");
+    folder.file("B.TXT", "b");
+    folder.file("txt_list.txt", "list");
+    folder.file("c.doc", "c");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(f->ProgressBar->Value(), 100);
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(f->File1->ListCount(), 0);
+    EXPECT_EQ(folder.snapshot(),
+              (Snapshot{{"B.bak", "b"}, {"a.bak", "a"}, {"c.doc", "c"}, {"txt_list.bak", "list"}}));
+    EXPECT_TRUE(f.confirmation.questions.empty());
+}
+
+TEST(ExtensionMode, EmptyFromGivesFilesWithoutExtensionOne) {
+    TempFolder folder;
+    folder.file("README", "r");
+    folder.file("notes.txt", "n");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("x"));
+    f->Text1->setText(QString());
+    f->Text2->setText(QStringLiteral("md"));
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"README.md", "r"}, {"notes.txt", "n"}}));
+}
+
+TEST(ExtensionMode, DeleteAnsweredYesDeletesEveryListedFile) {
+    TempFolder folder;
+    folder.file("a.tmp");
+    folder.file("b.TMP");
+    folder.file("keep.txt", "keep");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("tmp"));
+    f.confirmation.answer = true;
+    QTest::mouseClick(f->Command7, Qt::LeftButton);
+    EXPECT_EQ(f.confirmation.questions,
+              std::vector<QString>{"Are you sure to delete all *.tmp in this directory?"});
+    EXPECT_EQ(f.confirmation.titles, std::vector<QString>{"Confirmation"});
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(f->ProgressBar->Value(), 100);
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"keep.txt", "keep"}}));
+}
+
+TEST(ExtensionMode, DeleteAnsweredNoLeavesEverything) {
+    TempFolder folder;
+    folder.file("a.tmp", "a");
+    folder.file("README", "r");
+    const Snapshot before = folder.snapshot();
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("tmp"));
+    f.confirmation.answer = false;
+    f->Command7->click();
+    f->Text1->setText(QString());
+    f->Command7->click();
+    EXPECT_EQ(f.confirmation.questions,
+              (std::vector<QString>{"Are you sure to delete all *.tmp in this directory?",
+                                    "Are you sure to delete all *. in this directory?"}));
+    EXPECT_EQ(f.confirmation.titles, (std::vector<QString>{"Confirmation", "Confirmation"}));
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    EXPECT_EQ(f->ProgressBar->Value(), 0);
+    EXPECT_EQ(f->Label3->text(), "1");
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+TEST(ExtensionMode, RenameStopsAtAnExistingNameAndNeverOverwrites) {
+    TempFolder folder;
+    folder.file("f1.txt", "one");
+    folder.file("f2.txt", "two");
+    folder.file("f3.txt", "three");
+    folder.file("f4.txt", "four");
+    folder.file("f3.bak", "theirs");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
+    EXPECT_EQ(f->ProgressBar->Value(), 25);
+    EXPECT_EQ(f->Label3->text(), "2");
+    EXPECT_EQ(listOf(f), (std::vector<QString>{"f3.txt", "f4.txt"}));
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"f1.bak", "one"},
+                                           {"f2.bak", "two"},
+                                           {"f3.bak", "theirs"},
+                                           {"f3.txt", "three"},
+                                           {"f4.txt", "four"}}));
+}
+
+TEST(ExtensionMode, FileRemovedBehindTheListsBackStopsTheBatchThere) {
+    for (QPushButton* Form1::*button : {&Form1::Command1, &Form1::Command7}) {
+        TempFolder folder;
+        folder.file("a.txt", "a");
+        folder.file("b.txt", "b");
+        folder.file("c.txt", "c");
+        FormFixture f(folder.path());
+        showExtensionMode(f);
+        f->Text1->setText(QStringLiteral("txt"));
+        f->Text2->setText(QStringLiteral("bak"));
+        ASSERT_EQ(unlink((folder.pathBytes() + "/b.txt").constData()), 0);
+        (f.form().*button)->click();
+        EXPECT_EQ(f->status->text(), "Status: ERROR - b.txt");
+        EXPECT_EQ(f->Label3->text(), "1");
+        const Snapshot expected = button == &Form1::Command1
+                                      ? Snapshot{{"a.bak", "a"}, {"c.txt", "c"}}
+                                      : Snapshot{{"c.txt", "c"}};
+        EXPECT_EQ(folder.snapshot(), expected);
+    }
+}
+
+TEST(ExtensionMode, FourtyThousandFilesAreAllRenamed) {
+    TempFolder folder;
+    constexpr int Count = 40000;
+    for (int i = 1; i <= Count; ++i)
+        folder.file("n" + QByteArray::number(i) + ".txt");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("txt"));
+    EXPECT_EQ(f->Label3->text(), "40000");
+    f->Text2->setText(QStringLiteral("bak"));
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(f->ProgressBar->Value(), 100);
+    EXPECT_EQ(f->Label3->text(), "0");
+    const std::vector<QByteArray> names = folder.names();
+    ASSERT_EQ(names.size(), size_t(Count));
+    EXPECT_TRUE(std::all_of(names.begin(), names.end(),
+                            [](const QByteArray& n) { return n.endsWith(".bak"); }));
+    f->Text1->setText(QStringLiteral("bak"));
+    EXPECT_EQ(f->Label3->text(), "40000");
+    EXPECT_EQ(f->File1->List(Count - 1), "n40000.bak");
+}
+
+// A file system whose renames take their time, as on a slow disk.
+class SlowFileSystem : public FileSystem {
+public:
+    explicit SlowFileSystem(FileSystem& real, std::function<void()> during)
+        : real_(real)
+        , during_(std::move(during)) {}
+    int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) override {
+        return real_.listFiles(folder, names);
+    }
+    int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override {
+        return real_.listFolders(folder, names);
+    }
+    int openFolder(const QByteArray& path) override { return real_.openFolder(path); }
+    int rename(const QByteArray& from, const QByteArray& to) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        during_();
+        return real_.rename(from, to);
+    }
+    int remove(const QByteArray& path) override { return real_.remove(path); }
+
+private:
+    FileSystem& real_;
+    std::function<void()> during_;
+};
+
+TEST(ExtensionMode, LongBatchShowsItsProgressWhileItRuns) {
+    TempFolder folder;
+    for (int i = 1; i <= 8; ++i)
+        folder.file("f" + QByteArray::number(i) + ".txt");
+    std::vector<QString> seen;
+    std::vector<int> values;
+    FormFixture f(folder.path());
+    SlowFileSystem slow(f.realFileSystem, [&] {
+        seen.push_back(f->status->text());
+        values.push_back(f->ProgressBar->value());
+    });
+    f.fileSystem = &slow;
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    ASSERT_EQ(seen.size(), 8u);
+    // 30 ms per file: by the last file the window has shown newer texts than "Ready", and
+    // they name the files of this batch.
+    EXPECT_EQ(seen.front(), "Status: Ready");
+    EXPECT_TRUE(seen.back().startsWith("Status: Renam")) << seen.back().toStdString();
+    EXPECT_GT(values.back(), 0);
+}
+
+TEST(KeywordMode, FilterCountAndReadinessFollowText5) {
+    TempFolder folder;
+    for (const char* n : {"Temp-plan-TEMP.doc", "temp.txt", "notes.txt", "a*b.txt"})
+        folder.file(n);
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    EXPECT_EQ(f->Label9->text(), "Keyword");
+    for (const FilterCase& c : {FilterCase{"TEMP", "*TEMP*", "2", "Status: Ready"},
+                                FilterCase{"", "**", "4", "Status: Not ready"},
+                                FilterCase{"*", "***", "4", "Status: Not ready"},
+                                FilterCase{"zzz", "*zzz*", "0", "Status: Not ready"},
+                                FilterCase{".TXT", "*.TXT*", "3", "Status: Ready"}}) {
+        f->ProgressBar->setValue(40);
+        f->Text5->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(f->Label5->text(), c.text);
+        EXPECT_EQ(f->File1->Pattern(), c.filter) << c.text;
+        EXPECT_EQ(f->Label3->text(), c.count) << c.text;
+        EXPECT_EQ(f->status->text(), c.status) << c.text;
+        EXPECT_EQ(f->ProgressBar->Value(), 0) << c.text;
+    }
+}
+
+TEST(KeywordMode, RenameReplacesTheKeywordInEveryListedName) {
+    TempFolder folder;
+    folder.file("Temp-plan-TEMP.doc", "1");
+    folder.file("aaa.txt", "2");
+    folder.file("photo.jpeg", "3");
+    folder.file("report_old.txt", "4");
+    struct Step {
+        const char* keyword;
+        const char* replacement;
+    };
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    for (const Step& s :
+         {Step{"temp", "final"}, Step{"aa", "b"}, Step{".jpeg", ".jpg"}, Step{"_old", ""}}) {
+        f->Text5->setText(QString::fromUtf8(s.keyword));
+        f->Text6->setText(QString::fromUtf8(s.replacement));
+        QTest::mouseClick(f->Command8, Qt::LeftButton);
+        EXPECT_EQ(f->status->text(), "Status: Completed") << s.keyword;
+        EXPECT_EQ(f->ProgressBar->Value(), 100);
+        EXPECT_EQ(f->Label3->text(), "0") << s.keyword;
+    }
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"ba.txt", "2"},
+                                           {"final-plan-final.doc", "1"},
+                                           {"photo.jpg", "3"},
+                                           {"report.txt", "4"}}));
+}
+
+TEST(KeywordMode, NewNameMustStayInTheFolder) {
+    TempFolder folder;
+    folder.file("a.txt", "a");
+    folder.folder("sub");
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    for (const char* replacement : {"sub/a", "..", ""}) {
+        f->Text5->setText(QStringLiteral("a.txt"));
+        f->Text6->setText(QString::fromUtf8(replacement));
+        f->Command8->click();
+        EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt") << replacement;
+        EXPECT_EQ(folder.snapshot(), (Snapshot{{"a.txt", "a"}, {"sub", "<folder>"}}));
+    }
+}
+
+TEST(KeywordMode, ExistingNewNameStopsTheBatchThere) {
+    TempFolder folder;
+    folder.file("x-a.txt", "a");
+    folder.file("x-b.txt", "b");
+    folder.file("y-a.txt", "c");
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    f->Text5->setText(QStringLiteral("a"));
+    f->Text6->setText(QStringLiteral("b"));
+    f->Command8->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - x-a.txt");
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"x-a.txt", "a"}, {"x-b.txt", "b"}, {"y-a.txt", "c"}}));
+}
+
+TEST(ModeLinks, SwitchingBackAndForthKeepsEveryText) {
+    TempFolder folder;
+    folder.file("a.txt");
+    folder.file("temp.doc");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    for (int round = 0; round < 2; ++round) {
+        f->ProgressBar->setValue(30);
+        QTest::mouseClick(f->Label40, Qt::LeftButton);
+        EXPECT_TRUE(f->Frame7->isVisible());
+        EXPECT_TRUE(f->Frame1->isVisible());
+        EXPECT_EQ(f->Label9->text(), "Keyword");
+        EXPECT_FALSE(f->CurrentSubSelection.equalsOne());
+        EXPECT_EQ(f->CurrentSubSelection.text(), "0");
+        EXPECT_EQ(f->File1->Pattern(), QStringLiteral("*") + f->Text5->text() + "*");
+        EXPECT_EQ(f->ProgressBar->Value(), 0);
+        EXPECT_EQ(f->status->text(), round == 0 ? "Status: Not ready" : "Status: Ready");
+        if (round == 0) {
+            f->Text5->setText(QStringLiteral("temp"));
+            f->Text6->setText(QStringLiteral("final"));
+        }
+        EXPECT_EQ(f->Label3->text(), "1");
+
+        f->ProgressBar->setValue(30);
+        QTest::mouseClick(f->Label41, Qt::LeftButton);
+        EXPECT_FALSE(f->Frame7->isVisible());
+        EXPECT_TRUE(f->Frame1->isVisible());
+        EXPECT_EQ(f->Label9->text(), "Files");
+        EXPECT_EQ(f->CurrentSubSelection.text(), "1");
+        EXPECT_EQ(f->File1->Pattern(), "*.txt");
+        EXPECT_EQ(f->Label5->text(), "*.txt");
+        EXPECT_EQ(f->Label3->text(), "1");
+        EXPECT_EQ(f->ProgressBar->Value(), 0);
+        EXPECT_EQ(f->status->text(), "Status: Ready");
+        EXPECT_EQ(f->Text1->text(), "txt");
+        EXPECT_EQ(f->Text2->text(), "bak");
+        EXPECT_EQ(f->Text5->text(), "temp");
+        EXPECT_EQ(f->Text6->text(), "final");
+    }
+}
+
+TEST(ModeLinks, TurnBlueUnderThePointerAndBackOnTheFrame) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    const QColor rest = Form1::linkRestColor();
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(f->Label40->textColor(), rest);
+    EXPECT_EQ(f->Label41->textColor(), rest);
+
+    f->Label40_MouseMove();
+    EXPECT_EQ(f->Label40->textColor(), blue);
+    f->Frame7_MouseMove(); // the other frame leaves this link alone
+    EXPECT_EQ(f->Label40->textColor(), blue);
+    f->Frame1_MouseMove();
+    EXPECT_EQ(f->Label40->textColor(), rest);
+
+    f->Label41_MouseMove();
+    EXPECT_EQ(f->Label41->textColor(), blue);
+    f->Frame1_MouseMove();
+    EXPECT_EQ(f->Label41->textColor(), blue);
+    f->Frame7_MouseMove();
+    EXPECT_EQ(f->Label41->textColor(), rest);
+
+    // The same through the pointer itself: over the link, then over the frame's bare surface.
+    QTest::mouseMove(f->Label40, f->Label40->rect().center());
+    EXPECT_EQ(f->Label40->textColor(), blue);
+    QTest::mouseMove(f->Frame1, QPoint(3, f->Frame1->height() - 3));
+    EXPECT_EQ(f->Label40->textColor(), rest);
+}
+
+} // namespace
