@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTimer>
+#include <climits>
+#include <unistd.h>
 
 const QString Form1::MakerName = QStringLiteral("The Tavelo Project");
 const QString Form1::CopyrightLine = QStringLiteral("(c) 2026 The Tavelo Project");
@@ -154,7 +156,10 @@ Form1::Form1(const Services& services, QWidget* parent)
     createControls();
 
     // The start folder: the file list lists it, the tree and the drive list show it.
-    const QString start = QDir::currentPath();
+    // By its bytes: QDir::currentPath() loses a folder name that is not valid UTF-8.
+    char here[PATH_MAX];
+    const QString start = getcwd(here, sizeof here) ? FileNames::fromBytes(QByteArray(here))
+                                                    : QString();
     File1->setPath(start);
     (void)Dir1->setPath(start);
     Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));

@@ -1,0 +1,208 @@
+// The Massive page's batches when the file system fails, and when someone else changes the
+// folder between the listing and the batch.
+
+#include "FaultSupport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using test::Batch;
+using test::FaultyFileSystem;
+using test::FormFixture;
+using test::Snapshot;
+using test::TempFolder;
+
+// f1.txt .. f5.txt with distinct contents, and two entries no batch may touch.
+void fillFolder(TempFolder& folder) {
+    const char* contents[] = {"one", "two", "three", "four", "five"};
+    for (int i = 0; i < 5; ++i)
+        folder.file("f" + QByteArray::number(i + 1) + ".txt", contents[i]);
+    folder.file("other.doc", "keep");
+    folder.folder("sub");
+}
+
+QByteArray item(int k) {
+    return "f" + QByteArray::number(k) + ".txt";
+}
+
+struct FailureCase {
+    Batch batch;
+    int error;
+    int k; // the failing item, from 1
+};
+
+std::string caseName(const testing::TestParamInfo<FailureCase>& info) {
+    QString errorName = QString::fromLatin1(strerrorname_np(info.param.error));
+    return std::string(test::batchName(info.param.batch)) + "_" + errorName.toStdString() +
+           "_item" + std::to_string(info.param.k);
+}
+
+std::vector<FailureCase> failureCases() {
+    const int errors[] = {EACCES, EBUSY, ENOSPC, EXDEV,  EROFS, ENAMETOOLONG,
+                          EINVAL, EPERM, EIO,    ENOENT, EEXIST};
+    const int ks[] = {1, 3, 5};
+    std::vector<FailureCase> out;
+    for (Batch batch : {Batch::Extension, Batch::Keyword, Batch::Delete})
+        for (size_t i = 0; i < std::size(errors); ++i)
+            out.push_back({batch, errors[i], ks[i % std::size(ks)]});
+    return out;
+}
+
+class KthOperationFails : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
+    const FailureCase c = GetParam();
+    TempFolder folder;
+    fillFolder(folder);
+    FormFixture f(folder.path());
+    FaultyFileSystem faulty(f.realFileSystem);
+    const auto call =
+        c.batch == Batch::Delete ? FaultyFileSystem::Remove : FaultyFileSystem::Rename;
+    faulty.faults.push_back({call, c.k, c.error});
+    f.fileSystem = &faulty;
+    f.start();
+    test::prepareBatch(f, c.batch);
+    ASSERT_EQ(f->File1->ListCount(), 5);
+
+    Snapshot expected = test::treeOf(folder);
+    for (int i = 1; i < c.k; ++i)
+        test::applyBatch(expected, c.batch, item(i));
+    test::clickBatch(f, c.batch);
+
+    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(faulty.calls[call], c.k) << "no item is attempted after the failing one";
+    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(item(c.k)));
+    const float progress = c.k == 1 ? 0.0f : float(double(c.k - 2) / 5.0 * 100.0);
+    EXPECT_EQ(f->ProgressBar->Value(), progress);
+    // The list is read again: it shows the folder as it now is.
+    EXPECT_EQ(test::listOf(*f->File1), test::listedNames(expected, f->File1->Pattern()));
+    EXPECT_EQ(f->Label3->text(), QString::number(f->File1->ListCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryErrorAndBatch, KthOperationFails, testing::ValuesIn(failureCases()),
+                         caseName);
+
+// Changes made by someone else after the list was read and before Rename is pressed.
+struct BehindCase {
+    const char* name;
+    Batch batch;
+    // What someone else does to the folder.
+    std::function<void(TempFolder&)> change;
+    const char* failingItem;      // nullptr: the batch completes
+    std::vector<QByteArray> done; // the items the batch carries out
+};
+
+class ChangedBehindTheList : public testing::TestWithParam<BehindCase> {};
+
+TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
+    const BehindCase& c = GetParam();
+    TempFolder folder;
+    fillFolder(folder);
+    FormFixture f(folder.path());
+    f.start();
+    test::prepareBatch(f, c.batch);
+    ASSERT_EQ(f->File1->ListCount(), 5);
+
+    c.change(folder);
+    Snapshot expected = test::treeOf(folder);
+    for (const QByteArray& name : c.done)
+        test::applyBatch(expected, c.batch, name);
+    test::clickBatch(f, c.batch);
+
+    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(f->status->text(), c.failingItem
+                                     ? "Status: ERROR - " + QString::fromUtf8(c.failingItem)
+                                     : QStringLiteral("Status: Completed"));
+    EXPECT_EQ(test::listOf(*f->File1), test::listedNames(expected, f->File1->Pattern()));
+    EXPECT_EQ(f->Label3->text(), QString::number(f->File1->ListCount()));
+}
+
+void removeFile(TempFolder& folder, const char* name) {
+    ASSERT_EQ(unlink((folder.pathBytes() + '/' + name).constData()), 0);
+}
+
+void moveFile(TempFolder& folder, const char* from, const char* to) {
+    ASSERT_EQ(::rename((folder.pathBytes() + '/' + from).constData(),
+                       (folder.pathBytes() + '/' + to).constData()),
+              0);
+}
+
+const BehindCase behindCases[] = {
+    {"ListedFileRemoved",
+     Batch::Extension,
+     [](TempFolder& d) { removeFile(d, "f3.txt"); },
+     "f3.txt",
+     {"f1.txt", "f2.txt"}},
+    {"ListedFileRemovedBeforeDelete",
+     Batch::Delete,
+     [](TempFolder& d) { removeFile(d, "f2.txt"); },
+     "f2.txt",
+     {"f1.txt"}},
+    {"ListedFileRenamedAway",
+     Batch::Keyword,
+     [](TempFolder& d) { moveFile(d, "f4.txt", "moved.txt"); },
+     "f4.txt",
+     {"f1.txt", "f2.txt", "f3.txt"}},
+    {"UnlistedFileAdded",
+     Batch::Extension,
+     [](TempFolder& d) { d.file("f6.txt", "new"); },
+     nullptr,
+     {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt"}},
+    {"UnlistedFileAddedBeforeDelete",
+     Batch::Delete,
+     [](TempFolder& d) { d.file("f0.txt", "new"); },
+     nullptr,
+     {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt"}},
+    {"TargetNameCreated",
+     Batch::Extension,
+     [](TempFolder& d) { d.file("f2.bak", "theirs"); },
+     "f2.txt",
+     {"f1.txt"}},
+    {"KeywordTargetCreated",
+     Batch::Keyword,
+     [](TempFolder& d) { d.file("file-5.txt", "theirs"); },
+     "f5.txt",
+     {"f1.txt", "f2.txt", "f3.txt", "f4.txt"}},
+    {"ListedFileReplacedByFolderBeforeDelete",
+     Batch::Delete,
+     [](TempFolder& d) {
+         removeFile(d, "f3.txt");
+         d.folder("f3.txt");
+         d.file("f3.txt/inside", "theirs");
+     },
+     "f3.txt",
+     {"f1.txt", "f2.txt"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedBehindTheList, testing::ValuesIn(behindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Someone else creates the next item's target while the batch runs.
+TEST(ChangedDuringTheBatch, TargetCreatedMidwayIsNeverReplaced) {
+    TempFolder folder;
+    fillFolder(folder);
+    FormFixture f(folder.path());
+    FaultyFileSystem faulty(f.realFileSystem);
+    faulty.before = [&](FaultyFileSystem::Call call, int number, const QByteArray&) {
+        if (call == FaultyFileSystem::Rename && number == 3)
+            folder.file("f3.bak", "theirs");
+    };
+    f.fileSystem = &faulty;
+    f.start();
+    test::prepareBatch(f, Batch::Extension);
+    Snapshot expected = test::treeOf(folder);
+    test::applyBatch(expected, Batch::Extension, "f1.txt");
+    test::applyBatch(expected, Batch::Extension, "f2.txt");
+    expected["f3.bak"] = "theirs";
+
+    test::clickBatch(f, Batch::Extension);
+
+    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
+}
+
+} // namespace

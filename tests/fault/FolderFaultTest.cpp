@@ -1,0 +1,217 @@
+// The shown folder goes away, becomes unreadable, or its volume disappears while the window
+// shows it; and folders whose names are not valid UTF-8.
+
+#include "FaultSupport.h"
+
+#include "platform/FileName.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using test::Batch;
+using test::FaultyFileSystem;
+using test::FormFixture;
+using test::Snapshot;
+using test::TempFolder;
+
+void fillWork(TempFolder& parent) {
+    parent.folder("work");
+    parent.file("work/f1.txt", "one");
+    parent.file("work/f2.txt", "two");
+    parent.file("work/keep.doc", "keep");
+}
+
+QString workPath(const TempFolder& parent) {
+    return parent.path() + QStringLiteral("/work");
+}
+
+// After the folder has gone: every page refuses with its fixed texts and touches nothing.
+void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
+    const Snapshot before = test::treeOf(parent);
+    f->TabStrip1->setCurrentIndex(0);
+    f->Label41_Click();
+    f->Text1->setText(QStringLiteral("tx"));
+    f->Text1->setText(QStringLiteral("txt"));
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(f->status->text(), "Status: Not ready");
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: cannot find any files");
+    f.confirmation.answer = true;
+    f->Command7->click();
+    EXPECT_EQ(f->status->text(), "Status: cannot find any files");
+
+    f->TabStrip1->setCurrentIndex(1);
+    f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
+    f->OneRenameTo->setText(QStringLiteral("g1.txt"));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
+    f->Command6->click();
+    EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
+    EXPECT_EQ(test::treeOf(parent), before);
+}
+
+TEST(ShownFolder, MovedAwayWhileShownStopsTheBatchAtItsFirstFile) {
+    TempFolder parent;
+    fillWork(parent);
+    FormFixture f(workPath(parent));
+    f.start();
+    test::prepareBatch(f, Batch::Extension);
+    ASSERT_EQ(f->File1->ListCount(), 2);
+
+    ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
+                       (parent.pathBytes() + "/moved").constData()),
+              0);
+    const Snapshot moved = test::treeOf(parent);
+    test::clickBatch(f, Batch::Extension);
+
+    EXPECT_EQ(test::treeOf(parent), moved);
+    EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
+    EXPECT_EQ(f->Label3->text(), "0");
+    expectEveryPageRefuses(f, parent);
+    // The tree still leads out of the vanished folder.
+    EXPECT_TRUE(f->Dir1->setPath(parent.path()));
+    EXPECT_EQ(f->Label2->text(), parent.path());
+}
+
+TEST(ShownFolder, RemovedWhileShownLeavesNothingToDo) {
+    TempFolder parent;
+    fillWork(parent);
+    FormFixture f(workPath(parent));
+    f.start();
+    for (const char* name : {"f1.txt", "f2.txt", "keep.doc"})
+        ASSERT_EQ(unlink((parent.pathBytes() + "/work/" + name).constData()), 0);
+    ASSERT_EQ(rmdir((parent.pathBytes() + "/work").constData()), 0);
+    expectEveryPageRefuses(f, parent);
+}
+
+TEST(ShownFolder, RemovedBeforeTheStartGivesAnEmptyWindow) {
+    TempFolder parent;
+    parent.folder("gone");
+    FormFixture f(parent.path() + QStringLiteral("/gone"));
+    ASSERT_EQ(rmdir((parent.pathBytes() + "/gone").constData()), 0);
+    parent.file("f1.txt", "one"); // beside the vanished start folder: never to be touched
+    f.start();
+    EXPECT_EQ(f->Label3->text(), "0");
+    expectEveryPageRefuses(f, parent);
+}
+
+// Unreadable and unwritable, as a folder without access rights is to a normal user (the tests
+// run as root, whom the rights would not stop).
+void lockFolder(FaultyFileSystem& faulty, int error) {
+    for (auto call :
+         {FaultyFileSystem::List, FaultyFileSystem::ListFolders, FaultyFileSystem::OpenFolder,
+          FaultyFileSystem::Rename, FaultyFileSystem::Remove})
+        faulty.faults.push_back({call, 0, error, "/work"});
+}
+
+TEST(ShownFolder, MadeUnreadableWhileShown) {
+    TempFolder parent;
+    fillWork(parent);
+    FormFixture f(workPath(parent));
+    FaultyFileSystem faulty(f.realFileSystem);
+    f.fileSystem = &faulty;
+    f.start();
+    test::prepareBatch(f, Batch::Extension);
+    ASSERT_EQ(f->File1->ListCount(), 2);
+    const Snapshot before = test::treeOf(parent);
+
+    lockFolder(faulty, EACCES);
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(test::treeOf(parent), before);
+    expectEveryPageRefuses(f, parent);
+}
+
+TEST(ShownFolder, UnreadableFolderCannotBeOpened) {
+    TempFolder parent;
+    fillWork(parent);
+    parent.file("top.txt", "top");
+    FormFixture f(parent.path());
+    FaultyFileSystem faulty(f.realFileSystem);
+    lockFolder(faulty, EACCES);
+    f.fileSystem = &faulty;
+    f.start();
+    const Snapshot before = test::treeOf(parent);
+    EXPECT_FALSE(f->Dir1->setPath(workPath(parent)));
+    EXPECT_EQ(f->Dir1->Path(), parent.path());
+    EXPECT_EQ(f->Label2->text(), parent.path());
+    EXPECT_EQ(f->File1->Path(), parent.path());
+    EXPECT_EQ(test::treeOf(parent), before);
+}
+
+TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
+    TempFolder parent;
+    parent.folder("usb");
+    parent.file("usb/f1.txt", "one");
+    parent.file("usb/f2.txt", "two");
+    const QString usb = parent.path() + QStringLiteral("/usb");
+    FormFixture f(usb);
+    f.volumes.volumes.push_back({FileNames::toBytes(usb), QStringLiteral("USB"), true});
+    f.start();
+    EXPECT_EQ(f->Drive1->Drive(), usb + QStringLiteral(" [USB]"));
+    test::prepareBatch(f, Batch::Extension);
+    ASSERT_EQ(f->File1->ListCount(), 2);
+
+    // Unplugged: the medium is gone, the empty mount point stays; its files are elsewhere now.
+    f.volumes.volumes.back().ready = false;
+    parent.folder("stick");
+    for (const char* name : {"f1.txt", "f2.txt"})
+        ASSERT_EQ(::rename((parent.pathBytes() + "/usb/" + name).constData(),
+                           (parent.pathBytes() + "/stick/" + name).constData()),
+                  0);
+    const Snapshot unplugged = test::treeOf(parent);
+
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
+    EXPECT_EQ(f->Label3->text(), "0");
+
+    // Choosing the volume again: the drive list falls back and says why.
+    ASSERT_TRUE(f->Drive1->setDrive(QStringLiteral("/")));
+    ASSERT_TRUE(f->Drive1->setDrive(usb));
+    EXPECT_EQ(f->Label2->text(), " ERROR: No media in drive " + usb + QStringLiteral(" [USB]"));
+    EXPECT_EQ(f->Drive1->Drive(), "/");
+    EXPECT_EQ(test::treeOf(parent), unplugged);
+}
+
+// A folder whose name is not valid UTF-8 is worked on under its own name, never under a
+// look-alike.
+TEST(FolderName, NotValidUtf8IsOpenedAndWorkedOnByItsBytes) {
+    TempFolder parent;
+    const test::RawCleanup cleanup(parent);
+    parent.folder("caf\xe9");
+    parent.file("caf\xe9/f1.txt", "one");
+    parent.folder("caf\xef\xbf\xbd"); // what a lossy decoding would give: must stay untouched
+    parent.file("caf\xef\xbf\xbd/f1.txt", "decoy");
+    const QByteArray real = parent.pathBytes() + "/caf\xe9";
+
+    FormFixture f(parent.path());
+    f.start();
+    ASSERT_TRUE(f->Dir1->setPath(FileNames::fromBytes(real)));
+    EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), real);
+    test::prepareBatch(f, Batch::Extension);
+    ASSERT_EQ(f->File1->ListCount(), 1);
+    Snapshot expected = test::treeOf(parent);
+    expected.erase("caf\xe9/f1.txt");
+    expected["caf\xe9/f1.bak"] = "one";
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(parent), expected);
+}
+
+TEST(FolderName, NotValidUtf8StartFolderIsListed) {
+    TempFolder parent;
+    const test::RawCleanup cleanup(parent);
+    parent.folder("caf\xe9");
+    parent.file("caf\xe9/f1.txt", "one");
+    FormFixture f(parent.path());
+    ASSERT_EQ(chdir((parent.pathBytes() + "/caf\xe9").constData()), 0);
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), parent.pathBytes() + "/caf\xe9");
+    EXPECT_EQ(f->File1->ListCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// One instance per user: a second one ends at once, a lock left by a process that died is
+// taken over, and a lock that cannot be made never keeps the program from starting.
+
+#include "FaultSupport.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using test::FormFixture;
+using test::Snapshot;
+using test::TempFolder;
+
+TEST(InstanceLock, SecondInstanceEndsAndTouchesNothing) {
+    TempFolder runtime;
+    TempFolder folder;
+    folder.file("a.txt", "a");
+    const Snapshot before = test::treeOf(folder);
+    const QString lockPath = runtime.path() + QStringLiteral("/tavelo.lock");
+    LockFileInstance first(lockPath);
+    ASSERT_FALSE(first.anotherInstanceRunning());
+
+    LockFileInstance second(lockPath);
+    const bool running = second.anotherInstanceRunning();
+    EXPECT_TRUE(running);
+    FormFixture f(folder.path());
+    f.instanceLock.running = running;
+    EXPECT_FALSE(f.load());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(f.settingsFile()));
+    EXPECT_EQ(test::treeOf(folder), before);
+}
+
+TEST(InstanceLock, LockOfADeadProcessIsTakenOver) {
+    TempFolder runtime;
+    const QString lockPath = runtime.path() + QStringLiteral("/tavelo.lock");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Takes the lock and dies without letting it go.
+        QLockFile lock(lockPath);
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(lockPath));
+
+    LockFileInstance next(lockPath);
+    EXPECT_FALSE(next.anotherInstanceRunning());
+    QFile lockFile(lockPath);
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lockFile.readLine().trimmed(), QByteArray::number(getpid()));
+}
+
+TEST(InstanceLock, LockThatCannotBeMadeDoesNotStopTheStart) {
+    TempFolder runtime;
+    runtime.file("not-a-folder", "x");
+    LockFileInstance lock(runtime.path() + QStringLiteral("/not-a-folder/tavelo.lock"));
+    EXPECT_FALSE(lock.anotherInstanceRunning());
+}
+
+} // namespace

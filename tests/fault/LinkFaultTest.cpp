@@ -1,0 +1,154 @@
+// Symbolic links: a link to a file is renamed and deleted as the link, its target untouched;
+// links to folders and dangling links are not files and are never touched.
+
+#include "FaultSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using test::Batch;
+using test::FormFixture;
+using test::Snapshot;
+using test::TempFolder;
+
+void link(TempFolder& folder, const QByteArray& target, const QByteArray& name) {
+    ASSERT_EQ(symlink(target.constData(), (folder.pathBytes() + '/' + name).constData()), 0);
+}
+
+// A folder with links of every kind, and a second folder that holds the outside target.
+struct LinkFolders {
+    TempFolder folder;
+    TempFolder outside;
+
+    LinkFolders() {
+        folder.file("target.dat", "target");
+        folder.file("plain.txt", "plain");
+        folder.folder("sub");
+        link(folder, "target.dat", "to-file.txt");
+        link(folder, outside.pathBytes() + "/secret.txt", "to-outside.txt");
+        link(folder, "sub", "to-folder.txt");
+        link(folder, "nowhere", "dangling.txt");
+        outside.file("secret.txt", "secret");
+    }
+};
+
+TEST(Links, ExtensionRenameRenamesTheLinksToFilesOnly) {
+    LinkFolders d;
+    const Snapshot outside = test::treeOf(d.outside);
+    Snapshot expected = test::treeOf(d.folder);
+    FormFixture f(d.folder.path());
+    f.start();
+    test::prepareBatch(f, Batch::Extension);
+    EXPECT_EQ(test::listOf(*f->File1),
+              (std::vector<QString>{"plain.txt", "to-file.txt", "to-outside.txt"}));
+    for (const QByteArray name : {"plain", "to-file", "to-outside"}) {
+        expected[name + ".bak"] = expected.at(name + ".txt");
+        expected.erase(name + ".txt");
+    }
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(d.folder), expected);
+    EXPECT_EQ(test::treeOf(d.outside), outside);
+}
+
+TEST(Links, DeleteRemovesTheLinksNeverTheirTargets) {
+    LinkFolders d;
+    const Snapshot outside = test::treeOf(d.outside);
+    Snapshot expected = test::treeOf(d.folder);
+    FormFixture f(d.folder.path());
+    f.start();
+    test::prepareBatch(f, Batch::Delete);
+    for (const QByteArray name : {"plain.txt", "to-file.txt", "to-outside.txt"})
+        expected.erase(name);
+    test::clickBatch(f, Batch::Delete);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(d.folder), expected);
+    EXPECT_EQ(test::treeOf(d.outside), outside);
+}
+
+TEST(Links, SinglePageTakesTheLinkAsTheFile) {
+    LinkFolders d;
+    const Snapshot outside = test::treeOf(d.outside);
+    Snapshot expected = test::treeOf(d.folder);
+    FormFixture f(d.folder.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    f->OneRenameFrom->setText(QStringLiteral("to-outside.txt"));
+    f->OneRenameTo->setText(QStringLiteral("renamed.txt"));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    expected["renamed.txt"] = expected.at("to-outside.txt");
+    expected.erase("to-outside.txt");
+    EXPECT_EQ(test::treeOf(d.folder), expected);
+
+    f->OneRenameFrom->setText(QStringLiteral("renamed.txt"));
+    f.confirmation.answer = true;
+    f->Command6->click();
+    EXPECT_EQ(f->status->text(), "Status: Delete completed");
+    expected.erase("renamed.txt");
+    EXPECT_EQ(test::treeOf(d.folder), expected);
+    EXPECT_EQ(test::treeOf(d.outside), outside);
+}
+
+TEST(Links, FolderLinksAndDanglingLinksAreNotFilesOnTheSinglePage) {
+    LinkFolders d;
+    const Snapshot before = test::treeOf(d.folder);
+    FormFixture f(d.folder.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    f.confirmation.answer = true;
+    for (const char* name : {"to-folder.txt", "dangling.txt"}) {
+        f->OneRenameFrom->setText(QString::fromUtf8(name));
+        f->OneRenameTo->setText(QStringLiteral("renamed.txt"));
+        f->singlefileok->click();
+        EXPECT_EQ(f->status->text(), "Status: " + QString::fromUtf8(name) + " does not exist");
+        f->Command6->click();
+        EXPECT_EQ(f->status->text(), "Status: " + QString::fromUtf8(name) + " does not exist");
+    }
+    EXPECT_EQ(test::treeOf(d.folder), before);
+}
+
+// A rename never replaces an entry of the new name, whatever it is: a dangling link, a link to
+// a folder, a folder.
+TEST(Links, ExistingLinksAreNeverReplacedByARename) {
+    for (const char* to : {"dangling.txt", "to-folder.txt", "sub", "to-file.txt"}) {
+        LinkFolders d;
+        const Snapshot before = test::treeOf(d.folder);
+        FormFixture f(d.folder.path());
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+        f->OneRenameFrom->setText(QStringLiteral("plain.txt"));
+        f->OneRenameTo->setText(QString::fromUtf8(to));
+        f->singlefileok->click();
+        EXPECT_EQ(f->status->text(), "Status: ERROR - plain.txt") << to;
+        EXPECT_EQ(test::treeOf(d.folder), before) << to;
+    }
+}
+
+// Two names of one file (a hard link): renaming one to the other would change nothing, so it
+// must be reported as the failure it is, never as done.
+TEST(HardLinks, RenamingOneNameOfAFileToItsOtherNameFails) {
+    TempFolder folder;
+    folder.file("a.txt", "shared");
+    folder.file("b.txt", "b");
+    ASSERT_EQ(::link((folder.pathBytes() + "/a.txt").constData(),
+                     (folder.pathBytes() + "/a.bak").constData()),
+              0);
+    const Snapshot before = test::treeOf(folder);
+    FormFixture f(folder.path());
+    f.start();
+    f->OneRenameFrom->setText(QStringLiteral("a.txt"));
+    f->OneRenameTo->setText(QStringLiteral("a.bak"));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
+    EXPECT_EQ(test::treeOf(folder), before);
+
+    test::prepareBatch(f, Batch::Extension);
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
+    EXPECT_EQ(test::treeOf(folder), before);
+}
+
+} // namespace

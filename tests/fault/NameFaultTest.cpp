@@ -1,0 +1,244 @@
+// Awkward file names: each one is renamed and deleted as exactly itself, and no other file is
+// ever mistaken for it.
+
+#include "FaultSupport.h"
+
+#include "platform/FileName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::Batch;
+using test::FormFixture;
+using test::Snapshot;
+using test::TempFolder;
+
+QByteArray longName(int bytes, const QByteArray& ending) {
+    return QByteArray(bytes - ending.size(), 'x') + ending;
+}
+
+// Names ending in ".txt"; every one has a content of its own.
+const QByteArray awkwardNames[] = {
+    "bad\xff.txt",
+    "\xc3(.txt",        // a sequence cut short
+    "\xed\xa0\x80.txt", // an encoded surrogate
+    "\xc0\xaf.txt",     // an overlong '/'
+    "new\nline.txt",
+    " leading space.txt",
+    "trailing space .txt",
+    "-rf.txt",
+    "--help.txt",
+    "$HOME.txt",
+    "a;b.txt",
+    "it's.txt",
+    "star*.txt",
+    "q?.txt",
+    "back\\slash.txt",
+    "tab\t.txt",
+    "Stra\xc3\x9f"
+    "e.txt",
+    "STRASSE.txt",
+    "\xc4\xb0.txt", // capital I with dot above
+    "i.txt",
+    "caf\xc3\xa9.txt",  // composed
+    "cafe\xcc\x81.txt", // decomposed
+    "UPPER.TXT",
+    longName(255, ".txt"),
+};
+
+// Entries that look like the names above but are not listed by *.txt or are not files.
+void addDecoys(TempFolder& folder) {
+    folder.file("trailing.txt ", "decoy");
+    folder.file(".hidden.txt", "decoy");
+    folder.file("caf\xef\xbf\xbd.doc", "decoy");
+    folder.folder("folder.txt");
+}
+
+Snapshot withAwkwardNames(TempFolder& folder) {
+    for (const QByteArray& name : awkwardNames)
+        folder.file(name, "content of " + name);
+    addDecoys(folder);
+    return test::treeOf(folder);
+}
+
+TEST(AwkwardNames, ExtensionRenameGivesEachItsNewEndingAndNothingElse) {
+    TempFolder folder;
+    const test::RawCleanup cleanup(folder);
+    Snapshot expected = withAwkwardNames(folder);
+    FormFixture f(folder.path());
+    f.start();
+    test::prepareBatch(f, Batch::Extension);
+    ASSERT_EQ(f->File1->ListCount(), qsizetype(std::size(awkwardNames)));
+    for (const QByteArray& name : awkwardNames) {
+        expected.erase(name);
+        expected[name.chopped(4) + ".bak"] = "content of " + name;
+    }
+    test::clickBatch(f, Batch::Extension);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(folder), expected);
+}
+
+TEST(AwkwardNames, DeleteRemovesExactlyTheListedOnes) {
+    TempFolder folder;
+    const test::RawCleanup cleanup(folder);
+    Snapshot expected = withAwkwardNames(folder);
+    FormFixture f(folder.path());
+    f.start();
+    test::prepareBatch(f, Batch::Delete);
+    for (const QByteArray& name : awkwardNames)
+        expected.erase(name);
+    test::clickBatch(f, Batch::Delete);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(f->Label3->text(), "0");
+}
+
+// The Single page acts on the one file the From box names, found by its exact name.
+TEST(AwkwardNames, SinglePageRenamesAndDeletesEachByItsOwnName) {
+    int number = 0;
+    for (const QByteArray& name : awkwardNames) {
+        SCOPED_TRACE(name.toStdString());
+        TempFolder folder;
+        const test::RawCleanup cleanup(folder);
+        Snapshot renamed = withAwkwardNames(folder);
+        FormFixture f(folder.path());
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("*"));
+        const QString from = FileNames::fromBytes(name);
+        const QByteArray to = "renamed-" + QByteArray::number(++number);
+        f->OneRenameFrom->setText(from);
+        f->OneRenameTo->setText(QString::fromUtf8(to));
+        f->singlefileok->click();
+        // The probe reads the From text as a pattern: ';' splits it, so such a name cannot be
+        // found and is reported missing, untouched.
+        if (name.contains(';')) {
+            EXPECT_EQ(f->status->text(), "Status: " + from + " does not exist");
+            EXPECT_EQ(test::treeOf(folder), renamed);
+            continue;
+        }
+        EXPECT_EQ(f->status->text(), "Status: Rename completed");
+        renamed[to] = renamed.at(name);
+        renamed.erase(name);
+        EXPECT_EQ(test::treeOf(folder), renamed);
+
+        f->OneRenameFrom->setText(QString::fromUtf8(to));
+        f.confirmation.answer = true;
+        f->Command6->click();
+        EXPECT_EQ(f->status->text(), "Status: Delete completed");
+        renamed.erase(to);
+        EXPECT_EQ(test::treeOf(folder), renamed);
+    }
+}
+
+TEST(LongNames, ANewNameOverTheLimitFailsAndKeepsTheFile) {
+    TempFolder folder;
+    const QByteArray atLimit = longName(255, ".txt");
+    folder.file(atLimit, "long");
+    folder.file("zz.txt", "short"); // listed after the long one
+    const Snapshot before = test::treeOf(folder);
+    FormFixture f(folder.path());
+    f.start();
+    f->TabStrip1->setCurrentIndex(0);
+    f->Label41_Click();
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("text")); // one byte more than the limit for the long one
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(atLimit));
+    EXPECT_EQ(test::treeOf(folder), before);
+}
+
+TEST(LongNames, SinglePageRenamesUpToTheLimitOnly) {
+    TempFolder folder;
+    const QByteArray from = longName(255, ".txt");
+    folder.file(from, "long");
+    FormFixture f(folder.path());
+    f.start();
+    f->OneRenameFrom->setText(QString::fromUtf8(from));
+    f->OneRenameTo->setText(QString::fromUtf8(longName(256, ".txt")));
+    const Snapshot before = test::treeOf(folder);
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(from));
+    EXPECT_EQ(test::treeOf(folder), before);
+
+    const QByteArray to = longName(255, ".bak");
+    f->OneRenameTo->setText(QString::fromUtf8(to));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    EXPECT_EQ(test::treeOf(folder), (Snapshot{{to, "long"}}));
+}
+
+// Keyword mode with letters whose case partners are not what they seem: simple case folding
+// pairs ß with ẞ but not with SS, and İ with nothing; composed and decomposed accents differ.
+struct PairCase {
+    const char* name;
+    const char* keyword;
+    const char* replacement;
+    std::vector<std::pair<QByteArray, QByteArray>> renamed;
+};
+
+const QByteArray pairNames[] = {
+    "Stra\xc3\x9f"
+    "e.txt",
+    "STRA\xe1\xba\x9e"
+    "E.txt",
+    "STRASSE.txt",
+    "\xc4\xb0.txt",
+    "i.txt",
+    "I.doc",
+    "caf\xc3\xa9.txt",
+    "cafe\xcc\x81.txt",
+};
+
+const PairCase pairCases[] = {
+    {"SharpS",
+     "\xc3\x9f",
+     "ss",
+     {{"Stra\xc3\x9f"
+       "e.txt",
+       "Strasse.txt"},
+      {"STRA\xe1\xba\x9e"
+       "E.txt",
+       "STRAssE.txt"}}},
+    {"CapitalSharpS",
+     "\xe1\xba\x9e",
+     "-",
+     {{"Stra\xc3\x9f"
+       "e.txt",
+       "Stra-e.txt"},
+      {"STRA\xe1\xba\x9e"
+       "E.txt",
+       "STRA-E.txt"}}},
+    {"DottedCapitalI", "\xc4\xb0", "dot", {{"\xc4\xb0.txt", "dot.txt"}}},
+    {"ComposedAccent", "\xc3\xa9", "E", {{"caf\xc3\xa9.txt", "cafE.txt"}}},
+    {"DecomposedAccent", "e\xcc\x81", "E", {{"cafe\xcc\x81.txt", "cafE.txt"}}},
+};
+
+class CasePairs : public testing::TestWithParam<PairCase> {};
+
+TEST_P(CasePairs, KeywordRenamesOnlyTrueCaseMatches) {
+    const PairCase& c = GetParam();
+    TempFolder folder;
+    for (const QByteArray& name : pairNames)
+        folder.file(name, "content of " + name);
+    Snapshot expected = test::treeOf(folder);
+    for (const auto& [from, to] : c.renamed) {
+        expected[to] = expected.at(from);
+        expected.erase(from);
+    }
+    FormFixture f(folder.path());
+    f.start();
+    f->TabStrip1->setCurrentIndex(0);
+    f->Label40_Click();
+    f->Text5->setText(QString::fromUtf8(c.keyword));
+    f->Text6->setText(QString::fromUtf8(c.replacement));
+    EXPECT_EQ(f->File1->ListCount(), qsizetype(c.renamed.size()));
+    f->Command8->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(test::treeOf(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CasePairs, testing::ValuesIn(pairCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
