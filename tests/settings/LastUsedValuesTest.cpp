@@ -335,6 +335,21 @@ TEST(ExitSave, NextStartBringsEverythingBack) {
     EXPECT_EQ(f->status->text(), "Status: Ready");
 }
 
+TEST(ExitSave, TypedTextsComeBackExactlyWhateverTheyHold) {
+    // Texts that an INI file has to quote or escape.
+    for (const char* text :
+         {"txt, doc", "a;b", " padded ", "\"quoted\"", "@Variant(x)", "back\\slash", "#hash",
+          "key=value", "[group]", "caf\u00e9 \u65e5\u672c", "%20"}) {
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.start();
+        f->Text5->setText(QString::fromUtf8(text));
+        f->close();
+        f.start();
+        EXPECT_EQ(f->Text5->text(), QString::fromUtf8(text)) << text;
+    }
+}
+
 // Everything the restore would bring back, to see that a later activation leaves it alone.
 struct Seen {
     QString folder, text1, text5, ext;
