@@ -1,3 +1,4 @@
+#include "platform/FileName.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -191,6 +192,31 @@ TEST(SingleRename, LiteralNameWithWildcardCharactersRenamesOnlyThatFile) {
     EXPECT_EQ(w.content("star.txt"), "star");
     EXPECT_EQ(w.content("a.txt"), "A");
     EXPECT_FALSE(w.exists("*.txt"));
+}
+
+TEST(SingleRename, NameThatIsNotUtf8IsRenamedAndDeletedByItsOwnBytes) {
+    Workspace w;
+    w.file("caf\xe9.txt", "latin1");
+    w.file("caf\xc3\xa9.txt", "utf8");
+    w.file("caf\xe8.txt", "other");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("txt"));
+    ASSERT_EQ(f->File1->ListCount(), 3);
+    clickFile(f.form(), FileNames::fromBytes("caf\xe9.txt"));
+    f->OneRenameTo->setText(QStringLiteral("renamed.txt"));
+    f->singlefileok->click();
+    EXPECT_EQ(f->status->text(), "Status: Rename completed");
+    EXPECT_EQ(w.content("renamed.txt"), "latin1");
+    EXPECT_EQ(w.content("caf\xc3\xa9.txt"), "utf8");
+    EXPECT_EQ(w.content("caf\xe8.txt"), "other");
+
+    clickFile(f.form(), FileNames::fromBytes("caf\xe8.txt"));
+    f->Command6->click();
+    EXPECT_EQ(f->status->text(), "Status: Delete completed");
+    EXPECT_FALSE(w.exists("caf\xe8.txt"));
+    EXPECT_EQ(w.content("caf\xc3\xa9.txt"), "utf8");
+    EXPECT_EQ(f->Label23->text(), "2");
 }
 
 // Names that must never be turned into a path, or that name a file only through a wildcard or
