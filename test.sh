@@ -1,9 +1,38 @@
 #!/usr/bin/env bash
-# Builds Tavelo with its tests and runs every test through ctest.
+# Builds Tavelo with its tests and runs every test through ctest; then runs the tests again in
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
+# bounded time (TAVELO_FUZZ_SECONDS, 30 by default) on top of its committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
+
+started=$SECONDS
+step() {
+  echo
+  echo "== $1 ($((SECONDS - started)) s so far)"
+}
+
+step "Build and tests"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build"
-cd "$here/build"
-ctest --output-on-failure -j2
+(cd "$here/build" && ctest --output-on-failure -j2)
+
+step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+# Without optimization: the build is faster, and the tests are small. The tests that drive the
+# real program under Xvfb and the packaging checks have run above; they test no code of ours
+# that the other tests do not reach.
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELO_SANITIZE=ON \
+  >/dev/null
+cmake --build "$here/build-asan"
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$here/build-asan" &&
+  ctest --output-on-failure -j2 -LE '^(xvfb|packaging|style)$' -E '^(xvfb|packaging|style)_')
+
+step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each"
+CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
+  -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-30}" >/dev/null
+cmake --build "$here/build-fuzz"
+(cd "$here/build-fuzz" && ctest --output-on-failure -j3)
+
+step "All passed"

@@ -168,7 +168,13 @@ Form1::Form1(const Services& services, QWidget* parent)
     new Keyboard(*this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The keyboard helper reads the window's members from its event filter: it must be gone
+    // before QWidget's destructor hides the window and sends the last events.
+    const QObjectList helpers = children();
+    for (QObject* child : helpers)
+        delete dynamic_cast<Keyboard*>(child);
+}
 
 void Form1::connectHandlers() {
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
