@@ -2,28 +2,40 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 class BatchFolder;
 class FileList;
 
+// A status text of a batch in its three parts: fixed words, a file name, fixed words. A batch
+// over 100,000 files reports 200,000 texts of which the window shows a few dozen, so the text
+// is only put together where it is shown.
+struct StatusText {
+    QStringView head;
+    QString name;
+    QStringView tail = {};
+
+    QString text() const;
+};
+
 // Where a batch reports its progress: every status text and progress value, in order.
 class BatchReport {
 public:
     virtual ~BatchReport() = default;
-    virtual void status(const QString& text) = 0;
+    virtual void status(const StatusText& text) = 0;
     virtual void progress(float value) = 0;
 };
 
 // What differs from one batch to another.
 struct BatchOperation {
     // The status text before an item ("Status: Renaming " + name).
-    std::function<QString(const QString& item)> before;
+    std::function<StatusText(const QString& item)> before;
     // Carries out the item's file operation in `folder` (`itemBytes` is the item's name as it is
     // on disk): errno, 0 on success; on success `after` is set to the status text that follows
     // the item.
     std::function<int(BatchFolder& folder, const QString& item, QByteArrayView itemBytes,
-                      QString& after)>
+                      StatusText& after)>
         apply;
 };
 

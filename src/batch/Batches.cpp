@@ -19,7 +19,7 @@ public:
     }
     ~WindowReport() override { show(); }
 
-    void status(const QString& text) override {
+    void status(const StatusText& text) override {
         status_ = text;
         maybeShow();
     }
@@ -38,14 +38,14 @@ private:
         clock_.restart();
     }
     void show() {
-        if (!status_.isNull())
-            form_.status->setText(FileNames::shown(status_));
+        if (!status_.head.isNull())
+            form_.status->setText(FileNames::shown(status_.text()));
         form_.ProgressBar->setValue(progress_);
     }
 
     Form1& form_;
     QElapsedTimer clock_;
-    QString status_;
+    StatusText status_;
     float progress_ = 0;
 };
 
@@ -61,19 +61,11 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
 } // namespace
 
 void Form1::RenameExtensionBatch() {
-    const QString from = Text1->text();
-    const QString to = Text2->text();
-    runInFolder(*this, renameOperation([&](const QString& item) {
-        return RenameRules::extensionRule(item, from, to);
-    }));
+    runInFolder(*this, renameOperation(RenameRules::ExtensionRule(Text1->text(), Text2->text())));
 }
 
 void Form1::RenameKeywordBatch() {
-    const QString keyword = Text5->text();
-    const QString replacement = Text6->text();
-    runInFolder(*this, renameOperation([&](const QString& item) {
-        return RenameRules::keywordRule(item, keyword, replacement);
-    }));
+    runInFolder(*this, renameOperation(RenameRules::KeywordRule(Text5->text(), Text6->text())));
 }
 
 void Form1::DeleteExtensionBatch() {

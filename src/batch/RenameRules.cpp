@@ -4,53 +4,107 @@
 
 namespace RenameRules {
 
-QString extensionRule(const QString& name, const QString& from, const QString& to) {
-    if (from.isEmpty())
-        return to.isEmpty() ? name : name + u'.' + to;
+namespace {
 
-    const std::u32string points = FileNames::codePoints(name);
-    const std::u32string ending = FileNames::folded(QString(u'.' + from));
-    if (points.size() < ending.size())
+// The code point that begins at `i` (a surrogate pair counts as one), and its length in
+// UTF-16 units. Lone surrogates (carried bytes) stand for themselves, as in FileNames.
+char32_t pointAt(QStringView text, qsizetype i, qsizetype& units) {
+    const char16_t u = text[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+        QChar::isLowSurrogate(text[i + 1].unicode())) {
+        units = 2;
+        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
+    }
+    units = 1;
+    return u;
+}
+
+// Where the last `count` code points of `text` begin, in UTF-16 units; -1 when it has fewer.
+qsizetype startOfLast(QStringView text, size_t count) {
+    qsizetype i = text.size();
+    for (; count > 0; --count) {
+        if (i == 0)
+            return -1;
+        --i;
+        if (i > 0 && QChar::isLowSurrogate(text[i].unicode()) &&
+            QChar::isHighSurrogate(text[i - 1].unicode()))
+            --i;
+    }
+    return i;
+}
+
+// Whether the folded code points of `text` from `i` on begin with `folded`; `end` is set to
+// where that beginning ends.
+bool foldedMatchAt(QStringView text, qsizetype i, const std::u32string& folded, qsizetype& end) {
+    for (char32_t wanted : folded) {
+        if (i >= text.size())
+            return false;
+        qsizetype units;
+        if (FileNames::foldCase(pointAt(text, i, units)) != wanted)
+            return false;
+        i += units;
+    }
+    end = i;
+    return true;
+}
+
+} // namespace
+
+ExtensionRule::ExtensionRule(const QString& from, const QString& to)
+    : fromEmpty_(from.isEmpty())
+    , ending_(FileNames::folded(QString(u'.' + from)))
+    , newEnding_(to.isEmpty() ? QString() : u'.' + to) {}
+
+QString ExtensionRule::operator()(const QString& name) const {
+    if (fromEmpty_)
+        return name + newEnding_;
+    const qsizetype start = startOfLast(name, ending_.size());
+    qsizetype end;
+    if (start < 0 || !foldedMatchAt(name, start, ending_, end))
         return name;
-    const size_t start = points.size() - ending.size();
-    for (size_t i = 0; i < ending.size(); ++i)
-        if (FileNames::foldCase(points[start + i]) != ending[i])
-            return name;
-    QString renamed = FileNames::fromCodePoints(std::u32string_view(points).substr(0, start));
-    if (!to.isEmpty())
-        renamed += u'.' + to;
+    QString renamed;
+    renamed.reserve(start + newEnding_.size());
+    renamed.append(QStringView(name).first(start));
+    renamed.append(newEnding_);
     return renamed;
 }
 
-QString keywordRule(const QString& name, const QString& keyword, const QString& replacement) {
-    if (keyword.isEmpty())
-        return name;
-    const std::u32string points = FileNames::codePoints(name);
-    const std::u32string key = FileNames::folded(keyword);
-    if (points.size() < key.size())
-        return name;
+KeywordRule::KeywordRule(const QString& keyword, const QString& replacement)
+    : keyword_(FileNames::folded(keyword))
+    , replacement_(replacement) {}
 
+QString KeywordRule::operator()(const QString& name) const {
+    if (keyword_.empty())
+        return name;
+    const QStringView text(name);
     QString renamed;
-    size_t copiedUpTo = 0;
-    size_t i = 0;
-    while (i + key.size() <= points.size()) {
-        size_t k = 0;
-        while (k < key.size() && FileNames::foldCase(points[i + k]) == key[k])
-            ++k;
-        if (k == key.size()) {
-            renamed += FileNames::fromCodePoints(
-                std::u32string_view(points).substr(copiedUpTo, i - copiedUpTo));
-            renamed += replacement;
-            i += key.size();
-            copiedUpTo = i;
+    qsizetype copiedUpTo = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end;
+        if (foldedMatchAt(text, i, keyword_, end)) {
+            renamed.append(text.sliced(copiedUpTo, i - copiedUpTo));
+            renamed.append(replacement_);
+            i = end;
+            copiedUpTo = end;
         } else {
-            ++i;
+            qsizetype units;
+            pointAt(text, i, units);
+            i += units;
         }
     }
     if (copiedUpTo == 0)
         return name;
-    renamed += FileNames::fromCodePoints(std::u32string_view(points).substr(copiedUpTo));
+    renamed.append(text.sliced(copiedUpTo));
     return renamed;
+}
+
+QString extensionRule(const QString& name, const QString& from, const QString& to) {
+    return ExtensionRule(from, to)(name);
+}
+
+QString keywordRule(const QString& name, const QString& keyword, const QString& replacement) {
+    return KeywordRule(keyword, replacement)(name);
 }
 
 } // namespace RenameRules

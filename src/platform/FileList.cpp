@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -94,8 +95,9 @@ namespace {
 struct SortEntry {
     // The first eight bytes of the sort key, most significant first: most comparisons end here.
     std::uint64_t head;
-    std::uint32_t keyStart;
-    std::uint32_t keyLength;
+    // The how-manieth matching name it is (its key is the how-manieth key).
+    std::uint32_t match;
+    // Its index in the listing.
     std::uint32_t name;
 };
 
@@ -110,7 +112,7 @@ std::uint64_t headOf(const char* key, size_t length) {
 // each run of equal heads with `less`. A comparison sort of 100,000 names spends most of its
 // time in mispredicted branches; this one walks the entries a few times in a row.
 template <typename Less>
-void sortEntries(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare, Less less) {
+void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, Less less) {
     const size_t n = entries.size();
     if (n < 64) {
         std::sort(entries.begin(), entries.end(), less);
@@ -146,7 +148,7 @@ void sortEntries(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare,
         while (j < n && entries[j].head == entries[i].head)
             ++j;
         if (j - i > 1)
-            std::sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j), less);
+            std::sort(entries.begin() + i, entries.begin() + j, less);
         i = j;
     }
 }
@@ -157,11 +159,11 @@ void sortEntries(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare,
 // paid again in allocations and page faults at every keystroke. It never holds names across
 // reads: each read starts by clearing it.
 struct FileList::Scratch {
-    PackedNames listed;
-    std::unique_ptr<char[]> keys;
-    size_t keysCapacity = 0;
-    std::vector<SortEntry> entries;
-    std::vector<SortEntry> spare;
+    LargeArray<char> keys;
+    // Where each key begins, and one past the last key.
+    LargeArray<std::uint32_t> keyStarts;
+    LargeArray<SortEntry> entries;
+    LargeArray<SortEntry> spare;
     std::u32string folded;
 };
 
@@ -170,50 +172,50 @@ FileList::~FileList() = default;
 void FileList::read() {
     // A listing with 100,000 names is read at every keystroke: the names stay packed in one
     // buffer, and the order comes from byte keys instead of comparing names.
-    Scratch& s = *scratch_;
-    PackedNames& listed = s.listed;
-    lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFilesPacked(path_, listed);
-    if (lastError_ != 0)
-        listed.clear();
-
-    // Room for the longest keys: never more code points than bytes.
-    const size_t keysNeeded = naturalKeyCapacity(listed.byteSize());
-    if (s.keysCapacity < keysNeeded) {
-        s.keys.reset(new char[keysNeeded]);
-        s.keysCapacity = keysNeeded;
-    }
-    char* const keys = s.keys.get();
-    std::vector<SortEntry>& entries = s.entries;
-    entries.clear();
-    entries.reserve(listed.size());
-    size_t keysEnd = 0;
-    for (size_t i = 0; i < listed.size(); ++i) {
-        const std::u32string_view folded = FileNames::foldedFromBytes(listed.at(i), s.folded);
-        if (!pattern_.matchesFolded(folded))
-            continue;
-        const size_t length = writeNaturalKey(keys + keysEnd, folded);
-        entries.push_back({headOf(keys + keysEnd, length), std::uint32_t(keysEnd),
-                           std::uint32_t(length), std::uint32_t(i)});
-        keysEnd += length;
-    }
-    sortEntries(entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        const int order = std::string_view(keys + a.keyStart, a.keyLength)
-                              .compare(std::string_view(keys + b.keyStart, b.keyLength));
-        if (order != 0)
-            return order < 0;
-        // Names equal but for letter case: a fixed order all the same.
-        return FileNames::fromBytes(listed.at(a.name)) < FileNames::fromBytes(listed.at(b.name));
-    });
-
     const QByteArray selected = listBytes(selectedRow()).toByteArray();
     model_->reset([&] {
-        // The new listing becomes the list; the old one's memory serves the next read.
-        std::swap(names_, listed);
-        rows_.resize(entries.size());
-        for (size_t row = 0; row < entries.size(); ++row)
-            rows_[row] = entries[row].name;
+        Scratch& s = *scratch_;
+        lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFilesPacked(path_, names_);
+        // Room for the longest keys (never more code points than bytes), counted in 32 bits.
+        const size_t keysNeeded = naturalKeyCapacity(names_.byteSize());
+        if (lastError_ == 0 && keysNeeded > std::numeric_limits<std::uint32_t>::max())
+            lastError_ = EOVERFLOW;
+        if (lastError_ != 0)
+            names_.clear();
+        s.keys.clear();
+        s.keys.resize(keysNeeded);
+        char* const keys = s.keys.data();
+        s.keyStarts.clear();
+        s.entries.clear();
+        size_t keysEnd = 0;
+        for (size_t i = 0; i < names_.size(); ++i) {
+            const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(i), s.folded);
+            if (!pattern_.matchesFolded(folded))
+                continue;
+            const size_t length = writeNaturalKey(keys + keysEnd, folded);
+            s.entries.push_back({headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()),
+                                 std::uint32_t(i)});
+            s.keyStarts.push_back(std::uint32_t(keysEnd));
+            keysEnd += length;
+        }
+        s.keyStarts.push_back(std::uint32_t(keysEnd));
+        const auto keyOf = [&](const SortEntry& e) {
+            const std::uint32_t start = s.keyStarts[e.match];
+            return std::string_view(keys + start, s.keyStarts[e.match + 1] - start);
+        };
+        sortEntries(s.entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            const int order = keyOf(a).compare(keyOf(b));
+            if (order != 0)
+                return order < 0;
+            // Names equal but for letter case: a fixed order all the same.
+            return FileNames::fromBytes(names_.at(a.name)) <
+                   FileNames::fromBytes(names_.at(b.name));
+        });
+        rows_.resize(s.entries.size());
+        for (size_t row = 0; row < s.entries.size(); ++row)
+            rows_[row] = s.entries[row].name;
     });
     if (!selected.isEmpty()) {
         for (size_t row = 0; row < rows_.size(); ++row) {

@@ -62,7 +62,7 @@ private:
     // Every file name of the last read, in the order the folder gave them, and the list: the
     // indexes of the matching ones in list order.
     PackedNames names_;
-    std::vector<std::uint32_t> rows_;
+    LargeArray<std::uint32_t> rows_;
     Model* model_;
     int lastError_ = 0;
     std::unique_ptr<Scratch> scratch_;

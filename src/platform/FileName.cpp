@@ -1,6 +1,8 @@
 #include "platform/FileName.h"
 
 #include <QChar>
+#include <cstdint>
+#include <cstring>
 
 namespace FileNames {
 
@@ -41,6 +43,38 @@ int validSequenceLength(QByteArrayView bytes, qsizetype i) {
     return 0;
 }
 
+// Whether every byte is below 0x80, looked at eight bytes at a time.
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (chunk & 0x8080808080808080u)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether every UTF-16 unit is below 0x80, looked at four units at a time.
+bool isAscii(QStringView text) {
+    const QChar* p = text.data();
+    qsizetype n = text.size();
+    for (; n >= 4; p += 4, n -= 4) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (chunk & 0xFF80FF80FF80FF80u)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (p->unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 void appendUtf8(QByteArray& out, char32_t c) {
     if (c < 0x80) {
         out.append(char(c));
@@ -63,10 +97,7 @@ void appendUtf8(QByteArray& out, char32_t c) {
 
 QString fromBytes(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-    if (ascii)
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes.data(), n);
 
     QString out;
@@ -86,6 +117,10 @@ QString fromBytes(QByteArrayView bytes) {
 }
 
 QByteArray toBytes(QStringView name) {
+    // Most names are ASCII, which converts in one go.
+    if (isAscii(name))
+        return name.toLatin1();
+
     QByteArray out;
     out.reserve(name.size());
     const qsizetype n = name.size();
@@ -150,9 +185,7 @@ QString fromCodePoints(std::u32string_view points) {
     return out;
 }
 
-char32_t foldCase(char32_t c) {
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+char32_t foldCaseBeyondAscii(char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF)
         return c;
     return QChar::toCaseFolded(c);

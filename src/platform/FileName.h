@@ -25,7 +25,12 @@ std::u32string codePoints(QStringView text);
 QString fromCodePoints(std::u32string_view points);
 
 // Unicode simple case folding of one code point (one code point in, one out).
-char32_t foldCase(char32_t c);
+char32_t foldCaseBeyondAscii(char32_t c);
+inline char32_t foldCase(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return foldCaseBeyondAscii(c);
+}
 
 // codePoints() with every code point case-folded.
 std::u32string folded(QStringView text);

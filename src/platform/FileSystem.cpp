@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -116,8 +119,11 @@ int removeAt(int dir, const char* path) {
 }
 
 bool isBareName(const QByteArray& name) {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
-           !name.contains('\0');
+    const qsizetype n = name.size();
+    if (n == 0 || name == "." || name == "..")
+        return false;
+    return !std::memchr(name.constData(), '/', size_t(n)) &&
+           !std::memchr(name.constData(), '\0', size_t(n));
 }
 
 // The default batch folder: every operation goes through the file system's own calls.
@@ -170,6 +176,55 @@ private:
 
 } // namespace
 
+namespace LargeMemory {
+
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+constexpr size_t Threshold = size_t(1) << 20;
+
+size_t mappedSize(size_t bytes) {
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
+} // namespace
+
+void* allocate(size_t bytes) {
+    if (bytes < Threshold) {
+        void* block = std::malloc(bytes);
+        if (!block)
+            throw std::bad_alloc();
+        return block;
+    }
+    // Map one huge page more than needed and cut the block out at a huge page boundary, so
+    // that the system can back it with huge pages.
+    const size_t size = mappedSize(bytes);
+    void* mapped =
+        mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    void* block = mapped;
+    size_t space = size + HugePage;
+    std::align(HugePage, size, block, space);
+    char* const first = static_cast<char*>(mapped);
+    char* const aligned = static_cast<char*>(block);
+    if (aligned > first)
+        munmap(first, size_t(aligned - first));
+    if (const size_t after = HugePage - size_t(aligned - first))
+        munmap(aligned + size, after);
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void release(void* block, size_t bytes) {
+    if (!block)
+        return;
+    if (bytes < Threshold)
+        std::free(block);
+    else
+        munmap(block, mappedSize(bytes));
+}
+
+} // namespace LargeMemory
+
 std::unique_ptr<BatchFolder> FileSystem::openBatchFolder(const QByteArray& prefix) {
     return std::make_unique<PathBatchFolder>(*this, prefix);
 }
@@ -180,8 +235,12 @@ int FileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
     const int error = listFiles(folder, listed);
     if (error != 0)
         return error;
-    for (const QByteArray& name : listed)
-        names.append(std::string_view(name.constData(), size_t(name.size())));
+    for (const QByteArray& name : listed) {
+        if (!names.append(std::string_view(name.constData(), size_t(name.size())))) {
+            names.clear();
+            return EOVERFLOW;
+        }
+    }
     return 0;
 }
 
@@ -191,8 +250,11 @@ int PosixFileSystem::listFiles(const QByteArray& folder, std::vector<QByteArray>
 
 int PosixFileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
     names.clear();
-    const int error =
-        listEntries(folder, EntryKind::File, [&names](const char* name) { names.append(name); });
+    bool full = false;
+    int error = listEntries(folder, EntryKind::File,
+                            [&](const char* name) { full = !names.append(name) || full; });
+    if (error == 0 && full)
+        error = EOVERFLOW;
     if (error != 0)
         names.clear();
     return error;

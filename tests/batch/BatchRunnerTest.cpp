@@ -20,7 +20,7 @@ using test::TempFolder;
 class RecordingReport : public BatchReport {
 public:
     using Event = std::variant<QString, float>;
-    void status(const QString& text) override { events.emplace_back(text); }
+    void status(const StatusText& text) override { events.emplace_back(text.text()); }
     void progress(float value) override { events.emplace_back(value); }
 
     std::vector<QString> texts() const {
