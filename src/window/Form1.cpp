@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <climits>
 #include <unistd.h>
@@ -42,6 +43,7 @@ public:
             policies_.push_back(w->focusPolicy());
         setCovered(!form.Frame7->isHidden());
         setTabOrder();
+        connect(qApp, &QApplication::focusChanged, this, &Keyboard::focusChanged);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -100,6 +102,20 @@ private:
             return false;
         button->click();
         return true;
+    }
+
+    // A page or mode change hides the control that had the focus, and Qt hands it on to the
+    // next one shown, often Hide or Quit, where Enter would then hide or end the program. A mode
+    // change hands it to the other mode's first text box, a page change to the tab strip, from
+    // where Tab leads into the page now shown.
+    void focusChanged(QWidget* old, QWidget* now) {
+        if (!old || !now || old->isVisible() || !form_.isAncestorOf(old) ||
+            !form_.isAncestorOf(now) || !form_.isVisible())
+            return;
+        if (form_.Frame7->isAncestorOf(old) && form_.Frame1->isVisible())
+            form_.Text1->setFocus(Qt::OtherFocusReason);
+        else
+            form_.TabStrip1->tabBar()->setFocus(Qt::OtherFocusReason);
     }
 
     void focusFirstTextBox() {

@@ -140,6 +140,24 @@ TEST_F(Keyboard, ModeChangedByMouseTakesTheFocusOutOfTheCoveredBox) {
     EXPECT_EQ(form().Text1->text(), filter);
 }
 
+TEST_F(Keyboard, FocusHiddenByAPageOrModeChangeGoesWhereTypingContinues) {
+    form().TabStrip1->setCurrentIndex(0);
+    ASSERT_TRUE(form().Frame7->isVisible());
+    form().Text6->setFocus(Qt::MouseFocusReason);
+    form().Label41_Click();
+    EXPECT_EQ(QApplication::focusWidget(), form().Text1);
+
+    // Chosen with the mouse from a text box: the tab strip has the focus, not Hide or Quit, so
+    // Enter presses Save on the Setting page and Tab leads into the page.
+    form().TabStrip1->setCurrentIndex(2);
+    EXPECT_EQ(QApplication::focusWidget(), form().TabStrip1->tabBar());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form().Check1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form().Label26->text(), "Setting Saved...");
+    EXPECT_TRUE(form().isVisible());
+}
+
 TEST_F(Keyboard, EnterPressesSaveOnlyWhereItIsShown) {
     // On the Massive page, Enter in a text box saves nothing.
     form().TabStrip1->setCurrentIndex(0);
