@@ -161,15 +161,20 @@ xv_click() {
     sleep 0.3
 }
 
-# Clicks the close box that openbox draws at the right end of the title bar. The window's own
-# origin on the screen comes from the pointer: xdotool's window position is off by the title bar.
-xv_close_box() {
+# Clicks a button of the title bar that openbox draws: 1 the close box at its right end, 2 the
+# one left of it (maximize). The window's own origin on the screen comes from the pointer:
+# xdotool's window position is off by the title bar.
+xv_title_button() {
     local X Y SCREEN WINDOW WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     xdotool mousemove --window "$WID" 0 0
     eval "$(xdotool getmouselocation --shell)"
-    xdotool mousemove "$((X + WIDTH - 11))" "$((Y - 10))" sleep 0.1 click 1
+    xdotool mousemove "$((X + WIDTH - 11 - 16 * ($1 - 1)))" "$((Y - 10))" sleep 0.1 click 1
     sleep 0.3
+}
+
+xv_close_box() {
+    xv_title_button 1
 }
 
 xv_key() {

@@ -15,6 +15,11 @@ xv_start_display
 xv_start_wm
 xv_start_tavelo
 
+# The window keeps its size: openbox draws a maximize button all the same, which does nothing.
+xv_title_button 2
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "${WIDTH}x$HEIGHT" = 396x306 ] || xv_fail "the window became ${WIDTH}x$HEIGHT"
+
 # The folder tree lists "/" and every folder down to the start folder, then its subfolders:
 # "sub" is one row below the start folder. Rows are 18 px apart from y = 57.
 depth=$(tr -cd / <<<"$(cd "$XV_FIXTURE" && pwd -P)" | wc -c)
