@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 TAVELO=$(realpath "${1:-$root/build/tavelo}")
 [ -x "$TAVELO" ] || { echo "No program at $TAVELO: build first (./run.sh or cmake --build)." >&2; exit 1; }
 out=$root/docs/screenshots
-XV_OUT=$out
+# A picture of the screen at a failure goes to the temporary folder, not among the screenshots.
+XV_OUT=${TMPDIR:-/tmp}
 source "$root/tests/xvfb/lib.sh"
 xv_init
 mkdir -p "$out"
