@@ -152,25 +152,6 @@ double deleteLimit(const std::string& folder, const std::vector<std::string>& na
     return elapsed;
 }
 
-struct LimitFigures {
-    double listing, rename, remove;
-};
-
-LimitFigures measureLimits(const std::string& folder, int n) {
-    const std::vector<std::string> txt = namesWith(n, "txt");
-    const std::vector<std::string> bak = namesWith(n, "bak");
-    createFolderWithFiles(folder, txt);
-    settleFileSystem(folder);
-    LimitFigures figures{};
-    figures.listing = listingLimit(folder, "*.txt", n);
-    settleFileSystem(folder);
-    figures.rename = renameLimit(folder, txt, bak);
-    settleFileSystem(folder);
-    figures.remove = deleteLimit(folder, bak);
-    removeFolder(folder);
-    return figures;
-}
-
 // Lets the window handle everything the last step left for the event loop (painting included).
 void settleWindow() {
     QCoreApplication::sendPostedEvents();
@@ -188,18 +169,28 @@ void answerYesWhenAsked() {
     });
 }
 
-struct ProgramFigures {
-    double open, keystroke, rename, remove;
-};
-
 void expect(bool condition, const std::string& what) {
     if (!condition)
         fail("unexpected state: " + what);
 }
 
-ProgramFigures measureProgram(const std::string& base, const std::string& folder, int n,
-                              const QString& runtimeFolder) {
-    createFolderWithFiles(folder, namesWith(n, "txt"));
+// The figures of one run, each with the limit measured next to it.
+struct RunFigures {
+    double open, keystroke, rename, remove;
+    double listingLimit, renameLimit, deleteLimit;
+};
+
+// One run on two fresh folders of n files: the window works in one, the plain C loops in the
+// other. Each program figure is taken right next to its limit, so that both meet the same
+// load of the machine; `programFirst` says which of the two goes first.
+RunFigures measureRun(const std::string& base, int run, int n, const QString& runtimeFolder,
+                      bool programFirst) {
+    const std::string folder = base + "/program-" + std::to_string(run);
+    const std::string limitFolder = base + "/limits-" + std::to_string(run);
+    const std::vector<std::string> txt = namesWith(n, "txt");
+    const std::vector<std::string> bak = namesWith(n, "bak");
+    createFolderWithFiles(folder, txt);
+    createFolderWithFiles(limitFolder, txt);
     const QString count = QString::number(n);
 
     // The real services, as the program itself builds them.
@@ -225,7 +216,10 @@ ProgramFigures measureProgram(const std::string& base, const std::string& folder
     settleWindow();
     settleFileSystem(folder);
 
-    ProgramFigures figures{};
+    RunFigures figures{};
+    // The listing limit on the very folder the window opens, before and after the window
+    // reads it.
+    const double listingBefore = listingLimit(folder, "*.txt", n);
     auto start = Clock::now();
     if (!form.Dir1->setPath(QString::fromStdString(folder)))
         fail("cannot open " + folder);
@@ -242,31 +236,59 @@ ProgramFigures measureProgram(const std::string& base, const std::string& folder
     expect(form.Text1->text() == QStringLiteral("txt") && form.Label3->text() == count &&
                form.status->text() == QStringLiteral("Status: Ready"),
            "state after the keystroke");
+    figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
 
-    settleFileSystem(folder);
-    start = Clock::now();
-    form.Command1->click();
-    settleWindow();
-    figures.rename = millisecondsSince(start);
-    expect(form.status->text() == QStringLiteral("Status: Completed") &&
-               form.Label3->text() == QStringLiteral("0"),
-           "state after Rename");
+    const auto renameInWindow = [&] {
+        settleFileSystem(folder);
+        const auto clickStart = Clock::now();
+        form.Command1->click();
+        settleWindow();
+        figures.rename = millisecondsSince(clickStart);
+        expect(form.status->text() == QStringLiteral("Status: Completed") &&
+                   form.Label3->text() == QStringLiteral("0"),
+               "state after Rename");
+    };
+    const auto renameInC = [&] {
+        settleFileSystem(limitFolder);
+        figures.renameLimit = renameLimit(limitFolder, txt, bak);
+    };
+    if (programFirst) {
+        renameInWindow();
+        renameInC();
+    } else {
+        renameInC();
+        renameInWindow();
+    }
 
     form.Text1->setText(QStringLiteral("bak"));
     expect(form.Label3->text() == count, "count of the renamed files");
     settleWindow();
-    settleFileSystem(folder);
-    answerYesWhenAsked();
-    start = Clock::now();
-    form.Command7->click();
-    settleWindow();
-    figures.remove = millisecondsSince(start);
-    expect(form.status->text() == QStringLiteral("Status: Completed") &&
-               form.Label3->text() == QStringLiteral("0"),
-           "state after Delete");
+    const auto deleteInWindow = [&] {
+        settleFileSystem(folder);
+        answerYesWhenAsked();
+        const auto clickStart = Clock::now();
+        form.Command7->click();
+        settleWindow();
+        figures.remove = millisecondsSince(clickStart);
+        expect(form.status->text() == QStringLiteral("Status: Completed") &&
+                   form.Label3->text() == QStringLiteral("0"),
+               "state after Delete");
+    };
+    const auto deleteInC = [&] {
+        settleFileSystem(limitFolder);
+        figures.deleteLimit = deleteLimit(limitFolder, bak);
+    };
+    if (programFirst) {
+        deleteInWindow();
+        deleteInC();
+    } else {
+        deleteInC();
+        deleteInWindow();
+    }
 
     form.hide();
     removeFolder(folder);
+    removeFolder(limitFolder);
     return figures;
 }
 
@@ -312,10 +334,25 @@ void printSamples(const char* name, const std::vector<double>& samples) {
     std::printf("\n");
 }
 
-void printFigure(const char* name, double figure, const char* limitName, double limit,
-                 const char* goal) {
-    std::printf("%-28s %10.1f ms   %-8s %9.1f ms   %6.2f x   (goal %s)\n", name, figure, limitName,
-                limit, figure / limit, goal);
+// One figure: its median, the median of its limit, the ratio of the two, and the median of
+// the ratios run by run (each figure against the limit taken next to it).
+void printFigure(const char* name, const std::vector<double>& figures, const char* limitName,
+                 const std::vector<double>& limits, const char* goal) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < figures.size(); ++i)
+        ratios.push_back(figures[i] / limits[i]);
+    const double figure = median(figures);
+    const double limit = median(limits);
+    std::printf("%-27s %9.1f ms  %-8s %9.1f ms  %5.2f x  (run by run %5.2f x)  goal %s\n", name,
+                figure, limitName, limit, figure / limit, median(ratios), goal);
+}
+
+// The offscreen platform says for every dialog that it cannot pass size hints on; nothing else
+// is dropped.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 void usage() {
@@ -357,6 +394,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelo"));
     QApplication::setOrganizationName(QStringLiteral("Tavelo"));
@@ -371,25 +409,14 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> open, keystroke, rename, remove, listing, renameC, removeC;
     for (int run = 0; run < runs; ++run) {
-        const std::string limitsFolder = base + "/limits-" + std::to_string(run);
-        const std::string programFolder = base + "/program-" + std::to_string(run);
-        // Alternate which side goes first, so that neither always meets a busier disk.
-        LimitFigures limits{};
-        ProgramFigures program{};
-        if (run % 2 == 0) {
-            limits = measureLimits(limitsFolder, n);
-            program = measureProgram(base, programFolder, n, runtime.path());
-        } else {
-            program = measureProgram(base, programFolder, n, runtime.path());
-            limits = measureLimits(limitsFolder, n);
-        }
-        open.push_back(program.open);
-        keystroke.push_back(program.keystroke);
-        rename.push_back(program.rename);
-        remove.push_back(program.remove);
-        listing.push_back(limits.listing);
-        renameC.push_back(limits.rename);
-        removeC.push_back(limits.remove);
+        const RunFigures f = measureRun(base, run, n, runtime.path(), run % 2 == 1);
+        open.push_back(f.open);
+        keystroke.push_back(f.keystroke);
+        rename.push_back(f.rename);
+        remove.push_back(f.remove);
+        listing.push_back(f.listingLimit);
+        renameC.push_back(f.renameLimit);
+        removeC.push_back(f.deleteLimit);
         std::printf("run %d done\n", run + 1);
         std::fflush(stdout);
     }
@@ -404,11 +431,10 @@ int main(int argc, char* argv[]) {
     printSamples("delete limit", removeC);
 
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
-    const double listingMedian = median(listing);
-    printFigure("open the folder", median(open), "listing", listingMedian, "<= 4");
-    printFigure("one keystroke in Text1", median(keystroke), "listing", listingMedian, "<= 4");
-    printFigure("Rename click (txt -> bak)", median(rename), "rename", median(renameC), "<= 1.1");
-    printFigure("Delete click, answered Yes", median(remove), "delete", median(removeC), "<= 1.1");
+    printFigure("open the folder", open, "listing", listing, "<= 4");
+    printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
+    printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
+    printFigure("Delete click, answered Yes", remove, "delete", removeC, "<= 1.1");
     std::printf("peak resident memory: %.1f MB (goal <= 150 MB)\n", peakResidentMegabytes());
     return 0;
 }

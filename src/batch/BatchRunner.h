@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -8,12 +9,13 @@
 class BatchFolder;
 class FileList;
 
-// A status text of a batch in its three parts: fixed words, a file name, fixed words. A batch
-// over 100,000 files reports 200,000 texts of which the window shows a few dozen, so the text
-// is only put together where it is shown.
+// A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
+// fixed words. A batch over 100,000 files reports 200,000 texts of which the window shows a
+// few dozen, so the text is only put together where it is shown. The name is valid only while
+// the report call runs.
 struct StatusText {
     QStringView head;
-    QString name;
+    QByteArrayView name = {};
     QStringView tail = {};
 
     QString text() const;
@@ -29,26 +31,29 @@ public:
 
 // What differs from one batch to another.
 struct BatchOperation {
-    // The status text before an item ("Status: Renaming " + name).
-    std::function<StatusText(const QString& item)> before;
-    // Carries out the item's file operation in `folder` (`itemBytes` is the item's name as it is
-    // on disk): errno, 0 on success; on success `after` is set to the status text that follows
-    // the item.
-    std::function<int(BatchFolder& folder, const QString& item, QByteArrayView itemBytes,
-                      StatusText& after)>
-        apply;
+    // The status text before an item: this + the item's name.
+    QStringView before;
+    // The status text after an item: head + (the new name, or the item's name when the batch
+    // gives no new names) + tail.
+    QStringView afterHead;
+    QStringView afterTail;
+    // The new name of an item, for the batches that rename; empty otherwise.
+    std::function<QString(const QString& item)> newNameOf;
+    // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
+    // the batches without new names.
+    int (*apply)(BatchFolder& folder, const QByteArray& item, const QByteArray& newName);
 };
 
-// Runs `operation` over every name of `list`, in list order, in `folder`. Stops at the first
-// failure with "Status: ERROR - " + the item's name; ends with "Status: Completed" and progress
-// 100 otherwise. The progress after an item is its index ÷ count × 100. Never throws to its
-// caller.
+// Runs `operation` over every name of `list`, in list order, in `folder`: for each item the
+// status before it, the operation, the status after it and the progress (its index ÷ count ×
+// 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
+// progress where the last item left it; ends with "Status: Completed" and progress 100
+// otherwise. A new name that would leave the folder fails its item. Never throws to its caller.
 void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 
 // The rename batches: "Status: Renaming " + item, the rename to newNameOf(item) in the same
-// folder (a name that would leave the folder fails that item), "Status: Renamed to " + the new
-// name.
+// folder, "Status: Renamed to " + the new name.
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
 
 // The delete batch: "Status: Deleting " + item, the delete, "Status: " + item + " Deleted".

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +21,11 @@ public:
     ~WindowReport() override { show(); }
 
     void status(const StatusText& text) override {
-        status_ = text;
+        // The name is only lent for this call: keep a copy, in memory that is reused.
+        statusHead_ = text.head;
+        statusName_.resize(text.name.size());
+        std::copy(text.name.begin(), text.name.end(), statusName_.begin());
+        statusTail_ = text.tail;
         maybeShow();
     }
     void progress(float value) override {
@@ -38,21 +43,30 @@ private:
         clock_.restart();
     }
     void show() {
-        if (!status_.head.isNull())
-            form_.status->setText(FileNames::shown(status_.text()));
+        if (!statusHead_.isNull()) {
+            const StatusText text{statusHead_, statusName_, statusTail_};
+            form_.status->setText(FileNames::shown(text.text()));
+        }
         form_.ProgressBar->setValue(progress_);
     }
 
     Form1& form_;
     QElapsedTimer clock_;
-    StatusText status_;
+    QStringView statusHead_;
+    QByteArray statusName_;
+    QStringView statusTail_;
     float progress_ = 0;
 };
 
-// Runs one batch over File1's list in Dir1's folder, reporting on the window.
+// Runs one batch over File1's list in the folder shown, reporting on the window.
 void runInFolder(Form1& form, const BatchOperation& operation) {
-    const std::unique_ptr<BatchFolder> folder = form.services().fileSystem.openBatchFolder(
-        FolderPrefix(FileNames::toBytes(form.Dir1->Path())));
+    // The folder rule keeps File1's folder equal to Dir1's path. Should the two ever part (a
+    // tree that could not open the folder the list read), the names belong to File1's folder
+    // and must never be applied in another one.
+    const QByteArray shown = FileNames::toBytes(form.Dir1->Path());
+    const QByteArray listed = form.File1->pathBytes();
+    const std::unique_ptr<BatchFolder> folder =
+        form.services().fileSystem.openBatchFolder(FolderPrefix(shown == listed ? shown : listed));
     form.ProgressBar->setVisible(true);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);

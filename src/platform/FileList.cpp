@@ -5,9 +5,11 @@
 #include "platform/NaturalOrder.h"
 
 #include <QKeyEvent>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -77,6 +79,7 @@ QString FileList::List(qsizetype index) const {
 QByteArrayView FileList::listBytes(qsizetype index) const {
     if (index < 0 || index >= ListCount())
         return {};
+    putInOrder();
     return names_.at(rows_[size_t(index)]);
 }
 
@@ -103,6 +106,10 @@ struct SortEntry {
 
 std::uint64_t headOf(const char* key, size_t length) {
     std::uint64_t head = 0;
+    if (length >= 8) {
+        std::memcpy(&head, key, 8);
+        return qFromBigEndian(head);
+    }
     for (size_t i = 0; i < 8; ++i)
         head = head << 8 | (i < length ? std::uint8_t(key[i]) : 0);
     return head;
@@ -155,8 +162,8 @@ void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, L
 
 } // namespace
 
-// Working memory of read(), kept from one read to the next so that a large folder is not
-// paid again in allocations and page faults at every keystroke. It never holds names across
+// Working memory of read() and putInOrder(), kept from one read to the next so that a large folder
+// is not paid again in allocations and page faults at every keystroke. It never holds names across
 // reads: each read starts by clearing it.
 struct FileList::Scratch {
     LargeArray<char> keys;
@@ -170,61 +177,71 @@ struct FileList::Scratch {
 FileList::~FileList() = default;
 
 void FileList::read() {
-    // A listing with 100,000 names is read at every keystroke: the names stay packed in one
-    // buffer, and the order comes from byte keys instead of comparing names.
+    // A listing with 100,000 names is read at every keystroke, and several reads follow each
+    // other before anyone looks at the list (the folder rule reads twice): a read only finds
+    // the matching names, and they are put in order when the list is first looked at.
     const QByteArray selected = listBytes(selectedRow()).toByteArray();
     model_->reset([&] {
-        Scratch& s = *scratch_;
         lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFilesPacked(path_, names_);
-        // Room for the longest keys (never more code points than bytes), counted in 32 bits.
-        const size_t keysNeeded = naturalKeyCapacity(names_.byteSize());
-        if (lastError_ == 0 && keysNeeded > std::numeric_limits<std::uint32_t>::max())
+        // The keys of putInOrder() are counted in 32 bits.
+        if (lastError_ == 0 &&
+            naturalKeyCapacity(names_.byteSize()) > std::numeric_limits<std::uint32_t>::max())
             lastError_ = EOVERFLOW;
         if (lastError_ != 0)
             names_.clear();
-        s.keys.clear();
-        s.keys.resize(keysNeeded);
-        char* const keys = s.keys.data();
-        s.keyStarts.clear();
-        s.entries.clear();
-        size_t keysEnd = 0;
-        for (size_t i = 0; i < names_.size(); ++i) {
-            const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(i), s.folded);
-            if (!pattern_.matchesFolded(folded))
-                continue;
-            const size_t length = writeNaturalKey(keys + keysEnd, folded);
-            s.entries.push_back({headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()),
-                                 std::uint32_t(i)});
-            s.keyStarts.push_back(std::uint32_t(keysEnd));
-            keysEnd += length;
-        }
-        s.keyStarts.push_back(std::uint32_t(keysEnd));
-        const auto keyOf = [&](const SortEntry& e) {
-            const std::uint32_t start = s.keyStarts[e.match];
-            return std::string_view(keys + start, s.keyStarts[e.match + 1] - start);
-        };
-        sortEntries(s.entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
-            if (a.head != b.head)
-                return a.head < b.head;
-            const int order = keyOf(a).compare(keyOf(b));
-            if (order != 0)
-                return order < 0;
-            // Names equal but for letter case: a fixed order all the same.
-            return FileNames::fromBytes(names_.at(a.name)) <
-                   FileNames::fromBytes(names_.at(b.name));
-        });
-        rows_.resize(s.entries.size());
-        for (size_t row = 0; row < s.entries.size(); ++row)
-            rows_[row] = s.entries[row].name;
+        std::u32string& folded = scratch_->folded;
+        rows_.clear();
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (pattern_.matchesFolded(FileNames::foldedFromBytes(names_.at(i), folded)))
+                rows_.push_back(std::uint32_t(i));
+        ordered_ = rows_.size() < 2;
     });
     if (!selected.isEmpty()) {
-        for (size_t row = 0; row < rows_.size(); ++row) {
-            if (names_.at(rows_[row]) == selected) {
+        for (qsizetype row = 0; row < ListCount(); ++row) {
+            if (listBytes(row) == selected) {
                 setCurrentIndex(model_->index(int(row)));
                 break;
             }
         }
     }
+}
+
+void FileList::putInOrder() const {
+    if (ordered_)
+        return;
+    Scratch& s = *scratch_;
+    // Room for the longest keys: never more code points than bytes.
+    s.keys.clear();
+    s.keys.resize(naturalKeyCapacity(names_.byteSize()));
+    char* const keys = s.keys.data();
+    s.keyStarts.clear();
+    s.entries.clear();
+    size_t keysEnd = 0;
+    for (const std::uint32_t name : rows_) {
+        const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(name), s.folded);
+        const size_t length = writeNaturalKey(keys + keysEnd, folded);
+        s.entries.push_back(
+            {headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()), name});
+        s.keyStarts.push_back(std::uint32_t(keysEnd));
+        keysEnd += length;
+    }
+    s.keyStarts.push_back(std::uint32_t(keysEnd));
+    const auto keyOf = [&](const SortEntry& e) {
+        const std::uint32_t start = s.keyStarts[e.match];
+        return std::string_view(keys + start, s.keyStarts[e.match + 1] - start);
+    };
+    sortEntries(s.entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = keyOf(a).compare(keyOf(b));
+        if (order != 0)
+            return order < 0;
+        // Names equal but for letter case: a fixed order all the same.
+        return FileNames::fromBytes(names_.at(a.name)) < FileNames::fromBytes(names_.at(b.name));
+    });
+    for (size_t row = 0; row < s.entries.size(); ++row)
+        rows_[row] = s.entries[row].name;
+    ordered_ = true;
 }
 
 qsizetype FileList::selectedRow() const {

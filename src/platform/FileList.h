@@ -52,6 +52,8 @@ private:
     struct Scratch;
 
     void read();
+    // Sorts the list, once after each read, when it is first looked at.
+    void putInOrder() const;
     // The row of the selected entry, or -1.
     qsizetype selectedRow() const;
 
@@ -60,9 +62,10 @@ private:
     QString patternText_;
     WildcardPattern pattern_;
     // Every file name of the last read, in the order the folder gave them, and the list: the
-    // indexes of the matching ones in list order.
+    // indexes of the matching ones, in list order once ordered_ is set.
     PackedNames names_;
-    LargeArray<std::uint32_t> rows_;
+    mutable LargeArray<std::uint32_t> rows_;
+    mutable bool ordered_ = true;
     Model* model_;
     int lastError_ = 0;
     std::unique_ptr<Scratch> scratch_;
