@@ -97,9 +97,10 @@ LockFileInstance::LockFileInstance(const QString& lockPath)
 
 bool LockFileInstance::anotherInstanceRunning() {
     QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
-    // Only a lock held by a live instance counts: a lock that cannot be made at all must not
-    // keep the program from ever starting.
-    return !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError;
+    // Only a lock held by a live instance counts: a lock that cannot be made at all, or a
+    // folder in the lock file's place, must not keep the program from ever starting.
+    return !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError &&
+           QFileInfo(lock_.fileName()).isFile();
 }
 
 std::vector<Volume> MountedVolumes::list() {

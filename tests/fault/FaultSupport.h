@@ -46,6 +46,8 @@ inline Snapshot treeOf(const TempFolder& folder) {
                 char target[4096];
                 const ssize_t n = readlink(full.constData(), target, sizeof target);
                 out[prefix + name] = "<link>" + QByteArray(target, n > 0 ? qsizetype(n) : 0);
+            } else if (!S_ISREG(st.st_mode)) {
+                out[prefix + name] = "<special>"; // a pipe or device: never opened
             } else {
                 QByteArray content;
                 if (FILE* f = fopen(full.constData(), "rb")) {

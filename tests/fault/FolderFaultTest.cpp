@@ -214,4 +214,44 @@ TEST(FolderName, NotValidUtf8StartFolderIsListed) {
     EXPECT_EQ(f->File1->ListCount(), 1);
 }
 
+// The folder tree could not open the start folder (too many open files, say) while the file
+// list could read it: the window then shows no folder, and no operation may reach a path that
+// is not inside the listed folder.
+TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
+    TempFolder parent;
+    fillWork(parent);
+    FormFixture f(workPath(parent));
+    FaultyFileSystem faulty(f.realFileSystem);
+    faulty.faults.push_back({FaultyFileSystem::OpenFolder, 1, EMFILE});
+    faulty.faults.push_back({FaultyFileSystem::OpenFolder, 2, EMFILE});
+    std::vector<QByteArray> touched;
+    faulty.before = [&](FaultyFileSystem::Call call, int, const QByteArray& path) {
+        if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::Remove)
+            touched.push_back(path);
+    };
+    f.fileSystem = &faulty;
+    ASSERT_TRUE(f.load());
+    const Snapshot before = test::treeOf(parent);
+
+    test::prepareBatch(f, Batch::Extension);
+    test::clickBatch(f, Batch::Extension);
+    test::prepareBatch(f, Batch::Delete);
+    test::clickBatch(f, Batch::Delete);
+    f->TabStrip1->setCurrentIndex(1);
+    f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
+    f->OneRenameTo->setText(QStringLiteral("g1.txt"));
+    f->singlefileok->click();
+    f->Command6->click();
+
+    const QByteArray inside = parent.pathBytes() + "/work/";
+    for (const QByteArray& path : touched)
+        EXPECT_TRUE(path.startsWith(inside)) << path.constData();
+    const Snapshot after = test::treeOf(parent);
+    for (const auto& [name, content] : before) {
+        if (!name.startsWith("work/")) {
+            EXPECT_EQ(after.count(name) ? after.at(name) : "<gone>", content) << name.constData();
+        }
+    }
+}
+
 } // namespace

@@ -60,8 +60,11 @@ TEST(InstanceLock, LockOfADeadProcessIsTakenOver) {
 TEST(InstanceLock, LockThatCannotBeMadeDoesNotStopTheStart) {
     TempFolder runtime;
     runtime.file("not-a-folder", "x");
-    LockFileInstance lock(runtime.path() + QStringLiteral("/not-a-folder/tavelo.lock"));
-    EXPECT_FALSE(lock.anotherInstanceRunning());
+    runtime.folder("tavelo.lock");
+    for (const char* path : {"/not-a-folder/tavelo.lock", "/tavelo.lock"}) {
+        LockFileInstance lock(runtime.path() + QString::fromUtf8(path));
+        EXPECT_FALSE(lock.anotherInstanceRunning()) << path;
+    }
 }
 
 } // namespace

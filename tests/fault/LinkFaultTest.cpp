@@ -1,9 +1,11 @@
 // Symbolic links: a link to a file is renamed and deleted as the link, its target untouched;
-// links to folders and dangling links are not files and are never touched.
+// links to folders, dangling links, pipes and links to pipes are not files and are never
+// touched.
 
 #include "FaultSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +32,8 @@ struct LinkFolders {
         link(folder, outside.pathBytes() + "/secret.txt", "to-outside.txt");
         link(folder, "sub", "to-folder.txt");
         link(folder, "nowhere", "dangling.txt");
+        mkfifo((folder.pathBytes() + "/pipe.txt").constData(), 0644);
+        link(folder, "pipe.txt", "to-pipe.txt");
         outside.file("secret.txt", "secret");
     }
 };
@@ -99,7 +103,7 @@ TEST(Links, FolderLinksAndDanglingLinksAreNotFilesOnTheSinglePage) {
     f.start();
     f->onefile_ext_text->setText(QStringLiteral("txt"));
     f.confirmation.answer = true;
-    for (const char* name : {"to-folder.txt", "dangling.txt"}) {
+    for (const char* name : {"to-folder.txt", "dangling.txt", "pipe.txt", "to-pipe.txt"}) {
         f->OneRenameFrom->setText(QString::fromUtf8(name));
         f->OneRenameTo->setText(QStringLiteral("renamed.txt"));
         f->singlefileok->click();
