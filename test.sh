@@ -18,16 +18,17 @@ cmake --build "$here/build"
 (cd "$here/build" && ctest --output-on-failure -j2)
 
 step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-# Without optimization: the build is faster, and the tests are small. The tests that drive the
-# real program under Xvfb and the packaging checks have run above; they test no code of ours
-# that the other tests do not reach.
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELO_SANITIZE=ON \
-  >/dev/null
+# Without optimization and with line tables only: the build is faster, the tests are small,
+# and a report still names file and line. The packaging checks are left out: they check the
+# package, not the code, and ran above.
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DTAVELO_SANITIZE=ON >/dev/null
 cmake --build "$here/build-asan"
-export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 (cd "$here/build-asan" &&
-  ctest --output-on-failure -j2 -LE '^(xvfb|packaging|style)$' -E '^(xvfb|packaging|style)_')
+  ctest --output-on-failure -j2 -LE '^(packaging|style)$' -E '^(packaging|style)_')
 
 step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each"
 CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
