@@ -1,4 +1,5 @@
-// Fuzz target: the file lists' wildcard matcher against a slow reference.
+// Fuzz target: the file lists' wildcard matcher, and their folding of names straight from
+// their bytes, against a slow reference.
 // Input: pattern, NUL, name (both raw bytes, as names come from the disk).
 
 #include "FuzzSupport.h"
@@ -62,5 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    {pattern, name});
     if (WildcardPattern(pattern).matchesFolded(FileNames::folded(name)) != expected)
         fuzz::fail("matching a folded name differs from matching the name", {pattern, name});
+
+    // The file lists fold a name straight from its bytes.
+    std::u32string buffer;
+    const std::u32string_view fromBytes = FileNames::foldedFromBytes(in[1], buffer);
+    if (fromBytes != FileNames::folded(name))
+        fuzz::fail("folding the bytes differs from folding the name", {name});
+    if (WildcardPattern(pattern).matchesFolded(fromBytes) != expected)
+        fuzz::fail("the file list's way of matching differs from the reference", {pattern, name});
     return 0;
 }
