@@ -11,8 +11,10 @@
 #include <vector>
 
 // The files of one folder that match a wildcard pattern, sorted in natural order without
-// regard to case. Names are lossless texts (see FileNames). Setting the pattern re-reads the
-// folder and then raises PatternChange, nested inside the assignment.
+// regard to case. Names are lossless texts (see FileNames). Setting the path or the pattern,
+// and Refresh(), read the folder from the disk again; setting the pattern then raises
+// PatternChange, nested inside the assignment. The count is known as soon as the folder is
+// read; the order is worked out when an entry is first looked at.
 class FileList : public QListView {
     Q_OBJECT
 public:
@@ -30,7 +32,8 @@ public:
     qsizetype ListCount() const { return qsizetype(rows_.size()); }
     // The name at `index` as last listed; empty outside the list.
     QString List(qsizetype index) const;
-    // The same name as the exact bytes on disk; empty outside the list.
+    // The same name as the exact bytes on disk, followed in memory by a NUL byte; empty outside
+    // the list. Valid until the next read.
     QByteArrayView listBytes(qsizetype index) const;
     // The selected entry's name, or empty.
     QString FileName() const;

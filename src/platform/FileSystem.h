@@ -70,6 +70,8 @@ public:
         data_[size_++] = value;
     }
     void append(const T* values, size_t count) {
+        if (count == 0)
+            return;
         if (size_ + count > capacity_)
             reallocate(std::max(size_ + count, capacity_ * 2));
         std::memcpy(data_ + size_, values, count * sizeof(T));
