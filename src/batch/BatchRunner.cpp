@@ -26,29 +26,16 @@ QString StatusText::text() const {
     return out;
 }
 
-void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
-              BatchReport& report) {
-    report.progress(0);
-    // Nothing refreshes the list while a batch runs: its count stays what it was at the start.
-    const qsizetype count = list.ListCount();
+namespace {
+
+void runItems(const PackedNames& items, const PackedNames& newNames, BatchFolder& folder,
+              const BatchOperation& operation, BatchReport& report) {
     const bool renames = bool(operation.newNameOf);
-    // Every new name is formed before the first file operation, as bytes, empty where it would
-    // leave the folder. Each file operation is a system call, after which the processor fetches
-    // again everything the next item touches: forming the name in between would make every
-    // item pay for the text conversions and the rename rule once more.
-    PackedNames newNames;
-    if (renames) {
-        for (qsizetype index = 0; index < count; ++index) {
-            const QString newName = operation.newNameOf(list.List(index));
-            const QByteArray bytes =
-                FileNames::isPlainName(newName) ? FileNames::toBytes(newName) : QByteArray();
-            newNames.append(std::string_view(bytes.constData(), size_t(bytes.size())));
-        }
-    }
-    for (qsizetype index = 0; index < count; ++index) {
-        const QByteArrayView item = list.listBytes(index);
+    const size_t count = items.size();
+    for (size_t index = 0; index < count; ++index) {
+        const QByteArrayView item = items.at(index);
         report.status({operation.before, item});
-        const QByteArrayView newName = renames ? newNames.at(size_t(index)) : QByteArrayView();
+        const QByteArrayView newName = renames ? newNames.at(index) : QByteArrayView();
         const int error = renames && newName.isEmpty()
                               ? EINVAL
                               : operation.apply(folder, rawView(item), rawView(newName));
@@ -61,6 +48,35 @@ void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& o
     }
     report.status({u"Status: Completed"});
     report.progress(100);
+}
+
+} // namespace
+
+void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
+              BatchReport& report) {
+    report.progress(0);
+    // Nothing refreshes the list while a batch runs: its count stays what it was at the start.
+    const qsizetype count = list.ListCount();
+    const bool renames = bool(operation.newNameOf);
+    // The names, and every new name, are laid out in list order before the first file
+    // operation; a new name that would leave the folder is kept empty. Each file operation is
+    // a system call after which the processor fetches again everything the next item touches:
+    // names read in order come in whole cache lines, and forming a new name in between would
+    // make every item pay for the text conversions and the rename rule once more.
+    PackedNames items;
+    PackedNames newNames;
+    for (qsizetype index = 0; index < count; ++index) {
+        const QByteArrayView item = list.listBytes(index);
+        items.append(std::string_view(item.data(), size_t(item.size())));
+        if (renames) {
+            const QString newName = operation.newNameOf(FileNames::fromBytes(item));
+            const QByteArray bytes =
+                FileNames::isPlainName(newName) ? FileNames::toBytes(newName) : QByteArray();
+            newNames.append(std::string_view(bytes.constData(), size_t(bytes.size())));
+        }
+    }
+    runItems(items, newNames, folder, operation, report);
+    report.finished();
 }
 
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf) {

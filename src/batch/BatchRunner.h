@@ -11,8 +11,8 @@ class FileList;
 
 // A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
 // fixed words. A batch over 100,000 files reports 200,000 texts of which the window shows a
-// few dozen, so the text is only put together where it is shown. The name is valid only while
-// the report call runs.
+// few dozen, so the text is only put together where it is shown. The name stays valid until
+// the report's finished() has returned.
 struct StatusText {
     QStringView head;
     QByteArrayView name = {};
@@ -27,6 +27,8 @@ public:
     virtual ~BatchReport() = default;
     virtual void status(const StatusText& text) = 0;
     virtual void progress(float value) = 0;
+    // The batch has ended, after its last status and progress; called once.
+    virtual void finished() {}
 };
 
 // What differs from one batch to another.

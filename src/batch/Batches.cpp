@@ -6,7 +6,6 @@
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 
 namespace {
 
@@ -18,20 +17,17 @@ public:
         : form_(form) {
         clock_.start();
     }
-    ~WindowReport() override { show(); }
 
     void status(const StatusText& text) override {
-        // The name is only lent for this call: keep a copy, in memory that is reused.
-        statusHead_ = text.head;
-        statusName_.resize(text.name.size());
-        std::copy(text.name.begin(), text.name.end(), statusName_.begin());
-        statusTail_ = text.tail;
+        // The batch keeps the name until it has finished: only the view is kept.
+        status_ = text;
         maybeShow();
     }
     void progress(float value) override {
         progress_ = value;
         maybeShow();
     }
+    void finished() override { show(); }
 
 private:
     void maybeShow() {
@@ -43,18 +39,14 @@ private:
         clock_.restart();
     }
     void show() {
-        if (!statusHead_.isNull()) {
-            const StatusText text{statusHead_, statusName_, statusTail_};
-            form_.status->setText(FileNames::shown(text.text()));
-        }
+        if (!status_.head.isNull())
+            form_.status->setText(FileNames::shown(status_.text()));
         form_.ProgressBar->setValue(progress_);
     }
 
     Form1& form_;
     QElapsedTimer clock_;
-    QStringView statusHead_;
-    QByteArray statusName_;
-    QStringView statusTail_;
+    StatusText status_;
     float progress_ = 0;
 };
 
