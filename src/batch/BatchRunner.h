@@ -12,7 +12,7 @@ class FileList;
 // A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
 // fixed words. A batch over 100,000 files reports 200,000 texts of which the window shows a
 // few dozen, so the text is only put together where it is shown. The name stays valid until
-// the report's finished() has returned.
+// the next report call, or for the last text until finished() has returned.
 struct StatusText {
     QStringView head;
     QByteArrayView name = {};

@@ -5,21 +5,34 @@
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 
-#include <QElapsedTimer>
+#include <ctime>
 
 namespace {
+
+// The time, read from the clock the system keeps for its own ticks: a batch asks for it three
+// times per file, and reading the precise clock of a virtual machine costs about as much as
+// everything else the batch does between two file operations. A few milliseconds of
+// resolution are plenty for a repaint every 50 ms.
+timespec now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return t;
+}
+
+qint64 millisecondsSince(const timespec& start) {
+    const timespec t = now();
+    return qint64(t.tv_sec - start.tv_sec) * 1000 + (t.tv_nsec - start.tv_nsec) / 1000000;
+}
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
 // end, so that painting never costs per file.
 class WindowReport : public BatchReport {
 public:
     explicit WindowReport(Form1& form)
-        : form_(form) {
-        clock_.start();
-    }
+        : form_(form) {}
 
     void status(const StatusText& text) override {
-        // The batch keeps the name until it has finished: only the view is kept.
+        // The name stays valid until the next report: only the view is kept.
         status_ = text;
         maybeShow();
     }
@@ -31,12 +44,12 @@ public:
 
 private:
     void maybeShow() {
-        if (clock_.elapsed() < 50)
+        if (millisecondsSince(shownAt_) < 50)
             return;
         show();
         form_.status->repaint();
         form_.ProgressBar->repaint();
-        clock_.restart();
+        shownAt_ = now();
     }
     void show() {
         if (!status_.head.isNull())
@@ -45,7 +58,7 @@ private:
     }
 
     Form1& form_;
-    QElapsedTimer clock_;
+    timespec shownAt_ = now();
     StatusText status_;
     float progress_ = 0;
 };
