@@ -180,17 +180,19 @@ struct RunFigures {
     double listingLimit, renameLimit, deleteLimit;
 };
 
-// One run on two fresh folders of n files: the window works in one, the plain C loops in the
-// other. Each program figure is taken right next to its limit, so that both meet the same
-// load of the machine; `programFirst` says which of the two goes first.
-RunFigures measureRun(const std::string& base, int run, int n, const QString& runtimeFolder,
-                      bool programFirst) {
+// One run on three fresh folders of n files: the window works in one, the plain C loops in
+// the other two. Each program figure is taken between two takes of its limit, one on either
+// side, and measured against their mean: the load of the machine changes from second to
+// second, and a limit taken on one side only would meet another load than the program.
+RunFigures measureRun(const std::string& base, int run, int n, const QString& runtimeFolder) {
     const std::string folder = base + "/program-" + std::to_string(run);
-    const std::string limitFolder = base + "/limits-" + std::to_string(run);
+    const std::string limitBefore = base + "/limits-a-" + std::to_string(run);
+    const std::string limitAfter = base + "/limits-b-" + std::to_string(run);
     const std::vector<std::string> txt = namesWith(n, "txt");
     const std::vector<std::string> bak = namesWith(n, "bak");
     createFolderWithFiles(folder, txt);
-    createFolderWithFiles(limitFolder, txt);
+    createFolderWithFiles(limitBefore, txt);
+    createFolderWithFiles(limitAfter, txt);
     const QString count = QString::number(n);
 
     // The real services, as the program itself builds them.
@@ -238,57 +240,41 @@ RunFigures measureRun(const std::string& base, int run, int n, const QString& ru
            "state after the keystroke");
     figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
 
-    const auto renameInWindow = [&] {
-        settleFileSystem(folder);
-        const auto clickStart = Clock::now();
-        form.Command1->click();
-        settleWindow();
-        figures.rename = millisecondsSince(clickStart);
-        expect(form.status->text() == QStringLiteral("Status: Completed") &&
-                   form.Label3->text() == QStringLiteral("0"),
-               "state after Rename");
-    };
-    const auto renameInC = [&] {
-        settleFileSystem(limitFolder);
-        figures.renameLimit = renameLimit(limitFolder, txt, bak);
-    };
-    if (programFirst) {
-        renameInWindow();
-        renameInC();
-    } else {
-        renameInC();
-        renameInWindow();
-    }
+    settleFileSystem(limitBefore);
+    const double renameBefore = renameLimit(limitBefore, txt, bak);
+    settleFileSystem(folder);
+    start = Clock::now();
+    form.Command1->click();
+    settleWindow();
+    figures.rename = millisecondsSince(start);
+    expect(form.status->text() == QStringLiteral("Status: Completed") &&
+               form.Label3->text() == QStringLiteral("0"),
+           "state after Rename");
+    settleFileSystem(limitAfter);
+    figures.renameLimit = (renameBefore + renameLimit(limitAfter, txt, bak)) / 2;
 
     form.Text1->setText(QStringLiteral("bak"));
     expect(form.Label3->text() == count, "count of the renamed files");
     settleWindow();
-    const auto deleteInWindow = [&] {
-        settleFileSystem(folder);
-        answerYesWhenAsked();
-        const auto clickStart = Clock::now();
-        form.Command7->click();
-        settleWindow();
-        figures.remove = millisecondsSince(clickStart);
-        expect(form.status->text() == QStringLiteral("Status: Completed") &&
-                   form.Label3->text() == QStringLiteral("0"),
-               "state after Delete");
-    };
-    const auto deleteInC = [&] {
-        settleFileSystem(limitFolder);
-        figures.deleteLimit = deleteLimit(limitFolder, bak);
-    };
-    if (programFirst) {
-        deleteInWindow();
-        deleteInC();
-    } else {
-        deleteInC();
-        deleteInWindow();
-    }
+    // The other way round: the folder renamed last is deleted first.
+    settleFileSystem(limitAfter);
+    const double deleteBefore = deleteLimit(limitAfter, bak);
+    settleFileSystem(folder);
+    answerYesWhenAsked();
+    start = Clock::now();
+    form.Command7->click();
+    settleWindow();
+    figures.remove = millisecondsSince(start);
+    expect(form.status->text() == QStringLiteral("Status: Completed") &&
+               form.Label3->text() == QStringLiteral("0"),
+           "state after Delete");
+    settleFileSystem(limitBefore);
+    figures.deleteLimit = (deleteBefore + deleteLimit(limitBefore, bak)) / 2;
 
     form.hide();
     removeFolder(folder);
-    removeFolder(limitFolder);
+    removeFolder(limitBefore);
+    removeFolder(limitAfter);
     return figures;
 }
 
@@ -335,7 +321,7 @@ void printSamples(const char* name, const std::vector<double>& samples) {
 }
 
 // One figure: its median, the median of its limit, the ratio of the two, and the median of
-// the ratios run by run (each figure against the limit taken next to it).
+// the ratios run by run (each figure against the limits taken on either side of it).
 void printFigure(const char* name, const std::vector<double>& figures, const char* limitName,
                  const std::vector<double>& limits, const char* goal) {
     std::vector<double> ratios;
@@ -409,7 +395,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> open, keystroke, rename, remove, listing, renameC, removeC;
     for (int run = 0; run < runs; ++run) {
-        const RunFigures f = measureRun(base, run, n, runtime.path(), run % 2 == 1);
+        const RunFigures f = measureRun(base, run, n, runtime.path());
         open.push_back(f.open);
         keystroke.push_back(f.keystroke);
         rename.push_back(f.rename);

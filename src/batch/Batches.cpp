@@ -5,24 +5,42 @@
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 
-#include <ctime>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
-// The time, read from the clock the system keeps for its own ticks: a batch asks for it three
-// times per file, and reading the precise clock of a virtual machine costs about as much as
-// everything else the batch does between two file operations. A few milliseconds of
-// resolution are plenty for a repaint every 50 ms.
-timespec now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return t;
-}
+// Says every 50 ms that the window is due a repaint. A batch asks three times per file; after
+// each file operation the processor's caches have forgotten the clock's code and data, and
+// reading even the coarse clock there costs a few per cent of the whole batch. A flag in memory
+// the batch touches anyway costs nothing.
+class RepaintTicker {
+public:
+    RepaintTicker()
+        : thread_([this](std::stop_token stop) {
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            while (!wake_.wait_for(lock, stop, std::chrono::milliseconds(50),
+                                   [&stop] { return stop.stop_requested(); }))
+                due_.store(true, std::memory_order_relaxed);
+        }) {}
 
-qint64 millisecondsSince(const timespec& start) {
-    const timespec t = now();
-    return qint64(t.tv_sec - start.tv_sec) * 1000 + (t.tv_nsec - start.tv_nsec) / 1000000;
-}
+    // True when a tick has come since it last answered true.
+    bool due() {
+        return due_.load(std::memory_order_relaxed) &&
+               due_.exchange(false, std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<bool> due_ = false;
+    std::condition_variable_any wake_;
+    // Last: started once the flag exists, stopped and joined before it goes.
+    std::jthread thread_;
+};
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
 // end, so that painting never costs per file.
@@ -44,12 +62,11 @@ public:
 
 private:
     void maybeShow() {
-        if (millisecondsSince(shownAt_) < 50)
+        if (!ticker_.due())
             return;
         show();
         form_.status->repaint();
         form_.ProgressBar->repaint();
-        shownAt_ = now();
     }
     void show() {
         if (!status_.head.isNull())
@@ -58,7 +75,7 @@ private:
     }
 
     Form1& form_;
-    timespec shownAt_ = now();
+    RepaintTicker ticker_;
     StatusText status_;
     float progress_ = 0;
 };
