@@ -19,7 +19,18 @@
 QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
                                      const QString& key) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, organization_, app);
-    return store.value(section + u'/' + key).toString();
+    const QVariant value = store.value(section + u'/' + key);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        // Written by SaveSetting() for a text that carries bytes which are not UTF-8.
+        return FileNames::fromBytes(value.toByteArray());
+    case QMetaType::QStringList:
+        // A hand-edited value with a comma that is not in quotes reads as a list: the text
+        // comes back as one, with the comma.
+        return value.toStringList().join(QStringLiteral(", "));
+    default:
+        return value.toString();
+    }
 }
 
 bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
@@ -27,7 +38,12 @@ bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, c
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, organization_, app);
     if (!store.isWritable())
         return false;
-    store.setValue(section + u'/' + key, value);
+    // A path whose name is not UTF-8 carries its bytes as lone surrogates, which would reach
+    // the file as replacement characters: such a text is kept as its bytes.
+    if (QStringView(value).isValidUtf16())
+        store.setValue(section + u'/' + key, value);
+    else
+        store.setValue(section + u'/' + key, FileNames::toBytes(value));
     store.sync();
     return store.status() == QSettings::NoError;
 }

@@ -1,9 +1,13 @@
+#include "platform/FileName.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -348,6 +352,31 @@ TEST(ExitSave, TypedTextsComeBackExactlyWhateverTheyHold) {
         f.start();
         EXPECT_EQ(f->Text5->text(), QString::fromUtf8(text)) << text;
     }
+}
+
+TEST(ExitSave, FolderWhoseNameIsNotUtf8ComesBackByItsBytes) {
+    TempFolder folder;
+    folder.folder(QByteArray("caf\xe9"));
+    const QString path = FileNames::fromBytes(folder.pathBytes() + "/caf\xe9");
+    FormFixture f(folder.path());
+    f.start();
+    ASSERT_TRUE(f->Dir1->setPath(path));
+    f->close();
+    // This process keeps what it wrote in memory: the file itself is read through a copy
+    // under another name, as the next run would read it.
+    const QString copy = QFileInfo(f.settingsFile()).path() + QStringLiteral("-copy/") +
+                         QFileInfo(f.settingsFile()).fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(QFile::copy(f.settingsFile(), copy));
+    IniSettingsStore fresh(QFileInfo(f.settingsFile()).dir().dirName() + QStringLiteral("-copy"));
+    EXPECT_EQ(FileNames::toBytes(fresh.GetSetting(QString::fromLatin1(Form1::SettingsApp),
+                                                  QStringLiteral("LastLogin"),
+                                                  QStringLiteral("LastDir"))),
+              folder.pathBytes() + "/caf\xe9");
+    f.start();
+    EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), folder.pathBytes() + "/caf\xe9");
+    EXPECT_EQ(f->File1->pathBytes(), folder.pathBytes() + "/caf\xe9");
+    ::rmdir((folder.pathBytes() + "/caf\xe9").constData());
 }
 
 // Everything the restore would bring back, to see that a later activation leaves it alone.

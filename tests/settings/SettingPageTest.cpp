@@ -166,11 +166,13 @@ TEST(SettingStore, ValueNeverWrittenReadsEmptyAndHandEditsAreRead) {
     QFile file(f.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Setting]\nMass%20File%20Display=1\n\n[LastLogin]\nLastExt%20Mass=txt\n"
-               "LastSelection=1\nLastSubSelection=1\n");
+               "LastNormal%20Mass=txt, doc\nLastSelection=1\nLastSubSelection=1\n");
     file.close();
     f.start();
     EXPECT_TRUE(f->Check1->isChecked());
     EXPECT_EQ(f->Text1->text(), "txt");
+    // A comma typed into the file without quotes still gives one text.
+    EXPECT_EQ(f->Text5->text(), "txt, doc");
     EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
     EXPECT_EQ(f->Label5->text(), "*.txt");
 }
