@@ -131,6 +131,35 @@ TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
     EXPECT_FALSE(folder.exists("f4.bak"));
 }
 
+TEST_F(Batch, FailureFarIntoALongListStopsThereWithTheProgressOfTheWholeList) {
+    // Long lists are worked a part at a time: names and progress must stay those of the
+    // whole list past the first part.
+    constexpr int Count = 5000;
+    constexpr int Failing = 4500;
+    const auto name = [](int i, const char* extension) {
+        return QByteArray("f") + QByteArray::number(i).rightJustified(5, '0') + extension;
+    };
+    for (int i = 0; i < Count; ++i)
+        folder.file(name(i, ".txt"));
+    folder.file(name(Failing, ".bak"), "theirs");
+    fileList.setPattern(QStringLiteral("*.txt"));
+    fileList.setPath(folder.path());
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+
+    const std::vector<QString> texts = report.texts();
+    EXPECT_EQ(texts.back(), "Status: ERROR - " + QString::fromLatin1(name(Failing, ".txt")));
+    EXPECT_EQ(texts[texts.size() - 3],
+              "Status: Renamed to " + QString::fromLatin1(name(Failing - 1, ".bak")));
+    EXPECT_EQ(report.values().back(), float(double(Failing - 1) / Count * 100.0));
+    EXPECT_EQ(report.values().size(), size_t(Failing) + 1);
+    EXPECT_TRUE(folder.exists(name(Failing - 1, ".bak")));
+    EXPECT_FALSE(folder.exists(name(Failing - 1, ".txt")));
+    EXPECT_EQ(folder.content(name(Failing, ".bak")), "theirs");
+    EXPECT_TRUE(folder.exists(name(Failing, ".txt")));
+    EXPECT_TRUE(folder.exists(name(Count - 1, ".txt")));
+    EXPECT_FALSE(folder.exists(name(Count - 1, ".bak")));
+}
+
 TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
     for (const char* replacement : {"", ".", "..", "sub/x", "../x"}) {
         TempFolder here;
