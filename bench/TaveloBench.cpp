@@ -240,36 +240,39 @@ RunFigures measureRun(const std::string& base, int run, int n, const QString& ru
            "state after the keystroke");
     figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
 
-    settleFileSystem(limitBefore);
-    const double renameBefore = renameLimit(limitBefore, txt, bak);
-    settleFileSystem(folder);
-    start = Clock::now();
-    form.Command1->click();
-    settleWindow();
-    figures.rename = millisecondsSince(start);
-    expect(form.status->text() == QStringLiteral("Status: Completed") &&
-               form.Label3->text() == QStringLiteral("0"),
-           "state after Rename");
-    settleFileSystem(limitAfter);
-    figures.renameLimit = (renameBefore + renameLimit(limitAfter, txt, bak)) / 2;
+    // Clicks `button` on a settled folder and times it until the window is idle again; the
+    // batch must have completed on every listed file.
+    const auto timeClick = [&](QPushButton* button, const char* what) {
+        settleFileSystem(folder);
+        const auto clickStart = Clock::now();
+        button->click();
+        settleWindow();
+        const double elapsed = millisecondsSince(clickStart);
+        expect(form.status->text() == QStringLiteral("Status: Completed") &&
+                   form.Label3->text() == QStringLiteral("0"),
+               what);
+        return elapsed;
+    };
+    // A limit of `folder`, on a settled file system.
+    const auto timeLimit = [](const std::string& limitFolder, const auto& loop) {
+        settleFileSystem(limitFolder);
+        return loop(limitFolder);
+    };
+    const auto renameLoop = [&](const std::string& f) { return renameLimit(f, txt, bak); };
+    const auto deleteLoop = [&](const std::string& f) { return deleteLimit(f, bak); };
+
+    const double renameBefore = timeLimit(limitBefore, renameLoop);
+    figures.rename = timeClick(form.Command1, "state after Rename");
+    figures.renameLimit = (renameBefore + timeLimit(limitAfter, renameLoop)) / 2;
 
     form.Text1->setText(QStringLiteral("bak"));
     expect(form.Label3->text() == count, "count of the renamed files");
     settleWindow();
     // The other way round: the folder renamed last is deleted first.
-    settleFileSystem(limitAfter);
-    const double deleteBefore = deleteLimit(limitAfter, bak);
-    settleFileSystem(folder);
+    const double deleteBefore = timeLimit(limitAfter, deleteLoop);
     answerYesWhenAsked();
-    start = Clock::now();
-    form.Command7->click();
-    settleWindow();
-    figures.remove = millisecondsSince(start);
-    expect(form.status->text() == QStringLiteral("Status: Completed") &&
-               form.Label3->text() == QStringLiteral("0"),
-           "state after Delete");
-    settleFileSystem(limitBefore);
-    figures.deleteLimit = (deleteBefore + deleteLimit(limitBefore, bak)) / 2;
+    figures.remove = timeClick(form.Command7, "state after Delete");
+    figures.deleteLimit = (deleteBefore + timeLimit(limitBefore, deleteLoop)) / 2;
 
     form.hide();
     removeFolder(folder);
