@@ -196,6 +196,13 @@ void Form1::connectHandlers() {
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command16, &QPushButton::clicked, this, &Form1::Command16_Click);
     connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
+    // A click on the tab that is already selected changes nothing for Qt, but it is still the
+    // user choosing that page: its procedure runs again. A click on another tab arrives here
+    // before the change and runs through currentChanged.
+    connect(TabStrip1, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == TabStrip1->currentIndex())
+            TabStrip1_Click();
+    });
 
     connect(Drive1, &DriveList::Change, this, &Form1::Drive1_Change);
     connect(Dir1, &DirTree::Change, this, &Form1::Dir1_Change);

@@ -286,6 +286,31 @@ TEST(MassivePage, FilterCountAndReadinessFollowTheMode) {
     }
 }
 
+TEST(MassivePage, ClickOnTheSelectedTabRunsThePageAgain) {
+    TempFolder folder;
+    folder.file("a.txt");
+    folder.file("b.txt");
+    FormFixture f(folder.path());
+    f.start();
+    chooseTab(f.form(), Massive);
+    f->Label41_Click();
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    f->Command1->click();
+    ASSERT_EQ(f->status->text(), "Status: Completed");
+    folder.file("c.txt");
+
+    QTabBar* bar = f->TabStrip1->tabBar();
+    int pageChanges = 0;
+    QObject::connect(f->TabStrip1, &QTabWidget::currentChanged, [&] { ++pageChanges; });
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Massive).center());
+    EXPECT_EQ(f->TabStrip1->currentIndex(), Massive);
+    EXPECT_EQ(pageChanges, 0);
+    EXPECT_EQ(f->Label3->text(), "1");
+    EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+}
+
 TEST(MassivePage, ModeStoredAsTextOneOpensExtensionMode) {
     TempFolder folder;
     FormFixture f(folder.path());
