@@ -174,8 +174,8 @@ Form1::Form1(const Services& services, QWidget* parent)
     // The start folder: the file list lists it, the tree and the drive list show it.
     // By its bytes: QDir::currentPath() loses a folder name that is not valid UTF-8.
     char here[PATH_MAX];
-    const QString start = getcwd(here, sizeof here) ? FileNames::fromBytes(QByteArray(here))
-                                                    : QString();
+    const QString start =
+        getcwd(here, sizeof here) ? FileNames::fromBytes(QByteArray(here)) : QString();
     File1->setPath(start);
     (void)Dir1->setPath(start);
     Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
