@@ -6,10 +6,12 @@
 namespace {
 
 TEST(FileNames, RoundTripEveryByteSequence) {
-    const QByteArray samples[] = {"plain.txt", "caf\xc3\xa9.txt", "bad\xff\xfe.txt", "\xc3", "\xed\xa0\x80",
-                                  "emoji\xf0\x9f\x98\x80", "\xe0\x80\x80overlong", "mixed\xc3\xa9\x80"};
+    const QByteArray samples[] = {
+        "plain.txt",    "caf\xc3\xa9.txt",       "bad\xff\xfe.txt",      "\xc3",
+        "\xed\xa0\x80", "emoji\xf0\x9f\x98\x80", "\xe0\x80\x80overlong", "mixed\xc3\xa9\x80"};
     for (const QByteArray& bytes : samples)
-        EXPECT_EQ(FileNames::toBytes(FileNames::fromBytes(bytes)), bytes) << bytes.toHex().constData();
+        EXPECT_EQ(FileNames::toBytes(FileNames::fromBytes(bytes)), bytes)
+            << bytes.toHex().constData();
 }
 
 TEST(FileNames, InvalidBytesAreShownAsReplacementCharacters) {
@@ -23,8 +25,8 @@ TEST(FileNames, PlainNamesStayInTheFolder) {
     struct Case {
         const char* name;
         bool plain;
-    } cases[] = {{"a.txt", true}, {"", false},     {".", false},          {"..", false},
-                 {"a/b", false},  {"/", false},    {"...", true},         {" lead", true},
+    } cases[] = {{"a.txt", true}, {"", false},     {".", false},      {"..", false},
+                 {"a/b", false},  {"/", false},    {"...", true},     {" lead", true},
                  {"-dash", true}, {"$x;'*", true}, {"..hidden", true}};
     for (const Case& c : cases)
         EXPECT_EQ(FileNames::isPlainName(QString::fromUtf8(c.name)), c.plain) << c.name;

@@ -38,7 +38,8 @@ const Case cases[] = {
 
 TEST(WildcardMatching, FollowsTheFileListRules) {
     for (const Case& c : cases)
-        EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.matches)
+        EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
+                  c.matches)
             << c.pattern << " vs " << c.name;
 }
 

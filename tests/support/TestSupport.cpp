@@ -113,8 +113,8 @@ void RecordingNotificationArea::popup(QMenu& menu, QAction* defaultItem) {
         items.last()->trigger();
 }
 
-bool FailingSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
-                                       const QString& value) {
+bool FailingSettingsStore::SaveSetting(const QString& app, const QString& section,
+                                       const QString& key, const QString& value) {
     ++writes;
     writtenKeys.push_back(key);
     if (std::find(failingWrites.begin(), failingWrites.end(), writes) != failingWrites.end())
@@ -122,7 +122,8 @@ bool FailingSettingsStore::SaveSetting(const QString& app, const QString& sectio
     return real_.SaveSetting(app, section, key, value);
 }
 
-FormFixture::FormFixture(const QString& startFolder) : previousFolder_(QDir::currentPath()) {
+FormFixture::FormFixture(const QString& startFolder)
+    : previousFolder_(QDir::currentPath()) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
     QDir::setCurrent(startFolder);
@@ -134,8 +135,8 @@ FormFixture::~FormFixture() {
 }
 
 bool FormFixture::load() {
-    form_ = std::make_unique<Form1>(
-        Services{*fileSystem, *settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, confirmation,
+                                             notificationArea, instanceLock, volumes});
     return form_->Form1_Load();
 }
 

@@ -80,7 +80,8 @@ public:
 
 class FixedVolumes : public Volumes {
 public:
-    FixedVolumes() : volumes{{"/", QString(), true}} {}
+    FixedVolumes()
+        : volumes{{"/", QString(), true}} {}
     std::vector<Volume> list() override { return volumes; }
     std::vector<Volume> volumes;
 };
@@ -94,7 +95,8 @@ public:
 // A settings store whose chosen writes fail (numbered from 1), over the real INI store.
 class FailingSettingsStore : public SettingsStore {
 public:
-    explicit FailingSettingsStore(SettingsStore& real) : real_(real) {}
+    explicit FailingSettingsStore(SettingsStore& real)
+        : real_(real) {}
     QString GetSetting(const QString& app, const QString& section, const QString& key) override {
         return real_.GetSetting(app, section, key);
     }
