@@ -82,13 +82,10 @@ private:
 
 // Runs one batch over File1's list in the folder shown, reporting on the window.
 void runInFolder(Form1& form, const BatchOperation& operation) {
-    // The folder rule keeps File1's folder equal to Dir1's path. Should the two ever part (a
-    // tree that could not open the folder the list read), the names belong to File1's folder
-    // and must never be applied in another one.
-    const QByteArray shown = FileNames::toBytes(form.Dir1->Path());
-    const QByteArray listed = form.File1->pathBytes();
+    // The folder rule keeps File1's folder equal to Dir1's path. The names belong to the folder
+    // File1 read, so that is where they are applied, should the two ever part.
     const std::unique_ptr<BatchFolder> folder =
-        form.services().fileSystem.openBatchFolder(FolderPrefix(shown == listed ? shown : listed));
+        form.services().fileSystem.openBatchFolder(FolderPrefix(form.File1->pathBytes()));
     form.ProgressBar->setVisible(true);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);

@@ -6,19 +6,6 @@ namespace RenameRules {
 
 namespace {
 
-// The code point that begins at `i` (a surrogate pair counts as one), and its length in
-// UTF-16 units. Lone surrogates (carried bytes) stand for themselves, as in FileNames.
-char32_t pointAt(QStringView text, qsizetype i, qsizetype& units) {
-    const char16_t u = text[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-        QChar::isLowSurrogate(text[i + 1].unicode())) {
-        units = 2;
-        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
-    }
-    units = 1;
-    return u;
-}
-
 // Where the last `count` code points of `text` begin, in UTF-16 units; -1 when it has fewer.
 qsizetype startOfLast(QStringView text, size_t count) {
     qsizetype i = text.size();
@@ -40,7 +27,7 @@ bool foldedMatchAt(QStringView text, qsizetype i, const std::u32string& folded, 
         if (i >= text.size())
             return false;
         qsizetype units;
-        if (FileNames::foldCase(pointAt(text, i, units)) != wanted)
+        if (FileNames::foldCase(FileNames::codePointAt(text, i, units)) != wanted)
             return false;
         i += units;
     }
@@ -89,7 +76,7 @@ QString KeywordRule::operator()(const QString& name) const {
             copiedUpTo = end;
         } else {
             qsizetype units;
-            pointAt(text, i, units);
+            FileNames::codePointAt(text, i, units);
             i += units;
         }
     }

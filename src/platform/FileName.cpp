@@ -154,34 +154,22 @@ QString shown(QStringView name) {
     return out;
 }
 
-std::u32string codePoints(QStringView text) {
-    std::u32string out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            out.push_back(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
-            ++i;
-        } else {
-            out.push_back(u);
-        }
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype& units) {
+    const char16_t u = text[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+        QChar::isLowSurrogate(text[i + 1].unicode())) {
+        units = 2;
+        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
     }
-    return out;
+    units = 1;
+    return u;
 }
 
-QString fromCodePoints(std::u32string_view points) {
-    QString out;
-    out.reserve(qsizetype(points.size()));
-    for (char32_t c : points) {
-        if (c >= 0x10000) {
-            out.append(QChar(QChar::highSurrogate(c)));
-            out.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            out.append(QChar(char16_t(c)));
-        }
-    }
+std::u32string codePoints(QStringView text) {
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (qsizetype i = 0, units = 0; i < text.size(); i += units)
+        out.push_back(codePointAt(text, i, units));
     return out;
 }
 

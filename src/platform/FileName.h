@@ -22,7 +22,10 @@ QString shown(QStringView name);
 
 // Code points of a name, lone surrogates kept as they are.
 std::u32string codePoints(QStringView text);
-QString fromCodePoints(std::u32string_view points);
+
+// The code point that begins at `i` (a surrogate pair counts as one), and in `units` its
+// length in UTF-16 units. A lone surrogate (a carried byte) stands for itself.
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype& units);
 
 // Unicode simple case folding of one code point (one code point in, one out).
 char32_t foldCaseBeyondAscii(char32_t c);

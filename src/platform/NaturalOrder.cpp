@@ -108,9 +108,3 @@ size_t writeNaturalKey(char* const begin, std::u32string_view folded) {
     }
     return size_t(out - begin);
 }
-
-void appendNaturalKey(std::string& key, std::u32string_view folded) {
-    const size_t start = key.size();
-    key.resize(start + naturalKeyCapacity(folded.size()));
-    key.resize(start + writeNaturalKey(key.data() + start, folded));
-}

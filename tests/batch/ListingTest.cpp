@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -81,8 +83,24 @@ std::u32string randomText(std::mt19937& random, bool forPattern) {
     return out;
 }
 
-QString textOf(const std::u32string& points) {
-    return FileNames::fromCodePoints(points);
+// The text of code points; lone surrogates stay as they are, as names carry bytes.
+QString textOf(std::u32string_view points) {
+    QString out;
+    for (char32_t c : points) {
+        if (c >= 0x10000) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+    }
+    return out;
+}
+
+void appendNaturalKey(std::string& key, std::u32string_view folded) {
+    const size_t start = key.size();
+    key.resize(start + naturalKeyCapacity(folded.size()));
+    key.resize(start + writeNaturalKey(key.data() + start, folded));
 }
 
 TEST(Listing, SortKeysGiveTheNaturalOrder) {
