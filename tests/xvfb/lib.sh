@@ -104,7 +104,10 @@ xv_start_display() {
         pid=$!
         local end=$((SECONDS + 10))
         while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do
-            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            # Ours only when the display's lock names our server: a test beside this one may
+            # have taken the same number a moment earlier, and its server answers too.
+            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 XV_PIDS+=("$pid")
                 export DISPLAY=":$n"
                 rm -f "$XV_TMP/xvfb-$n.log"
