@@ -25,7 +25,7 @@ program=$(PATH=$root/usr/bin command -v "${command[0]}") ||
 cookie=$(mcookie)
 touch "$PK_TMP/server-auth" "$PK_TMP/client-auth"
 xauth -q -f "$PK_TMP/server-auth" add :0 . "$cookie"
-Xvfb -displayfd 3 -nolisten tcp -auth "$PK_TMP/server-auth" -screen 0 1024x768x24 \
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$PK_TMP/server-auth" -screen 0 1024x768x24 \
     3>"$PK_TMP/display" >"$PK_TMP/xvfb.log" 2>&1 &
 PK_PIDS+=("$!")
 for _ in $(seq 100); do

@@ -27,8 +27,12 @@ xv_log() { echo "[$XV_NAME] $*" >&2; }
 xv_fail() {
     xv_log "FAIL: $*"
     if [ -n "${DISPLAY:-}" ]; then
-        import -window root "$XV_OUT/$XV_NAME-failure.png" 2>/dev/null || true
-        xv_log "screen at the failure: $XV_OUT/$XV_NAME-failure.png"
+        if xdotool getdisplaygeometry >/dev/null 2>&1; then
+            import -window root "$XV_OUT/$XV_NAME-failure.png" 2>/dev/null || true
+            xv_log "screen at the failure: $XV_OUT/$XV_NAME-failure.png"
+        else
+            xv_log "the display $DISPLAY does not answer any more"
+        fi
     fi
     for log in "$XV_TMP"/*.log; do
         [ -s "$log" ] && { xv_log "--- $(basename "$log")"; tail -n 20 "$log" >&2; }
@@ -99,18 +103,20 @@ xv_start_display() {
     for n in $(shuf -i 100-899 -n 40); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         xauth -q -f "$XAUTHORITY" add ":$n" . "$(mcookie)"
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" \
+        # -noreset: by default the server resets when its last client leaves; a client that
+        # connects in that moment (the program right after xdotool's probe) is dropped.
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
             >"$XV_TMP/xvfb-$n.log" 2>&1 &
         pid=$!
         local end=$((SECONDS + 10))
         while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do
             # Ours only when the display's lock names our server: a test beside this one may
             # have taken the same number a moment earlier, and its server answers too.
-            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+            if [ "$({ tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$pid" ] &&
                 DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 XV_PIDS+=("$pid")
                 export DISPLAY=":$n"
-                rm -f "$XV_TMP/xvfb-$n.log"
+                # The server's log stays: a failure later prints it.
                 return 0
             fi
             sleep 0.1
