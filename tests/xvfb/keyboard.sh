@@ -18,10 +18,15 @@ look() {
     sleep 0.3
     xv_screenshot "$XV_TMP/$1.png"
 }
+# The second look is taken again until it matches: a loaded machine may paint late.
 same() {
-    local differing
-    differing=$(compare -metric AE "$XV_TMP/$1.png" "$XV_TMP/$2.png" null: 2>&1 || true)
-    [ "$differing" = 0 ] || xv_fail "$2 differs from $1 in $differing pixels"
+    local differing end=$((SECONDS + 10))
+    while :; do
+        differing=$(compare -metric AE "$XV_TMP/$1.png" "$XV_TMP/$2.png" null: 2>&1 || true)
+        [ "$differing" = 0 ] && return 0
+        [ $SECONDS -lt $end ] || xv_fail "$2 differs from $1 in $differing pixels"
+        look "$2"
+    done
 }
 
 xv_click 230 34 && look massive-by-mouse

@@ -220,18 +220,31 @@ xv_setting() {
     ' "$XV_SETTINGS"
 }
 
+# One value of the settings file; the file has 10 seconds to get there (a Save being handled).
 xv_expect_setting() {
-    local got
+    XV_SETTING_ARGS=("$@")
+    xv_wait_for 10 eval '[ -f "$XV_SETTINGS" ] &&
+        [ "$(xv_setting "${XV_SETTING_ARGS[0]}" "${XV_SETTING_ARGS[1]}")" = "${XV_SETTING_ARGS[2]}" ]' &&
+        return 0
     [ -f "$XV_SETTINGS" ] || xv_fail "no settings file at $XV_SETTINGS"
-    got=$(xv_setting "$1" "$2")
-    [ "$got" = "$3" ] || xv_fail "setting [$1] $2: expected '$3', found '$got'"
+    xv_fail "setting [$1] $2: expected '$3', found '$(xv_setting "$1" "$2")'"
 }
 
+xv_fixture_names() {
+    (cd "$XV_FIXTURE" && LC_ALL=C ls -A | LC_ALL=C sort)
+}
+
+# The exact set of names in the fixture folder, one per argument. A loaded machine may take a
+# moment to handle the last click, so the folder has 10 seconds to get there.
 xv_expect_files() {
-    # The exact set of names in the fixture folder (sorted, one per argument).
-    local expected got
-    expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
-    got=$(cd "$XV_FIXTURE" && LC_ALL=C ls -A | LC_ALL=C sort)
-    [ "$got" = "$expected" ] ||
-        xv_fail "fixture folder: expected [$(echo $expected)], found [$(echo $got)]"
+    XV_EXPECTED=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    xv_wait_for 10 eval '[ "$(xv_fixture_names)" = "$XV_EXPECTED" ]' ||
+        xv_fail "fixture folder: expected [$(echo $XV_EXPECTED)], found [$(echo $(xv_fixture_names))]"
+}
+
+# Fails with the message $1 unless the command after it succeeds within 10 seconds.
+xv_expect() {
+    local message=$1
+    shift
+    xv_wait_for 10 "$@" || xv_fail "$message"
 }

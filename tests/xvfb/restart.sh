@@ -62,13 +62,13 @@ xv_click 292 225 # To
 xv_key ctrl+a
 xv_type sea.jpg
 xv_click 332 256 # Rename
-[ -f "$sub/sea.jpg" ] && [ ! -e "$sub/beach.jpg" ] || xv_fail "beach.jpg was not renamed in sub"
+xv_expect "beach.jpg was not renamed in sub" eval '[ -f "$sub/sea.jpg" ] && [ ! -e "$sub/beach.jpg" ]'
 # The Massive page in extension mode with "txt" as its filter.
 xv_click 230 34
 xv_click 336 217 # To Extension (Text2)
 xv_type bak
 xv_click 332 240 # Rename
-[ -f "$sub/notes.bak" ] || xv_fail "notes.txt was not renamed in sub"
+xv_expect "notes.txt was not renamed in sub" test -f "$sub/notes.bak"
 [ -f "$XV_FIXTURE/start.txt" ] || xv_fail "a file of the start folder was touched"
 xv_close_box
 xv_wait_gone "$TAVELO_PID"

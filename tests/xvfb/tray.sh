@@ -36,13 +36,13 @@ choose() {
 }
 
 xv_click 284 16 # Hide
-[ -z "$(xv_windows_of "$TAVELO_PID")" ] || xv_fail "the window is still shown after Hide"
+xv_expect "the window is still shown after Hide" eval '[ -z "$(xv_windows_of "$TAVELO_PID")" ]'
 wait_for_icon
 [ "$(xdotool getwindowname "$icon")" = Tavelo ] || xv_fail "the icon's window is not Tavelo's"
 
 choose 10 # "Tavelo"
-[ "$(xv_windows_of "$TAVELO_PID")" = "$main" ] || xv_fail "the window did not come back"
-[ -z "$(others)" ] || xv_fail "the icon is still there after the window came back"
+xv_expect "the window did not come back" eval '[ "$(xv_windows_of "$TAVELO_PID")" = "$main" ]'
+xv_expect "the icon is still there after the window came back" eval '[ -z "$(others)" ]'
 xv_screenshot "$XV_OUT/xvfb-tray-back.png"
 
 # Once more, this time leaving through "Quit": the program ends and saves its values.
