@@ -331,7 +331,7 @@ public:
     }
     int openFolder(const QByteArray& path) override { return real_.openFolder(path); }
     int rename(const QByteArray& from, const QByteArray& to) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         during_();
         return real_.rename(from, to);
     }
@@ -360,7 +360,7 @@ TEST(ExtensionMode, LongBatchShowsItsProgressWhileItRuns) {
     f->Command1->click();
     EXPECT_EQ(f->status->text(), "Status: Completed");
     ASSERT_EQ(seen.size(), 8u);
-    // 30 ms per file: by the last file the window has shown newer texts than "Ready", and
+    // 60 ms per file: by the last file the window has shown newer texts than "Ready", and
     // they name the files of this batch.
     EXPECT_EQ(seen.front(), "Status: Ready");
     EXPECT_TRUE(seen.back().startsWith("Status: Renam")) << seen.back().toStdString();
