@@ -8,16 +8,6 @@
 #include <cerrno>
 #include <climits>
 
-namespace {
-
-// The bytes as a QByteArray without copying them. Names in the list and in PackedNames are
-// followed by a NUL byte, as the system calls need.
-QByteArray rawView(QByteArrayView bytes) {
-    return QByteArray::fromRawData(bytes.data(), bytes.size());
-}
-
-} // namespace
-
 QString StatusText::text() const {
     const QString shownName = FileNames::fromBytes(name);
     QString out;
@@ -29,6 +19,12 @@ QString StatusText::text() const {
 }
 
 namespace {
+
+// The bytes as a QByteArray without copying them. Names in the list and in PackedNames are
+// followed by a NUL byte, as the system calls need.
+QByteArray rawView(QByteArrayView bytes) {
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
+}
 
 // Items prepared at a time: their names and new names stay within a few hundred kilobytes,
 // where the processor keeps them between two file operations.

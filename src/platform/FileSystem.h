@@ -120,10 +120,6 @@ public:
     // The same name as a NUL-terminated text.
     const char* c_str(size_t index) const { return bytes_.data() + starts_[index]; }
     size_t byteSize() const { return bytes_.size(); }
-    void swap(PackedNames& other) noexcept {
-        bytes_.swap(other.bytes_);
-        starts_.swap(other.starts_);
-    }
 
 private:
     LargeArray<char> bytes_;
