@@ -56,7 +56,7 @@ void prepare(const FileList& list, qsizetype first, qsizetype n, const BatchOper
 
 // Runs the operation over every item; false after a failure has been reported.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
-              qsizetype count, BatchFolder& folder, const BatchOperation& operation,
+              qsizetype count, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report) {
     const bool renames = bool(operation.newNameOf);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -79,7 +79,7 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
 
 } // namespace
 
-void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
+void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report) {
     report.progress(0);
     // Nothing refreshes the list while a batch runs: its count stays what it was at the start.
@@ -108,7 +108,7 @@ BatchOperation renameOperation(std::function<QString(const QString& item)> newNa
             u"Status: Renamed to ",
             {},
             std::move(newNameOf),
-            [](BatchFolder& folder, const QByteArray& item, const QByteArray& newName) {
+            [](HeldFolder& folder, const QByteArray& item, const QByteArray& newName) {
                 return folder.rename(item, newName);
             }};
 }
@@ -118,7 +118,7 @@ BatchOperation deleteOperation() {
             u"Status: ",
             u" Deleted",
             {},
-            [](BatchFolder& folder, const QByteArray& item, const QByteArray&) {
+            [](HeldFolder& folder, const QByteArray& item, const QByteArray&) {
                 return folder.remove(item);
             }};
 }

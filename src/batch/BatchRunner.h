@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <functional>
 
-class BatchFolder;
+class HeldFolder;
 class FileList;
 
 // A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
@@ -43,7 +43,7 @@ struct BatchOperation {
     std::function<QString(const QString& item)> newNameOf;
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
     // the batches without new names.
-    int (*apply)(BatchFolder& folder, const QByteArray& item, const QByteArray& newName);
+    int (*apply)(HeldFolder& folder, const QByteArray& item, const QByteArray& newName);
 };
 
 // Runs `operation` over every name of `list`, in list order, in `folder`: for each item the
@@ -51,7 +51,7 @@ struct BatchOperation {
 // 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
 // progress where the last item left it; ends with "Status: Completed" and progress 100
 // otherwise. A new name that would leave the folder fails its item. Never throws to its caller.
-void runBatch(const FileList& list, BatchFolder& folder, const BatchOperation& operation,
+void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 
 // The rename batches: "Status: Renaming " + item, the rename to newNameOf(item) in the same

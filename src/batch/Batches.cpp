@@ -80,12 +80,14 @@ private:
     float progress_ = 0;
 };
 
-// Runs one batch over File1's list in the folder shown, reporting on the window.
+// Runs one batch over File1's list in the folder File1 read, reporting on the window.
 void runInFolder(Form1& form, const BatchOperation& operation) {
-    // The folder rule keeps File1's folder equal to Dir1's path. The names belong to the folder
-    // File1 read, so that is where they are applied, should the two ever part.
-    const std::unique_ptr<BatchFolder> folder =
-        form.services().fileSystem.openBatchFolder(FolderPrefix(form.File1->pathBytes()));
+    // The names belong to the folder as File1 read it: that folder, held open since, is where
+    // they are applied, whatever has become of its path.
+    const std::shared_ptr<HeldFolder> folder = form.File1->folder();
+    // A list whose folder could not be read is empty, and no batch runs over an empty list.
+    if (!folder)
+        return;
     form.ProgressBar->setVisible(true);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);

@@ -2,16 +2,28 @@
 
 #include "settings/Conversions.h"
 
+#include <algorithm>
+
 namespace {
-const QString Star = QStringLiteral("*");
+
+// Whether the extension names every file, or every file with an extension, however it is
+// spelt: "*", "**", "?*", or a list of patterns ("txt;*", "*;"). Those batches are refused. An
+// empty extension means the files without one, and stays allowed.
+bool namesEveryFile(const QString& extension) {
+    if (extension.contains(u';'))
+        return true;
+    return !extension.isEmpty() && std::all_of(extension.begin(), extension.end(),
+                                               [](QChar c) { return c == u'*' || c == u'?'; });
 }
+
+} // namespace
 
 void Form1::Text1_Change() {
     Label5->setText(QStringLiteral("*.") + Text1->text());
     File1->setPattern(QStringLiteral("*.") + Text1->text());
     Label3->setText(QString::number(File1->ListCount()));
     ProgressBar->setValue(0);
-    status->setText(Conversions::shownCount(Label3->text()) > 0 && Text1->text() != Star
+    status->setText(Conversions::shownCount(Label3->text()) > 0 && !namesEveryFile(Text1->text())
                         ? QStringLiteral("Status: Ready")
                         : QStringLiteral("Status: Not ready"));
 }
@@ -22,7 +34,7 @@ void Form1::Command1_Click() {
         status->setText(QStringLiteral("Status: cannot find any files"));
         return;
     }
-    if (Text1->text() == Star) {
+    if (namesEveryFile(Text1->text())) {
         status->setText(QStringLiteral("Status: not support *.* rename"));
         return;
     }
@@ -37,7 +49,7 @@ void Form1::Command7_Click() {
         status->setText(QStringLiteral("Status: cannot find any files"));
         return;
     }
-    if (Text1->text() == Star) {
+    if (namesEveryFile(Text1->text())) {
         status->setText(QStringLiteral("Status: not support *.* delete"));
         return;
     }

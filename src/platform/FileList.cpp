@@ -92,6 +92,14 @@ void FileList::Refresh() {
     read();
 }
 
+void FileList::readFolderOf(const FileList& other, const QString& pattern) {
+    path_ = other.path_;
+    patternText_ = pattern;
+    pattern_ = WildcardPattern(pattern);
+    read(other.folder_);
+    Q_EMIT PatternChange();
+}
+
 namespace {
 
 // One matching name on its way into the sorted list.
@@ -177,12 +185,18 @@ struct FileList::Scratch {
 FileList::~FileList() = default;
 
 void FileList::read() {
+    int error = ENOENT;
+    read(path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error), error);
+}
+
+void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
     // A listing with 100,000 names is read at every keystroke, and several reads follow each
     // other before anyone looks at the list (the folder rule reads twice): a read only finds
     // the matching names, and they are put in order when the list is first looked at.
     const QByteArray selected = listBytes(selectedRow()).toByteArray();
     model_->reset([&] {
-        lastError_ = path_.isEmpty() ? ENOENT : fileSystem_.listFilesPacked(path_, names_);
+        folder_ = std::move(folder);
+        lastError_ = folder_ ? folder_->listFiles(names_) : holdError;
         // The keys of putInOrder() are counted in 32 bits.
         if (lastError_ == 0 &&
             naturalKeyCapacity(names_.byteSize()) > std::numeric_limits<std::uint32_t>::max())

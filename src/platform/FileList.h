@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QListView>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     QString FileName() const;
     // Re-reads the folder from the disk with the current path and pattern.
     void Refresh();
+    // Takes `other`'s path and the pattern `pattern`, and lists the folder `other` read, held
+    // as it was then; raises PatternChange as setPattern() does.
+    void readFolderOf(const FileList& other, const QString& pattern);
+    // The folder of the last read, held open since (nullptr when it could not be opened). The
+    // names the list shows are names of this folder, whatever became of its path.
+    const std::shared_ptr<HeldFolder>& folder() const { return folder_; }
     // errno of the last read of the folder (0 when it could be read).
     int lastError() const { return lastError_; }
 
@@ -54,7 +61,9 @@ private:
     class Model;
     struct Scratch;
 
+    // Opens the folder at the current path and lists it.
     void read();
+    void read(std::shared_ptr<HeldFolder> folder, int holdError = ENOENT);
     // Sorts the list, once after each read, when it is first looked at.
     void putInOrder() const;
     // The row of the selected entry, or -1.
@@ -62,6 +71,7 @@ private:
 
     FileSystem& fileSystem_;
     QByteArray path_;
+    std::shared_ptr<HeldFolder> folder_;
     QString patternText_;
     WildcardPattern pattern_;
     // Every file name of the last read, in the order the folder gave them, and the list: the

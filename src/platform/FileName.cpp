@@ -75,6 +75,30 @@ bool isAscii(QStringView text) {
     return true;
 }
 
+// The code point of the valid UTF-8 sequence of `len` bytes at bytes[i].
+char32_t decodeSequence(QByteArrayView bytes, qsizetype i, int len) {
+    auto at = [&](qsizetype k) { return char32_t(static_cast<unsigned char>(bytes[i + k])); };
+    switch (len) {
+    case 1:
+        return at(0);
+    case 2:
+        return (at(0) & 0x1F) << 6 | (at(1) & 0x3F);
+    case 3:
+        return (at(0) & 0x0F) << 12 | (at(1) & 0x3F) << 6 | (at(2) & 0x3F);
+    default:
+        return (at(0) & 0x07) << 18 | (at(1) & 0x3F) << 12 | (at(2) & 0x3F) << 6 | (at(3) & 0x3F);
+    }
+}
+
+void appendCodePoint(QString& out, char32_t c) {
+    if (c < 0x10000) {
+        out.append(QChar(char16_t(c)));
+    } else {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    }
+}
+
 void appendUtf8(QByteArray& out, char32_t c) {
     if (c < 0x80) {
         out.append(char(c));
@@ -109,7 +133,9 @@ QString fromBytes(QByteArrayView bytes) {
             out.append(QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[i]))));
             ++i;
         } else {
-            out.append(QString::fromUtf8(bytes.data() + i, len));
+            // Decoded here, not by QString::fromUtf8(), which drops a byte-order mark: a name
+            // beginning with U+FEFF would then read as another file's name.
+            appendCodePoint(out, decodeSequence(bytes, i, len));
             i += len;
         }
     }
@@ -203,16 +229,7 @@ std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer
             continue;
         }
         const int len = validSequenceLength(bytes, i);
-        char32_t point;
-        if (len == 2)
-            point = (c & 0x1F) << 6 | (at(i + 1) & 0x3F);
-        else if (len == 3)
-            point = (c & 0x0F) << 12 | (at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
-        else if (len == 4)
-            point = (c & 0x07) << 18 | (at(i + 1) & 0x3F) << 12 | (at(i + 2) & 0x3F) << 6 |
-                    (at(i + 3) & 0x3F);
-        else
-            point = EscapeBase + c;
+        const char32_t point = len == 0 ? EscapeBase + c : decodeSequence(bytes, i, len);
         out[count++] = foldCase(point);
         i += len == 0 ? 1 : len;
     }

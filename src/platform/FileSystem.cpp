@@ -39,11 +39,9 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
     }
 }
 
-// Calls `keep(name)` for every visible entry of `folder` of the wanted kind.
-template <typename Keep> int listEntries(const QByteArray& folder, EntryKind wanted, Keep keep) {
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
-        return errno ? errno : EIO;
+// Calls `keep(name)` for every visible entry of the open `dir` of the wanted kind, then closes
+// it.
+template <typename Keep> int listEntries(DIR* dir, EntryKind wanted, Keep keep) {
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
@@ -56,9 +54,20 @@ template <typename Keep> int listEntries(const QByteArray& folder, EntryKind wan
     return readError;
 }
 
-int listEntries(const QByteArray& folder, EntryKind wanted, std::vector<QByteArray>& names) {
-    names.clear();
-    return listEntries(folder, wanted, [&names](const char* name) { names.emplace_back(name); });
+// A path the system can be given: one holding a NUL byte would name another folder, the one
+// its bytes before the NUL name.
+bool isWholePath(const QByteArray& path) {
+    return !path.isEmpty() && !std::memchr(path.constData(), '\0', size_t(path.size()));
+}
+
+DIR* openDir(const QByteArray& path, int& error) {
+    if (!isWholePath(path)) {
+        error = path.isEmpty() ? ENOENT : EINVAL;
+        return nullptr;
+    }
+    DIR* dir = opendir(path.constData());
+    error = dir ? 0 : (errno ? errno : EIO);
+    return dir;
 }
 
 int renameNoReplace(int dir, const char* from, const char* to) {
@@ -118,6 +127,17 @@ int removeAt(int dir, const char* path) {
     return errno == EPERM && isFolder(dir, path) ? EISDIR : errno;
 }
 
+// Whether `name` is a folder, or a link to one: the file lists show neither, so a batch that
+// meets one found something another program put there after the list was read.
+bool isFolderOrLinkToFolder(int dir, const char* name) {
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode) && fstatat(dir, name, &st, 0) != 0)
+        return false;
+    return S_ISDIR(st.st_mode);
+}
+
 bool isBareName(const QByteArray& name) {
     const qsizetype n = name.size();
     if (n == 0 || name == "." || name == "..")
@@ -126,52 +146,48 @@ bool isBareName(const QByteArray& name) {
            !std::memchr(name.constData(), '\0', size_t(n));
 }
 
-// The default batch folder: every operation goes through the file system's own calls.
-class PathBatchFolder : public BatchFolder {
+class PosixHeldFolder : public HeldFolder {
 public:
-    PathBatchFolder(FileSystem& fileSystem, QByteArray prefix)
-        : fileSystem_(fileSystem)
-        , prefix_(std::move(prefix)) {}
-    int rename(const QByteArray& from, const QByteArray& to) override {
-        if (!isBareName(from) || !isBareName(to))
-            return EINVAL;
-        return fileSystem_.rename(prefix_ + from, prefix_ + to);
-    }
-    int remove(const QByteArray& name) override {
-        if (!isBareName(name))
-            return EINVAL;
-        return fileSystem_.remove(prefix_ + name);
-    }
+    explicit PosixHeldFolder(int fd)
+        : fd_(fd) {}
+    ~PosixHeldFolder() override { ::close(fd_); }
 
-private:
-    FileSystem& fileSystem_;
-    QByteArray prefix_;
-};
-
-// The folder held open: each file costs its one system call and no walk along the path.
-class OpenBatchFolder : public BatchFolder {
-public:
-    explicit OpenBatchFolder(const QByteArray& prefix)
-        : fd_(::open(prefix.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
-        , openError_(fd_ < 0 ? errno : 0) {}
-    ~OpenBatchFolder() override {
-        if (fd_ >= 0)
-            ::close(fd_);
+    int listFiles(PackedNames& names) override {
+        names.clear();
+        // A descriptor of its own: reading moves the position, which the held one keeps.
+        const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        bool full = false;
+        int error = listEntries(dir, EntryKind::File,
+                                [&](const char* name) { full = !names.append(name) || full; });
+        if (error == 0 && full)
+            error = EOVERFLOW;
+        if (error != 0)
+            names.clear();
+        return error;
     }
     int rename(const QByteArray& from, const QByteArray& to) override {
         if (!isBareName(from) || !isBareName(to))
             return EINVAL;
-        return fd_ < 0 ? openError_ : renameAt(fd_, from.constData(), to.constData());
+        if (isFolderOrLinkToFolder(fd_, from.constData()))
+            return EISDIR;
+        return renameAt(fd_, from.constData(), to.constData());
     }
     int remove(const QByteArray& name) override {
         if (!isBareName(name))
             return EINVAL;
-        return fd_ < 0 ? openError_ : removeAt(fd_, name.constData());
+        return removeAt(fd_, name.constData());
     }
 
 private:
-    int fd_;
-    int openError_;
+    const int fd_;
 };
 
 } // namespace
@@ -225,61 +241,34 @@ void release(void* block, size_t bytes) {
 
 } // namespace LargeMemory
 
-std::unique_ptr<BatchFolder> FileSystem::openBatchFolder(const QByteArray& prefix) {
-    return std::make_unique<PathBatchFolder>(*this, prefix);
-}
-
-int FileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
-    std::vector<QByteArray> listed;
-    names.clear();
-    const int error = listFiles(folder, listed);
-    if (error != 0)
-        return error;
-    for (const QByteArray& name : listed) {
-        if (!names.append(std::string_view(name.constData(), size_t(name.size())))) {
-            names.clear();
-            return EOVERFLOW;
-        }
+std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, int& error) {
+    if (!isWholePath(path)) {
+        error = path.isEmpty() ? ENOENT : EINVAL;
+        return nullptr;
     }
-    return 0;
-}
-
-int PosixFileSystem::listFiles(const QByteArray& folder, std::vector<QByteArray>& names) {
-    return listEntries(folder, EntryKind::File, names);
-}
-
-int PosixFileSystem::listFilesPacked(const QByteArray& folder, PackedNames& names) {
-    names.clear();
-    bool full = false;
-    int error = listEntries(folder, EntryKind::File,
-                            [&](const char* name) { full = !names.append(name) || full; });
-    if (error == 0 && full)
-        error = EOVERFLOW;
-    if (error != 0)
-        names.clear();
-    return error;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    error = 0;
+    return std::make_shared<PosixHeldFolder>(fd);
 }
 
 int PosixFileSystem::listFolders(const QByteArray& folder, std::vector<QByteArray>& names) {
-    return listEntries(folder, EntryKind::Folder, names);
+    names.clear();
+    int error = 0;
+    DIR* dir = openDir(folder, error);
+    if (!dir)
+        return error;
+    return listEntries(dir, EntryKind::Folder,
+                       [&names](const char* name) { names.emplace_back(name); });
 }
 
 int PosixFileSystem::openFolder(const QByteArray& path) {
-    DIR* dir = opendir(path.constData());
-    if (!dir)
-        return errno ? errno : EIO;
-    closedir(dir);
-    return 0;
-}
-
-int PosixFileSystem::rename(const QByteArray& from, const QByteArray& to) {
-    return renameAt(AT_FDCWD, from.constData(), to.constData());
-}
-
-int PosixFileSystem::remove(const QByteArray& path) {
-    return removeAt(AT_FDCWD, path.constData());
-}
-
-std::unique_ptr<BatchFolder> PosixFileSystem::openBatchFolder(const QByteArray& prefix) {
-    return std::make_unique<OpenBatchFolder>(prefix);
+    int error = 0;
+    DIR* dir = openDir(path, error);
+    if (dir)
+        closedir(dir);
+    return error;
 }

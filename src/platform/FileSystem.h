@@ -126,57 +126,50 @@ private:
     LargeArray<std::uint32_t> starts_;
 };
 
-// A folder held open while a batch works on its files. Names are bare names of that folder
-// (not empty, not "." or "..", without '/' or NUL; any other name fails with EINVAL), and the
-// results are those of FileSystem::rename() and FileSystem::remove().
-class BatchFolder {
+// A folder held open by the descriptor taken when it was first read. Every operation works
+// relative to that descriptor, so that what a list shows is what is acted on, whatever another
+// program does to the folder's path meanwhile. Names are bare names of the folder (not empty,
+// not "." or "..", without '/' or NUL; any other name fails with EINVAL). Every call reports
+// failure as an errno value (0 for success).
+class HeldFolder {
 public:
-    virtual ~BatchFolder() = default;
+    virtual ~HeldFolder() = default;
+
+    // Names of the entries that are files (regular files and links to them), not folders, and
+    // not hidden (not beginning with '.'), packed into `names` (replacing what it held). Order
+    // is unspecified.
+    virtual int listFiles(PackedNames& names) = 0;
+
+    // Gives the file `from` the name `to`; never replaces an existing entry. An entry that is
+    // a folder (or a link to one) is not renamed: EISDIR.
     virtual int rename(const QByteArray& from, const QByteArray& to) = 0;
+
+    // Removes exactly one entry that is not a folder; a link is removed, never its target.
     virtual int remove(const QByteArray& name) = 0;
 };
 
-// The file system as Tavelo uses it. Paths and names are raw bytes; every call reports
-// failure as an errno value (0 for success), so that callers can show their fixed texts and
-// tests can see the cause.
+// The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no
+// folder (EINVAL). Every call reports failure as an errno value (0 for success), so that
+// callers can show their fixed texts and tests can see the cause.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Names of the entries of `folder` that are files (regular files and links to them), not
-    // folders, and not hidden (not beginning with '.'). Order is unspecified.
-    virtual int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) = 0;
-
-    // The same listing into one packed buffer (replacing what it held). The file lists use
-    // this one; by default it packs what listFiles() gives.
-    virtual int listFilesPacked(const QByteArray& folder, PackedNames& names);
+    // Opens the folder at `path` and holds it; nullptr and the errno in `error` when it cannot
+    // be opened for listing.
+    virtual std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) = 0;
 
     // Names of the visible subfolders of `folder` (links to folders included).
     virtual int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) = 0;
 
     // 0 when `path` is a folder that can be opened for listing.
     virtual int openFolder(const QByteArray& path) = 0;
-
-    // Gives `from` the path `to`; never replaces an existing file.
-    virtual int rename(const QByteArray& from, const QByteArray& to) = 0;
-
-    // Removes exactly one entry that is not a folder; a link is removed, never its target.
-    virtual int remove(const QByteArray& path) = 0;
-
-    // The folder whose path is `prefix` (ending in '/'), for a batch over its files. By default
-    // every call goes through rename() and remove() with prefix + name.
-    virtual std::unique_ptr<BatchFolder> openBatchFolder(const QByteArray& prefix);
 };
 
 // The real file system through POSIX calls.
 class PosixFileSystem : public FileSystem {
 public:
-    int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) override;
-    int listFilesPacked(const QByteArray& folder, PackedNames& names) override;
+    std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) override;
     int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override;
     int openFolder(const QByteArray& path) override;
-    int rename(const QByteArray& from, const QByteArray& to) override;
-    int remove(const QByteArray& path) override;
-    // Holds the folder open, so that no file pays for walking the path again.
-    std::unique_ptr<BatchFolder> openBatchFolder(const QByteArray& prefix) override;
 };

@@ -53,17 +53,16 @@ void Form1::singlefileok_Click() {
         status->setText(failed);
         return;
     }
-    File2->setPath(File1->Path());
-    File2->setPattern(from);
+    // The probe reads the folder File1 read, held open since: the file checked is the file
+    // acted on.
+    File2->readFolderOf(*File1, from);
     if (File2->ListCount() == 0) {
         status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
                         QStringLiteral(" does not exist"));
         return;
     }
-    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
     if (!probeHolds(*File2, from) || !FileNames::isPlainName(to) ||
-        services_.fileSystem.rename(prefix + FileNames::toBytes(from),
-                                    prefix + FileNames::toBytes(to)) != 0) {
+        File2->folder()->rename(FileNames::toBytes(from), FileNames::toBytes(to)) != 0) {
         status->setText(failed);
         return;
     }
@@ -86,8 +85,9 @@ void Form1::Command6_Click() {
         status->setText(failed);
         return;
     }
-    File2->setPath(File1->Path());
-    File2->setPattern(from);
+    // The probe reads the folder File1 read, held open since: the file checked is the file
+    // acted on.
+    File2->readFolderOf(*File1, from);
     if (File2->ListCount() == 0) {
         status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
                         QStringLiteral(" does not exist"));
@@ -97,11 +97,10 @@ void Form1::Command6_Click() {
         status->setText(failed);
         return;
     }
-    const QByteArray prefix = FolderPrefix(FileNames::toBytes(Dir1->Path()));
     if (!services_.confirmation.ask(this, QStringLiteral("Are you sure to delete this file?"),
                                     QStringLiteral("Confirmation")))
         return;
-    if (services_.fileSystem.remove(prefix + FileNames::toBytes(from)) != 0) {
+    if (File2->folder()->remove(FileNames::toBytes(from)) != 0) {
         status->setText(failed);
         return;
     }

@@ -50,8 +50,7 @@ protected:
         fileList.setPath(folder.path());
     }
     void run(const BatchOperation& operation) {
-        const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(folder.pathBytes() + '/');
-        runBatch(fileList, *open, operation, report);
+        runBatch(fileList, *fileList.folder(), operation, report);
     }
     static BatchOperation extension(const QString& from, const QString& to) {
         return renameOperation(
@@ -170,8 +169,7 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         hereList.setPath(here.path());
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(here.pathBytes() + '/');
-        runBatch(hereList, *open, renameOperation([&](const QString& item) {
+        runBatch(hereList, *hereList.folder(), renameOperation([&](const QString& item) {
                      return RenameRules::keywordRule(item, QStringLiteral("x"),
                                                      QString::fromUtf8(replacement));
                  }),
@@ -197,29 +195,6 @@ TEST_F(Batch, NamesThatAreNotUtf8AreRenamedByTheirOwnBytes) {
     // QTemporaryDir cannot remove such names itself.
     for (const QByteArray& name : folder.names())
         unlink((folder.pathBytes() + '/' + name).constData());
-}
-
-TEST(BatchFolder, WorksInItsOwnFolderAndNeverReplaces) {
-    TempFolder folder;
-    folder.file("a", "a");
-    folder.file("b", "b");
-    folder.folder("sub");
-    PosixFileSystem fs;
-    const std::unique_ptr<BatchFolder> open = fs.openBatchFolder(folder.pathBytes() + '/');
-    EXPECT_EQ(open->rename("a", "b"), EEXIST);
-    EXPECT_EQ(open->rename("a", "a"), EEXIST);
-    EXPECT_EQ(open->rename("a", "sub/a"), EINVAL);
-    EXPECT_EQ(open->rename("a", ".."), EINVAL);
-    EXPECT_EQ(open->remove("sub"), EISDIR);
-    EXPECT_EQ(open->remove("missing"), ENOENT);
-    EXPECT_EQ(open->rename("a", "c"), 0);
-    EXPECT_EQ(open->remove("b"), 0);
-    EXPECT_EQ(folder.snapshot(),
-              (std::map<QByteArray, QByteArray>{{"c", "a"}, {"sub", "<folder>"}}));
-
-    const std::unique_ptr<BatchFolder> gone = fs.openBatchFolder("/nonexistent/folder/");
-    EXPECT_EQ(gone->rename("a", "b"), ENOENT);
-    EXPECT_EQ(gone->remove("a"), ENOENT);
 }
 
 } // namespace

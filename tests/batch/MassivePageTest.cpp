@@ -2,6 +2,7 @@
 // guards, the confirmation and the batches as a person meets them.
 
 #include "platform/FileName.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -58,7 +59,12 @@ TEST(ExtensionMode, FilterCountAndReadinessFollowText1) {
                                 FilterCase{"txt", "*.txt", "2", "Status: Ready"},
                                 FilterCase{"?xt", "*.?xt", "2", "Status: Ready"},
                                 FilterCase{"pdf", "*.pdf", "0", "Status: Not ready"},
-                                FilterCase{"**", "*.**", "4", "Status: Ready"}}) {
+                                // Every file, or every file with an extension, however it
+                                // is spelt: nothing to run a batch on.
+                                FilterCase{"**", "*.**", "4", "Status: Not ready"},
+                                FilterCase{"?*", "*.?*", "4", "Status: Not ready"},
+                                FilterCase{"txt;*", "*.txt;*", "6", "Status: Not ready"},
+                                FilterCase{"*;", "*.*;", "6", "Status: Not ready"}}) {
         f->ProgressBar->setValue(40);
         f->Text1->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(f->Label5->text(), c.filter) << c.text;
@@ -154,6 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
             "DeleteCountBeforeStar", {}, "*", Button::Delete, "Status: cannot find any files"},
         GuardCase{"RenameStar", {"a.txt"}, "*", Button::Rename, "Status: not support *.* rename"},
         GuardCase{"DeleteStar", {"a.txt"}, "*", Button::Delete, "Status: not support *.* delete"},
+        // Other spellings of "every file" are refused the same way.
+        GuardCase{"DeleteListWithStar",
+                  {"a.txt", "b.doc"},
+                  "txt;*",
+                  Button::Delete,
+                  "Status: not support *.* delete"},
+        GuardCase{"DeleteStarThenSemicolon",
+                  {"a.txt"},
+                  "*;",
+                  Button::Delete,
+                  "Status: not support *.* delete"},
+        GuardCase{
+            "DeleteDoubleStar", {"a.txt"}, "**", Button::Delete, "Status: not support *.* delete"},
+        GuardCase{"DeleteAnyExtension",
+                  {"a.txt"},
+                  "?*",
+                  Button::Delete,
+                  "Status: not support *.* delete"},
+        GuardCase{
+            "RenameDoubleStar", {"a.txt"}, "**", Button::Rename, "Status: not support *.* rename"},
+        GuardCase{"RenameListOfTwo",
+                  {"a.txt"},
+                  "txt;doc",
+                  Button::Rename,
+                  "Status: not support *.* rename"},
         GuardCase{
             "RenameNoSuchFile", {"a.txt"}, "doc", Button::Rename, "Status: cannot find any files"},
         GuardCase{
@@ -317,31 +348,6 @@ TEST(ExtensionMode, FourtyThousandFilesAreAllRenamed) {
     EXPECT_EQ(f->File1->List(Count - 1), "n40000.bak");
 }
 
-// A file system whose renames take their time, as on a slow disk.
-class SlowFileSystem : public FileSystem {
-public:
-    explicit SlowFileSystem(FileSystem& real, std::function<void()> during)
-        : real_(real)
-        , during_(std::move(during)) {}
-    int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) override {
-        return real_.listFiles(folder, names);
-    }
-    int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override {
-        return real_.listFolders(folder, names);
-    }
-    int openFolder(const QByteArray& path) override { return real_.openFolder(path); }
-    int rename(const QByteArray& from, const QByteArray& to) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        during_();
-        return real_.rename(from, to);
-    }
-    int remove(const QByteArray& path) override { return real_.remove(path); }
-
-private:
-    FileSystem& real_;
-    std::function<void()> during_;
-};
-
 TEST(ExtensionMode, LongBatchShowsItsProgressWhileItRuns) {
     TempFolder folder;
     for (int i = 1; i <= 8; ++i)
@@ -349,10 +355,15 @@ TEST(ExtensionMode, LongBatchShowsItsProgressWhileItRuns) {
     std::vector<QString> seen;
     std::vector<int> values;
     FormFixture f(folder.path());
-    SlowFileSystem slow(f.realFileSystem, [&] {
+    // Renames that take their time, as on a slow disk.
+    test::FaultyFileSystem slow(f.realFileSystem);
+    slow.before = [&](test::FaultyFileSystem::Call call, int, const QByteArray&) {
+        if (call != test::FaultyFileSystem::Rename)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         seen.push_back(f->status->text());
         values.push_back(f->ProgressBar->value());
-    });
+    };
     f.fileSystem = &slow;
     showExtensionMode(f);
     f->Text1->setText(QStringLiteral("txt"));

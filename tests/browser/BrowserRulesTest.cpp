@@ -1,5 +1,6 @@
 #include "platform/DirTree.h"
 #include "platform/FileName.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -10,36 +11,9 @@
 
 namespace {
 
+using test::FaultyFileSystem;
 using test::FormFixture;
 using test::TempFolder;
-
-// The real file system, with a hook that runs whenever a folder's files are listed and another
-// that runs after a folder was found openable (to let it vanish just then).
-class WatchedFileSystem : public FileSystem {
-public:
-    int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) override {
-        if (onListFiles)
-            onListFiles(folder);
-        return real.listFiles(folder, names);
-    }
-    int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override {
-        return real.listFolders(folder, names);
-    }
-    int openFolder(const QByteArray& path) override {
-        const int result = real.openFolder(path);
-        if (result == 0 && afterOpenFolder)
-            afterOpenFolder(path);
-        return result;
-    }
-    int rename(const QByteArray& from, const QByteArray& to) override {
-        return real.rename(from, to);
-    }
-    int remove(const QByteArray& path) override { return real.remove(path); }
-
-    PosixFileSystem real;
-    std::function<void(const QByteArray&)> onListFiles;
-    std::function<void(const QByteArray&)> afterOpenFolder;
-};
 
 QPoint centreOfRow(FileList* list, int row) {
     return list->visualRect(list->model()->index(row, 0)).center();
@@ -59,8 +33,8 @@ TEST(FolderRule, WritesPathAndBothCountersAfterListingAndBeforeTheRefresh) {
     folder.folder("sub");
     for (const char* name : {"sub/1", "sub/2", "sub/3"})
         folder.file(name);
-    WatchedFileSystem fs;
     FormFixture f(folder.path());
+    FaultyFileSystem fs(f.realFileSystem);
     f.fileSystem = &fs;
     ASSERT_TRUE(f.load());
     ASSERT_EQ(f->Label3->text(), "2");
@@ -70,8 +44,8 @@ TEST(FolderRule, WritesPathAndBothCountersAfterListingAndBeforeTheRefresh) {
     };
     std::vector<Seen> seen;
     const QByteArray sub = folder.pathBytes() + "/sub";
-    fs.onListFiles = [&](const QByteArray& listed) {
-        if (listed == sub)
+    fs.before = [&](FaultyFileSystem::Call call, int, const QByteArray& listed) {
+        if (call == FaultyFileSystem::List && listed == sub)
             seen.push_back({f->Label2->text(), f->Label3->text(), f->Label23->text()});
     };
     ASSERT_TRUE(f->Dir1->setPath(QString::fromUtf8(sub)));
@@ -106,19 +80,19 @@ TEST(FolderRule, FolderThatVanishesBeforeItIsListedLeavesAnEmptyListAndGoesOn) {
     TempFolder folder;
     folder.file("a.txt");
     folder.folder("gone");
-    WatchedFileSystem fs;
     FormFixture f(folder.path());
+    FaultyFileSystem fs(f.realFileSystem);
     f.fileSystem = &fs;
     f.start();
     const QByteArray gone = folder.pathBytes() + "/gone";
     // Removed by another program between the tree's check and the file list's read.
-    fs.afterOpenFolder = [&](const QByteArray& path) {
-        if (path == gone)
+    fs.before = [&](FaultyFileSystem::Call call, int, const QByteArray& path) {
+        if (call == FaultyFileSystem::Hold && path == gone)
             ::rmdir(gone.constData());
     };
     const QString status = f->status->text();
     ASSERT_TRUE(f->Dir1->setPath(QString::fromUtf8(gone)));
-    fs.afterOpenFolder = nullptr;
+    fs.before = nullptr;
     EXPECT_FALSE(folder.exists("gone"));
     EXPECT_EQ(f->File1->ListCount(), 0);
     EXPECT_EQ(f->Label2->text(), QString::fromUtf8(gone));

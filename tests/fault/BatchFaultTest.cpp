@@ -79,7 +79,7 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     const float progress = c.k == 1 ? 0.0f : float(double(c.k - 2) / 5.0 * 100.0);
     EXPECT_EQ(f->ProgressBar->Value(), progress);
     // The list is read again: it shows the folder as it now is.
-    EXPECT_EQ(test::listOf(*f->File1), test::listedNames(expected, f->File1->Pattern()));
+    EXPECT_EQ(test::listOf(*f->File1), test::listedAfter(expected, c.batch));
     EXPECT_EQ(f->Label3->text(), QString::number(f->File1->ListCount()));
 }
 
@@ -117,7 +117,7 @@ TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
     EXPECT_EQ(f->status->text(), c.failingItem
                                      ? "Status: ERROR - " + QString::fromUtf8(c.failingItem)
                                      : QStringLiteral("Status: Completed"));
-    EXPECT_EQ(test::listOf(*f->File1), test::listedNames(expected, f->File1->Pattern()));
+    EXPECT_EQ(test::listOf(*f->File1), test::listedAfter(expected, c.batch));
     EXPECT_EQ(f->Label3->text(), QString::number(f->File1->ListCount()));
 }
 
@@ -167,6 +167,31 @@ const BehindCase behindCases[] = {
      [](TempFolder& d) { d.file("file-5.txt", "theirs"); },
      "f5.txt",
      {"f1.txt", "f2.txt", "f3.txt", "f4.txt"}},
+    {"ListedFileReplacedByFolder",
+     Batch::Extension,
+     [](TempFolder& d) {
+         removeFile(d, "f2.txt");
+         d.folder("f2.txt");
+         d.file("f2.txt/inside", "theirs");
+     },
+     "f2.txt",
+     {"f1.txt"}},
+    {"ListedFileReplacedByFolderBeforeKeyword",
+     Batch::Keyword,
+     [](TempFolder& d) {
+         removeFile(d, "f1.txt");
+         d.folder("f1.txt");
+     },
+     "f1.txt",
+     {}},
+    {"ListedFileReplacedByLinkToFolder",
+     Batch::Extension,
+     [](TempFolder& d) {
+         removeFile(d, "f4.txt");
+         ASSERT_EQ(symlink("sub", (d.pathBytes() + "/f4.txt").constData()), 0);
+     },
+     "f4.txt",
+     {"f1.txt", "f2.txt", "f3.txt"}},
     {"ListedFileReplacedByFolderBeforeDelete",
      Batch::Delete,
      [](TempFolder& d) {

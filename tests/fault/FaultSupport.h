@@ -1,7 +1,6 @@
 #pragma once
 
-#include "FaultyFileSystem.h"
-#include "platform/Wildcard.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -155,13 +154,21 @@ inline void applyBatch(Snapshot& folder, Batch batch, const QByteArray& name) {
         folder["file-" + name.mid(1)] = content;
 }
 
-// The names of `folder` that the file list should show through `pattern`, sorted.
-inline std::vector<QString> listedNames(const Snapshot& folder, const QString& pattern) {
+// The names of `folder` that the file list shows in the batch's mode, sorted: the files of
+// the folder itself ending in ".txt" (extension mode and Delete, whose filter is "*.txt"), or
+// holding an "f" in any letter case (keyword mode, whose filter is "*f*"). Spelt out here, not
+// asked of the matcher the list itself uses.
+inline std::vector<QString> listedAfter(const Snapshot& folder, Batch batch) {
     std::vector<QString> out;
-    for (const auto& [name, content] : folder)
-        if (!name.startsWith('.') && !name.contains('/') && content != "<folder>" &&
-            matchesWildcard(QString::fromUtf8(name), pattern))
+    for (const auto& [name, content] : folder) {
+        // The links of these fixtures lead to folders, which no file list shows.
+        if (name.contains('/') || content == "<folder>" || content.startsWith("<link>"))
+            continue;
+        const bool shown = batch == Batch::Keyword ? name.toLower().contains('f')
+                                                   : name.toLower().endsWith(".txt");
+        if (shown)
             out.push_back(QString::fromUtf8(name));
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

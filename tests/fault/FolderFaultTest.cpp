@@ -53,27 +53,69 @@ void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
     EXPECT_EQ(test::treeOf(parent), before);
 }
 
-TEST(ShownFolder, MovedAwayWhileShownStopsTheBatchAtItsFirstFile) {
-    TempFolder parent;
-    fillWork(parent);
-    FormFixture f(workPath(parent));
-    f.start();
-    test::prepareBatch(f, Batch::Extension);
-    ASSERT_EQ(f->File1->ListCount(), 2);
+// Another program moves the shown folder away and puts a link to a different folder at its
+// path: every operation still works on the folder the list read, never on the other one.
+TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
+    for (const Batch batch : {Batch::Extension, Batch::Keyword, Batch::Delete}) {
+        TempFolder parent;
+        fillWork(parent);
+        parent.folder("other");
+        parent.file("other/f1.txt", "theirs");
+        parent.file("other/f9.txt", "theirs too");
+        FormFixture f(workPath(parent));
+        f.start();
+        test::prepareBatch(f, batch);
+        ASSERT_EQ(f->File1->ListCount(), 2) << test::batchName(batch);
 
-    ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
-                       (parent.pathBytes() + "/moved").constData()),
-              0);
-    const Snapshot moved = test::treeOf(parent);
-    test::clickBatch(f, Batch::Extension);
+        ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
+                           (parent.pathBytes() + "/moved").constData()),
+                  0);
+        ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
+        Snapshot expected = test::treeOf(parent);
+        for (const QByteArray name : {"f1.txt", "f2.txt"}) {
+            const QByteArray content = expected.at("moved/" + name);
+            expected.erase("moved/" + name);
+            if (batch == Batch::Extension)
+                expected["moved/" + name.chopped(4) + ".bak"] = content;
+            else if (batch == Batch::Keyword)
+                expected["moved/file-" + name.mid(1)] = content;
+        }
+        test::clickBatch(f, batch);
 
-    EXPECT_EQ(test::treeOf(parent), moved);
-    EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
-    EXPECT_EQ(f->Label3->text(), "0");
-    expectEveryPageRefuses(f, parent);
-    // The tree still leads out of the vanished folder.
-    EXPECT_TRUE(f->Dir1->setPath(parent.path()));
-    EXPECT_EQ(f->Label2->text(), parent.path());
+        EXPECT_EQ(f->status->text(), "Status: Completed") << test::batchName(batch);
+        EXPECT_EQ(test::treeOf(parent), expected) << test::batchName(batch);
+    }
+}
+
+TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolder) {
+    for (const bool rename : {true, false}) {
+        TempFolder parent;
+        fillWork(parent);
+        parent.folder("other");
+        parent.file("other/f1.txt", "theirs");
+        FormFixture f(workPath(parent));
+        f.start();
+        f->TabStrip1->setCurrentIndex(1);
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+        ASSERT_EQ(f->File1->ListCount(), 2);
+        f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
+        f->OneRenameTo->setText(QStringLiteral("g1.txt"));
+
+        ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
+                           (parent.pathBytes() + "/moved").constData()),
+                  0);
+        ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
+        Snapshot expected = test::treeOf(parent);
+        if (rename)
+            expected["moved/g1.txt"] = expected.at("moved/f1.txt");
+        expected.erase("moved/f1.txt");
+
+        f.confirmation.answer = true;
+        (rename ? f->singlefileok : f->Command6)->click();
+        EXPECT_EQ(f->status->text(),
+                  rename ? "Status: Rename completed" : "Status: Delete completed");
+        EXPECT_EQ(test::treeOf(parent), expected) << (rename ? "rename" : "delete");
+    }
 }
 
 TEST(ShownFolder, RemovedWhileShownLeavesNothingToDo) {
@@ -102,8 +144,8 @@ TEST(ShownFolder, RemovedBeforeTheStartGivesAnEmptyWindow) {
 // run as root, whom the rights would not stop).
 void lockFolder(FaultyFileSystem& faulty, int error) {
     for (auto call :
-         {FaultyFileSystem::List, FaultyFileSystem::ListFolders, FaultyFileSystem::OpenFolder,
-          FaultyFileSystem::Rename, FaultyFileSystem::Remove})
+         {FaultyFileSystem::Hold, FaultyFileSystem::List, FaultyFileSystem::ListFolders,
+          FaultyFileSystem::OpenFolder, FaultyFileSystem::Rename, FaultyFileSystem::Remove})
         faulty.faults.push_back({call, 0, error, "/work"});
 }
 
@@ -177,29 +219,42 @@ TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
     EXPECT_EQ(test::treeOf(parent), unplugged);
 }
 
-// A folder whose name is not valid UTF-8 is worked on under its own name, never under a
-// look-alike.
-TEST(FolderName, NotValidUtf8IsOpenedAndWorkedOnByItsBytes) {
-    TempFolder parent;
-    const test::RawCleanup cleanup(parent);
-    parent.folder("caf\xe9");
-    parent.file("caf\xe9/f1.txt", "one");
-    parent.folder("caf\xef\xbf\xbd"); // what a lossy decoding would give: must stay untouched
-    parent.file("caf\xef\xbf\xbd/f1.txt", "decoy");
-    const QByteArray real = parent.pathBytes() + "/caf\xe9";
+// A folder whose name is not valid UTF-8, or begins with a byte-order mark, is worked on under
+// its own name, never under a look-alike.
+TEST(FolderName, OpenedAndWorkedOnByItsBytes) {
+    struct Case {
+        const char* what;
+        QByteArray name;
+        QByteArray lookalike;
+    } cases[] = {
+        // What a lossy decoding would give.
+        {"not UTF-8", "caf\xe9", "caf\xef\xbf\xbd"},
+        {"byte-order mark",
+         "\xef\xbb\xbf"
+         "work",
+         "work"},
+    };
+    for (const Case& c : cases) {
+        TempFolder parent;
+        const test::RawCleanup cleanup(parent);
+        parent.folder(c.name);
+        parent.file(c.name + "/f1.txt", "one");
+        parent.folder(c.lookalike); // must stay untouched
+        parent.file(c.lookalike + "/f1.txt", "decoy");
+        const QByteArray real = parent.pathBytes() + '/' + c.name;
 
-    FormFixture f(parent.path());
-    f.start();
-    ASSERT_TRUE(f->Dir1->setPath(FileNames::fromBytes(real)));
-    EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), real);
-    test::prepareBatch(f, Batch::Extension);
-    ASSERT_EQ(f->File1->ListCount(), 1);
-    Snapshot expected = test::treeOf(parent);
-    expected.erase("caf\xe9/f1.txt");
-    expected["caf\xe9/f1.bak"] = "one";
-    test::clickBatch(f, Batch::Extension);
-    EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(parent), expected);
+        FormFixture f(parent.path());
+        f.start();
+        ASSERT_TRUE(f->Dir1->setPath(FileNames::fromBytes(real))) << c.what;
+        EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), real) << c.what;
+        test::prepareBatch(f, Batch::Delete);
+        ASSERT_EQ(f->File1->ListCount(), 1) << c.what;
+        Snapshot expected = test::treeOf(parent);
+        expected.erase(c.name + "/f1.txt");
+        test::clickBatch(f, Batch::Delete);
+        EXPECT_EQ(f->status->text(), "Status: Completed") << c.what;
+        EXPECT_EQ(test::treeOf(parent), expected) << c.what;
+    }
 }
 
 TEST(FolderName, NotValidUtf8StartFolderIsListed) {

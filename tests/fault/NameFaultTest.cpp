@@ -44,6 +44,11 @@ const QByteArray awkwardNames[] = {
     "caf\xc3\xa9.txt",  // composed
     "cafe\xcc\x81.txt", // decomposed
     "UPPER.TXT",
+    "\xef\xbb\xbf"
+    "bom.txt", // a byte-order mark in front of the next name
+    "bom.txt",
+    "\xef\xbf\xbe.txt", // U+FFFE
+    "\xef\xb7\x90.txt", // the noncharacter U+FDD0
     longName(255, ".txt"),
 };
 

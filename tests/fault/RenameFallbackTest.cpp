@@ -93,14 +93,14 @@ TEST(WithoutNoReplace, RenameGoesThroughLinkAndUnlink) {
     TempFolder folder;
     folder.file("a.txt", "content");
     folder.file("other", "other");
-    PosixFileSystem fs;
-    EXPECT_EQ(fs.rename(in(folder, "a.txt"), in(folder, "b.txt")), 0);
+    const auto held = test::hold(folder);
+    EXPECT_EQ(held->rename("a.txt", "b.txt"), 0);
     EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "content"}, {"other", "other"}}));
     struct stat st;
     ASSERT_EQ(stat(in(folder, "b.txt").constData(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u) << "no second name is left behind";
 
-    EXPECT_EQ(fs.rename(in(folder, "b.txt"), in(folder, "B.TXT")), 0); // letter case only
+    EXPECT_EQ(held->rename("b.txt", "B.TXT"), 0); // letter case only
     EXPECT_EQ(test::treeOf(folder), (Snapshot{{"B.TXT", "content"}, {"other", "other"}}));
 }
 
@@ -115,12 +115,12 @@ TEST(WithoutNoReplace, RenameNeverReplacesWhateverHasTheNewName) {
     ASSERT_EQ(symlink("file", in(folder, "link").constData()), 0);
     ASSERT_EQ(link(in(folder, "a.txt").constData(), in(folder, "same-file").constData()), 0);
     const Snapshot before = test::treeOf(folder);
-    PosixFileSystem fs;
+    const auto held = test::hold(folder);
     for (const QByteArray to : {"file", "folder", "dangling", "link", "same-file", "a.txt"}) {
-        EXPECT_NE(fs.rename(in(folder, "a.txt"), in(folder, to)), 0) << to.constData();
+        EXPECT_NE(held->rename("a.txt", to), 0) << to.constData();
         EXPECT_EQ(test::treeOf(folder), before) << to.constData();
     }
-    EXPECT_NE(fs.rename(in(folder, "missing"), in(folder, "new")), 0);
+    EXPECT_NE(held->rename("missing", "new"), 0);
     EXPECT_EQ(test::treeOf(folder), before);
 }
 
@@ -161,14 +161,13 @@ TEST(WithoutNoReplace, SinglePageRenamesAndRefusesAnExistingTarget) {
 }
 
 // Runs one rename in a child process that refuses more system calls; its errno comes back.
-int renameInChild(std::initializer_list<Refusal> refusals, const QByteArray& from,
-                  const QByteArray& to) {
+int renameInChild(std::initializer_list<Refusal> refusals, const TempFolder& folder,
+                  const QByteArray& from, const QByteArray& to) {
     const pid_t child = fork();
     if (child == 0) {
         if (!refuse(refusals))
             _exit(255);
-        PosixFileSystem fs;
-        _exit(fs.rename(from, to) & 0xff);
+        _exit(test::hold(folder)->rename(from, to) & 0xff);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -181,8 +180,8 @@ TEST(WithoutNoReplace, WithoutHardLinksEitherTheRenameFails) {
     TempFolder folder;
     folder.file("a.txt", "a");
     const Snapshot before = test::treeOf(folder);
-    const int error = renameInChild({{SYS_link, EPERM}, {SYS_linkat, EPERM}}, in(folder, "a.txt"),
-                                    in(folder, "b.txt"));
+    const int error =
+        renameInChild({{SYS_link, EPERM}, {SYS_linkat, EPERM}}, folder, "a.txt", "b.txt");
     EXPECT_EQ(error, EPERM);
     EXPECT_EQ(test::treeOf(folder), before);
 }
@@ -192,11 +191,9 @@ TEST(WithoutNoReplace, WithoutRenameat2AtAllTheFallbackIsTaken) {
     TempFolder folder;
     folder.file("a.txt", "a");
     folder.file("c.txt", "c");
-    EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, in(folder, "a.txt"), in(folder, "b.txt")),
-              0);
+    EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, folder, "a.txt", "b.txt"), 0);
     EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
-    EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, in(folder, "b.txt"), in(folder, "c.txt")),
-              EEXIST);
+    EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, folder, "b.txt", "c.txt"), EEXIST);
     EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
 }
 

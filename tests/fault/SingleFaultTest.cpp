@@ -150,6 +150,7 @@ const ChangeCase changeCases[] = {
     {"RemovedDuringDelete", false, true, removeF2, "Status: ERROR - f2.txt"},
     {"ReplacedByFolderBeforeRename", true, false, replaceF2ByFolder,
      "Status: f2.txt does not exist"},
+    {"ReplacedByFolderDuringRename", true, true, replaceF2ByFolder, "Status: ERROR - f2.txt"},
     {"ReplacedByFolderDuringDelete", false, true, replaceF2ByFolder, "Status: ERROR - f2.txt"},
     {"TargetCreatedBeforeRename", true, false, createTarget, "Status: ERROR - f2.txt"},
     {"TargetCreatedDuringRename", true, true, createTarget, "Status: ERROR - f2.txt"},

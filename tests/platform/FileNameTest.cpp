@@ -14,6 +14,49 @@ TEST(FileNames, RoundTripEveryByteSequence) {
             << bytes.toHex().constData();
 }
 
+// Names that a decoder could take for another name: each must stay itself, and stay apart
+// from the name it resembles.
+TEST(FileNames, LookalikeNamesKeepTheirOwnBytes) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray lookalike;
+    } cases[] = {
+        {"byte-order mark",
+         "\xef\xbb\xbf"
+         "a.txt",
+         "a.txt"},
+        {"byte-order mark inside",
+         "b\xef\xbb\xbf"
+         "om.txt",
+         "bom.txt"},
+        {"U+FFFE",
+         "\xef\xbf\xbe"
+         "a.txt",
+         "a.txt"},
+        {"noncharacter U+FDD0",
+         "\xef\xb7\x90"
+         "a",
+         "a"},
+        {"noncharacter U+10FFFF", "a\xf4\x8f\xbf\xbf", "a"},
+        {"lone continuation byte", "a\x80.txt", "a.txt"},
+        {"overlong slash",
+         "a\xc0\xaf"
+         "b",
+         "a/b"},
+        {"overlong NUL", "a\xc0\x80", "a"},
+        {"encoded surrogate", "\xed\xa0\x80", "\xef\xbf\xbd"},
+        {"replacement character", "\xef\xbf\xbd", "\xff"},
+    };
+    for (const Case& c : cases) {
+        const QString text = FileNames::fromBytes(c.bytes);
+        EXPECT_EQ(FileNames::toBytes(text), c.bytes) << c.what;
+        EXPECT_NE(text, FileNames::fromBytes(c.lookalike)) << c.what;
+        std::u32string buffer;
+        EXPECT_EQ(FileNames::foldedFromBytes(c.bytes, buffer), FileNames::folded(text)) << c.what;
+    }
+}
+
 TEST(FileNames, InvalidBytesAreShownAsReplacementCharacters) {
     const QString name = FileNames::fromBytes("a\xff.txt");
     EXPECT_EQ(FileNames::shown(name), QString::fromUtf8("a\xef\xbf\xbd.txt"));

@@ -1,7 +1,9 @@
 #include "platform/FileSystem.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,9 +11,12 @@ namespace {
 
 using test::TempFolder;
 
-std::vector<QByteArray> listed(PosixFileSystem& fs, const TempFolder& folder) {
+std::vector<QByteArray> listed(HeldFolder& folder) {
+    PackedNames packed;
+    EXPECT_EQ(folder.listFiles(packed), 0);
     std::vector<QByteArray> names;
-    EXPECT_EQ(fs.listFiles(folder.pathBytes(), names), 0);
+    for (size_t i = 0; i < packed.size(); ++i)
+        names.push_back(packed.at(i).toByteArray());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -27,54 +32,111 @@ TEST(PosixFileSystem, ListsFilesAndLinksToFilesOnly) {
     ASSERT_EQ(symlink("sub", (folder.pathBytes() + "/link-to-folder").constData()), 0);
     ASSERT_EQ(symlink("nowhere", (folder.pathBytes() + "/dangling").constData()), 0);
 
-    PosixFileSystem fs;
     const std::vector<QByteArray> expected = {"a.txt", "bad\xff.txt", "link-to-file", "target"};
-    EXPECT_EQ(listed(fs, folder), expected);
+    EXPECT_EQ(listed(*test::hold(folder)), expected);
 
+    PosixFileSystem fs;
     std::vector<QByteArray> folders;
     EXPECT_EQ(fs.listFolders(folder.pathBytes(), folders), 0);
     std::sort(folders.begin(), folders.end());
     EXPECT_EQ(folders, (std::vector<QByteArray>{"link-to-folder", "sub"}));
+    unlink((folder.pathBytes() + "/bad\xff.txt").constData());
 }
 
-TEST(PosixFileSystem, ListingAMissingFolderFails) {
-    PosixFileSystem fs;
-    std::vector<QByteArray> names{"stale"};
-    EXPECT_EQ(fs.listFiles("/nonexistent/folder", names), ENOENT);
-    EXPECT_TRUE(names.empty());
-}
-
-TEST(PosixFileSystem, RenameNeverReplacesAnExistingFile) {
+TEST(PosixFileSystem, PathsThatNameNoFolderCannotBeOpened) {
     TempFolder folder;
-    const QByteArray from = folder.file("a.txt", "first");
-    const QByteArray to = folder.file("b.txt", "second");
+    folder.folder("sub");
+    folder.file("file");
+    struct Case {
+        const char* what;
+        QByteArray path;
+        int error;
+    } cases[] = {
+        {"missing", "/nonexistent/folder", ENOENT},
+        {"empty", "", ENOENT},
+        {"a file", folder.pathBytes() + "/file", ENOTDIR},
+        // The bytes before the NUL name a real folder: it must not be the one opened.
+        {"NUL inside", folder.pathBytes() + QByteArray("/sub\0/x", 7), EINVAL},
+        {"NUL at the end", folder.pathBytes() + QByteArray("\0", 1), EINVAL},
+    };
     PosixFileSystem fs;
-    EXPECT_EQ(fs.rename(from, to), EEXIST);
-    EXPECT_EQ(folder.content("a.txt"), "first");
-    EXPECT_EQ(folder.content("b.txt"), "second");
+    for (const Case& c : cases) {
+        int error = 0;
+        EXPECT_EQ(fs.holdFolder(c.path, error), nullptr) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(fs.openFolder(c.path), c.error) << c.what;
+        std::vector<QByteArray> names{"stale"};
+        EXPECT_EQ(fs.listFolders(c.path, names), c.error) << c.what;
+        EXPECT_TRUE(names.empty()) << c.what;
+    }
 }
 
-TEST(PosixFileSystem, RenameGivesTheNewNameAndKeepsTheContent) {
+TEST(HeldFolder, WorksInItsOwnFolderAndNeverReplaces) {
     TempFolder folder;
-    const QByteArray from = folder.file("a.txt", "first");
-    PosixFileSystem fs;
-    EXPECT_EQ(fs.rename(from, folder.pathBytes() + "/A.TXT"), 0);
-    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"A.TXT"});
-    EXPECT_EQ(folder.content("A.TXT"), "first");
-    EXPECT_NE(fs.rename(folder.pathBytes() + "/missing", folder.pathBytes() + "/x"), 0);
+    folder.file("a", "a");
+    folder.file("b", "b");
+    folder.folder("sub");
+    const auto held = test::hold(folder);
+    EXPECT_EQ(held->rename("a", "b"), EEXIST);
+    EXPECT_EQ(held->rename("a", "a"), EEXIST);
+    EXPECT_EQ(held->rename("a", "sub/a"), EINVAL);
+    EXPECT_EQ(held->rename("a", ".."), EINVAL);
+    EXPECT_EQ(held->rename("a", QByteArray("c\0d", 3)), EINVAL);
+    EXPECT_EQ(held->remove("sub"), EISDIR);
+    EXPECT_EQ(held->remove("missing"), ENOENT);
+    EXPECT_EQ(held->rename("missing", "x"), ENOENT);
+    EXPECT_EQ(held->rename("a", "c"), 0);
+    EXPECT_EQ(held->remove("b"), 0);
+    EXPECT_EQ(folder.snapshot(),
+              (std::map<QByteArray, QByteArray>{{"c", "a"}, {"sub", "<folder>"}}));
 }
 
-TEST(PosixFileSystem, RemoveTakesTheLinkNeverItsTargetAndRefusesFolders) {
+TEST(HeldFolder, RemoveTakesTheLinkNeverItsTarget) {
     TempFolder folder;
     folder.file("target", "keep");
-    folder.folder("sub");
     ASSERT_EQ(symlink("target", (folder.pathBytes() + "/link").constData()), 0);
+    EXPECT_EQ(test::hold(folder)->remove("link"), 0);
+    EXPECT_EQ(folder.snapshot(), (std::map<QByteArray, QByteArray>{{"target", "keep"}}));
+}
+
+// Only files are renamed: a name that became a folder, or a link to one, after the listing
+// stays as it is.
+TEST(HeldFolder, RenameRefusesFoldersAndLinksToFolders) {
+    TempFolder folder;
+    folder.folder("b.txt");
+    folder.file("b.txt/inside", "inside");
+    folder.folder("elsewhere");
+    ASSERT_EQ(symlink("elsewhere", (folder.pathBytes() + "/l.txt").constData()), 0);
+    const auto before = folder.snapshot();
+    const auto held = test::hold(folder);
+    EXPECT_EQ(held->rename("b.txt", "b.bak"), EISDIR);
+    EXPECT_EQ(held->rename("l.txt", "l.bak"), EISDIR);
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+// The folder is held by its descriptor: moved away, with a link to another folder put at its
+// path, it is still the folder that is worked on.
+TEST(HeldFolder, StaysWithItsFolderWhenThePathIsTakenOver) {
+    TempFolder parent;
+    parent.folder("shown");
+    parent.file("shown/a.txt", "mine");
+    parent.folder("other");
+    parent.file("other/a.txt", "theirs");
+    int error = 0;
     PosixFileSystem fs;
-    EXPECT_EQ(fs.remove(folder.pathBytes() + "/link"), 0);
-    EXPECT_EQ(folder.content("target"), "keep");
-    EXPECT_EQ(fs.remove(folder.pathBytes() + "/sub"), EISDIR);
-    EXPECT_TRUE(folder.exists("sub"));
-    EXPECT_EQ(fs.remove(folder.pathBytes() + "/missing"), ENOENT);
+    const auto held = fs.holdFolder(parent.pathBytes() + "/shown", error);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(::rename((parent.pathBytes() + "/shown").constData(),
+                       (parent.pathBytes() + "/moved").constData()),
+              0);
+    ASSERT_EQ(symlink("other", (parent.pathBytes() + "/shown").constData()), 0);
+
+    EXPECT_EQ(listed(*held), std::vector<QByteArray>{"a.txt"});
+    EXPECT_EQ(held->rename("a.txt", "b.txt"), 0);
+    EXPECT_EQ(parent.content("moved/b.txt"), "mine");
+    EXPECT_EQ(held->remove("b.txt"), 0);
+    EXPECT_FALSE(parent.exists("moved/b.txt"));
+    EXPECT_EQ(parent.content("other/a.txt"), "theirs");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/FileName.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -424,17 +425,6 @@ TEST(SingleDelete, ChecksComeBeforeTheQuestion) {
     }
 }
 
-// The real file system, where another program acts on the folder just before a delete.
-class MeddlingFileSystem : public PosixFileSystem {
-public:
-    int remove(const QByteArray& path) override {
-        if (meddle)
-            meddle();
-        return PosixFileSystem::remove(path);
-    }
-    std::function<void()> meddle;
-};
-
 TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
     struct Case {
         const char* name;
@@ -453,15 +443,19 @@ TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
         w.file("a.txt");
         w.file("b.txt", "B");
         const QByteArray work = w.parent.pathBytes() + "/work";
-        MeddlingFileSystem fs;
         FormFixture f(w.path());
+        // Another program acts on the folder just before the delete.
+        test::FaultyFileSystem fs(f.realFileSystem);
         f.fileSystem = &fs;
         f.start();
         f->onefile_ext_text->setText(QStringLiteral("txt"));
         clickFile(f.form(), QStringLiteral("a.txt"));
         f->ProgressBar->setValue(0);
         f->status->setText(QStringLiteral("Status: earlier"));
-        fs.meddle = [&] { c.meddle(work); };
+        fs.before = [&](test::FaultyFileSystem::Call call, int, const QByteArray&) {
+            if (call == test::FaultyFileSystem::Remove)
+                c.meddle(work);
+        };
         f->Command6->click();
         EXPECT_EQ(f.confirmation.questions.size(), 1u) << c.name;
         EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt") << c.name;

@@ -6,7 +6,10 @@
 #include <QMenu>
 #include <QSettings>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +25,34 @@ QByteArray TempFolder::pathBytes() const {
 
 QByteArray TempFolder::file(const QByteArray& name, const QByteArray& content) {
     const QByteArray full = pathBytes() + '/' + name;
+    // A fixture that was never made would let a "touches nothing" test pass on nothing.
     FILE* f = fopen(full.constData(), "wb");
-    if (f) {
-        fwrite(content.constData(), 1, size_t(content.size()), f);
-        fclose(f);
+    if (!f) {
+        ADD_FAILURE() << "cannot create the fixture file " << full.constData() << ": "
+                      << strerror(errno);
+        return full;
     }
+    const size_t written = fwrite(content.constData(), 1, size_t(content.size()), f);
+    if (fclose(f) != 0 || written != size_t(content.size()))
+        ADD_FAILURE() << "cannot write the fixture file " << full.constData();
     return full;
 }
 
 void TempFolder::folder(const QByteArray& name) {
-    mkdir((pathBytes() + '/' + name).constData(), 0755);
+    const QByteArray full = pathBytes() + '/' + name;
+    if (mkdir(full.constData(), 0755) != 0)
+        ADD_FAILURE() << "cannot create the fixture folder " << full.constData() << ": "
+                      << strerror(errno);
+}
+
+std::shared_ptr<HeldFolder> hold(const TempFolder& folder) {
+    static PosixFileSystem fileSystem;
+    int error = 0;
+    std::shared_ptr<HeldFolder> held = fileSystem.holdFolder(folder.pathBytes(), error);
+    if (!held)
+        ADD_FAILURE() << "cannot hold " << folder.pathBytes().constData() << ": "
+                      << strerror(error);
+    return held;
 }
 
 bool TempFolder::exists(const QByteArray& name) const {

@@ -36,6 +36,9 @@ private:
     QTemporaryDir dir_;
 };
 
+// `folder` held open by the real file system, as a file list holds the folder it read.
+std::shared_ptr<HeldFolder> hold(const TempFolder& folder);
+
 class RecordingShell : public Shell {
 public:
     void open(const QString& target) override { opened.push_back(target); }

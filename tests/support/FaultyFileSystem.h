@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -27,10 +28,11 @@ namespace test {
 
 // The real file system, except that chosen calls fail with chosen errors without touching
 // anything, and a hook can change the disk right before a call (someone else at work in the
-// folder).
+// folder). The folders it holds are the real file system's held folders, wrapped: the faults
+// reach the very code the program runs.
 class FaultyFileSystem : public FileSystem {
 public:
-    enum Call { List, ListFolders, OpenFolder, Rename, Remove };
+    enum Call { List, ListFolders, OpenFolder, Hold, Rename, Remove };
 
     struct Fault {
         Call call;
@@ -43,12 +45,13 @@ public:
     explicit FaultyFileSystem(FileSystem& real)
         : real_(real) {}
 
-    int listFiles(const QByteArray& folder, std::vector<QByteArray>& names) override {
-        if (const int error = enter(List, folder)) {
-            names.clear();
-            return error;
-        }
-        return real_.listFiles(folder, names);
+    std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) override {
+        if ((error = enter(Hold, path)))
+            return nullptr;
+        std::shared_ptr<HeldFolder> held = real_.holdFolder(path, error);
+        if (!held)
+            return nullptr;
+        return std::make_shared<Folder>(*this, std::move(held), path);
     }
     int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override {
         if (const int error = enter(ListFolders, folder)) {
@@ -62,24 +65,47 @@ public:
             return error;
         return real_.openFolder(path);
     }
-    int rename(const QByteArray& from, const QByteArray& to) override {
-        if (const int error = enter(Rename, from))
-            return error;
-        return real_.rename(from, to);
-    }
-    int remove(const QByteArray& path) override {
-        if (const int error = enter(Remove, path))
-            return error;
-        return real_.remove(path);
-    }
 
     std::vector<Fault> faults;
     // Runs before every call, with the call's kind, its number among calls of that kind (from
-    // 1) and its path.
+    // 1) and its path (for the calls on a held folder: the path it was held by, and the name).
     std::function<void(Call, int, const QByteArray&)> before;
     std::map<Call, int> calls;
 
 private:
+    class Folder : public HeldFolder {
+    public:
+        Folder(FaultyFileSystem& owner, std::shared_ptr<HeldFolder> real, const QByteArray& path)
+            : owner_(owner)
+            , real_(std::move(real))
+            , path_(path)
+            , prefix_(path.endsWith('/') ? path : path + '/') {}
+
+        int listFiles(PackedNames& names) override {
+            if (const int error = owner_.enter(List, path_)) {
+                names.clear();
+                return error;
+            }
+            return real_->listFiles(names);
+        }
+        int rename(const QByteArray& from, const QByteArray& to) override {
+            if (const int error = owner_.enter(Rename, prefix_ + from))
+                return error;
+            return real_->rename(from, to);
+        }
+        int remove(const QByteArray& name) override {
+            if (const int error = owner_.enter(Remove, prefix_ + name))
+                return error;
+            return real_->remove(name);
+        }
+
+    private:
+        FaultyFileSystem& owner_;
+        std::shared_ptr<HeldFolder> real_;
+        QByteArray path_;
+        QByteArray prefix_;
+    };
+
     int enter(Call call, const QByteArray& path) {
         const int number = ++calls[call];
         if (before)
