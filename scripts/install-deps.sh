@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin

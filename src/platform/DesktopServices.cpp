@@ -96,8 +96,9 @@ bool SystemTrayArea::add(const NotifyIconData& data, QWidget* window) {
 bool SystemTrayArea::remove(const NotifyIconData& data) {
     if (!icon_ || data.uId != presentId_)
         return false;
-    icon_->hide();
-    // Deleted later: this may run inside the icon's own activation signal.
+    // Not hidden here: this runs inside the press on the icon that opened the menu, and hiding
+    // destroys the icon's window under that event. Deleting hides it; deleteLater waits until
+    // the event that asked for the removal has returned, also out of a nested event loop.
     icon_.release()->deleteLater();
     presentId_ = 0;
     return true;

@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include "platform/FileName.h"
+#include "platform/StaleInput.h"
 #include "window/Twips.h"
 
 #include <QAbstractItemView>
@@ -239,6 +240,12 @@ void Form1::connectHandlers() {
 
     connect(ppShow, &QAction::triggered, this, &Form1::ppShow_Click);
     connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
+
+    // After the handlers above, so that it runs once a batch or a Single-page rename or delete
+    // has returned: clicks and keys made meanwhile are dropped, not handled afterwards.
+    auto* staleInput = new StaleInputFilter(*this);
+    for (QAbstractButton* button : {Command1, Command7, Command8, singlefileok, Command6})
+        staleInput->guard(button);
 }
 
 void Form1::showEvent(QShowEvent* event) {

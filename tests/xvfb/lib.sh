@@ -10,6 +10,8 @@
 #   xv_close_box            a click on the window manager's close box
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
 #   xv_wait_gone PID        waits until the process has ended
+#   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
+#                           sanitizer report in its log
 #
 # Places of controls are the design's twips divided by 15 (twips / 15 = pixels).
 
@@ -204,6 +206,35 @@ xv_wait_gone() {
         sleep 0.1
     done
     wait "$pid" 2>/dev/null || true
+}
+
+# A report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer in the program's
+# log: a sanitizer build prints one before it aborts, or at the end of a run that went on.
+xv_sanitizer_report() {
+    grep -aE '^==[0-9]+==ERROR: [A-Za-z]+Sanitizer|^SUMMARY: [A-Za-z]+Sanitizer|: runtime error: ' \
+        "$XV_TMP/tavelo.log" 2>/dev/null
+}
+
+# An exit status as text: "status 1", "signal 11 (status 139)".
+xv_status_text() {
+    if [ "$1" -gt 128 ]; then
+        echo "signal $(($1 - 128)) (status $1)"
+    else
+        echo "status $1"
+    fi
+}
+
+# Waits up to 10 seconds for the program (TAVELO_PID) to end by itself; fails unless it ended
+# with status 0 and left no sanitizer report. $1, if given, begins the failure's message.
+xv_expect_clean_exit() {
+    local what=${1:+$1: } end=$((SECONDS + 10)) status=0
+    while kill -0 "$TAVELO_PID" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || xv_fail "${what}the program did not end"
+        sleep 0.1
+    done
+    wait "$TAVELO_PID" || status=$?
+    [ "$status" -eq 0 ] || xv_fail "${what}the program ended, $(xv_status_text "$status")"
+    ! xv_sanitizer_report >/dev/null || xv_fail "${what}the program's log holds a sanitizer report"
 }
 
 # The window's client area as a PNG.
