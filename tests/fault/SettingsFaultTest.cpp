@@ -155,4 +155,37 @@ TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
     EXPECT_EQ(test::treeOf(folder), before);
 }
 
+// A stored folder whose text holds a NUL byte names no folder: the bytes before the NUL name a
+// real one, which must be neither shown nor worked on. The start falls back as it does for a
+// folder that cannot be opened.
+TEST(SettingsFile, StoredFolderHoldingANulByteIsNotOpened) {
+    TempFolder folder;
+    fillFolder(folder);
+    folder.folder("sub");
+    folder.file("sub/x.txt", "inside");
+    FormFixture f(folder.path());
+    writeFile(f.settingsFile(), "[LastLogin]\n"
+                                "LastDir=" +
+                                    folder.pathBytes() +
+                                    "/sub\\0/elsewhere\n"
+                                    "LastExt%20Mass=txt\n"
+                                    "LastSelection=1\n"
+                                    "LastSubSelection=1\n");
+    ASSERT_TRUE(f.stored(QStringLiteral("LastLogin"), QStringLiteral("LastDir")).contains(QChar(0)))
+        << "the fixture must hold a NUL";
+    f.start();
+    EXPECT_EQ(f->Dir1->Path(), folder.path());
+    EXPECT_EQ(f->Label2->text(), folder.path());
+    EXPECT_EQ(f->File1->Path(), folder.path());
+    const Snapshot before = test::treeOf(folder);
+    ASSERT_EQ(f->Text1->text(), "txt");
+    f.confirmation.answer = true;
+    f->Command7->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    Snapshot expected = before;
+    expected.erase("a.txt");
+    expected.erase("b.txt");
+    EXPECT_EQ(test::treeOf(folder), expected);
+}
+
 } // namespace
