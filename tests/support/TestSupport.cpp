@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <algorithm>
+#include <cstdio>
 #include <dirent.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,18 @@ namespace test {
 
 TempFolder::TempFolder() {
     dir_.setAutoRemove(true);
+}
+
+TempFolder::~TempFolder() {
+    // QTemporaryDir removes through QString paths, which cannot name entries whose names are
+    // not UTF-8: remove the tree by its bytes first.
+    nftw(
+        pathBytes().constData(),
+        [](const char* path, const struct stat*, int, FTW*) {
+            std::remove(path);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempFolder::pathBytes() const {
