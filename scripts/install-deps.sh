@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick openbox trayer
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils
+  trash-cli
 )
 
 missing=()

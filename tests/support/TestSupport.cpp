@@ -7,8 +7,10 @@
 #include <QSettings>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,18 @@ namespace test {
 
 TempFolder::TempFolder() {
     dir_.setAutoRemove(true);
+}
+
+TempFolder::~TempFolder() {
+    // QTemporaryDir removes through QString paths, which cannot name entries whose names are
+    // not UTF-8: remove the tree by its bytes first.
+    nftw(
+        pathBytes().constData(),
+        [](const char* path, const struct stat*, int, FTW*) {
+            std::remove(path);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempFolder::pathBytes() const {

@@ -20,6 +20,9 @@ namespace test {
 class TempFolder {
 public:
     TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     QString path() const { return dir_.path(); }
     QByteArray pathBytes() const;
     // Creates a file (raw byte name allowed) with the given content; returns its full path.

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Where one trashed file went: enough to bring it back, and small enough for an undo record of
+// 100,000 files (16 bytes each).
+struct TrashedItem {
+    // The file's inode: restoring checks it, so that a file trashed later under the same entry
+    // name (after the Trash was emptied) is never taken for this one.
+    std::uint64_t inode = 0;
+    // The trash folder holding it, numbered by the Trash that moved it there.
+    std::uint32_t trash = 0;
+    // Which entry of that trash: 1 for the file's own name, n > 1 for the name + "." + n.
+    std::uint32_t copy = 0;
+};
+
+// The desktop's Trash. Names are bare names of the folder open as `dirFd` (not empty, not "."
+// or "..", without '/' or NUL; any other name fails with EINVAL). Every call returns 0 or an
+// errno value; a file that cannot go to the Trash stays where it is, it is never deleted.
+class Trash {
+public:
+    virtual ~Trash() = default;
+
+    // Moves the entry `name` (a file or a link, never a folder: EISDIR) of the folder open as
+    // `dirFd`, whose absolute path is `folderPath`, into the Trash of its volume, and tells in
+    // `out` where it went.
+    virtual int moveToTrash(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+                            TrashedItem& out) = 0;
+
+    // Moves the file that moveToTrash() put in `item` back to `name` in the folder open as
+    // `dirFd` and removes its trash record. Never replaces a file: EEXIST when `name` is taken,
+    // ENOENT when the trashed file is gone from the Trash (or is another file by now).
+    virtual int restore(const TrashedItem& item, int dirFd, const QByteArray& name) = 0;
+};
+
+// The Trash of the freedesktop.org Trash specification: the home trash for files on the volume
+// that holds it; on other volumes `$topdir/.Trash/$uid` when the volume has a proper shared
+// `.Trash` folder, else `$topdir/.Trash-$uid`. The trash folders found stay open, one per
+// volume, for the life of this object, so that a batch walks no path per file and restore()
+// works as long as the object lives. Not thread-safe.
+class FreedesktopTrash : public Trash {
+public:
+    // `homeTrash` is the absolute path of the home trash (see homeTrashPath()); `uid` names the
+    // volume trashes and must own them.
+    FreedesktopTrash(QByteArray homeTrash, uid_t uid);
+    ~FreedesktopTrash() override;
+    FreedesktopTrash(const FreedesktopTrash&) = delete;
+    FreedesktopTrash& operator=(const FreedesktopTrash&) = delete;
+
+    int moveToTrash(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+                    TrashedItem& out) override;
+    int restore(const TrashedItem& item, int dirFd, const QByteArray& name) override;
+
+    // The home trash of this user: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when
+    // XDG_DATA_HOME is unset or not absolute.
+    static QByteArray homeTrashPath();
+
+    // The name that the file trashed from `name` has in the trash's files/ folder (its record
+    // in info/ is this name + ".trashinfo"). Names too long for the record are shortened.
+    static QByteArray entryName(const QByteArray& name, std::uint32_t copy);
+
+private:
+    struct TrashFolder {
+        dev_t device;
+        int filesFd;
+        int infoFd;
+    };
+
+    int trashFor(int dirFd, dev_t device, std::uint32_t& index);
+    int openHomeTrash(TrashFolder& folder);
+    int openVolumeTrash(int dirFd, dev_t device, TrashFolder& folder);
+    int openVolumeTrashAt(int topFd, TrashFolder& folder);
+    void formatRecord(const QByteArray& folderPath, const QByteArray& name);
+    std::uint32_t nextCopy(std::uint32_t tried);
+
+    QByteArray homeTrash_;
+    uid_t uid_;
+    bool homeDeviceKnown_ = false;
+    dev_t homeDevice_ = 0;
+    std::vector<TrashFolder> folders_;
+    std::uint32_t lastFolder_ = 0;
+
+    // The .trashinfo being written, reused from file to file; it begins with the record's head
+    // for `recordFolder_` (recordHead_ bytes), so a batch encodes its folder's path once.
+    std::string record_;
+    QByteArray recordFolder_;
+    size_t recordHead_ = 0;
+    time_t dateSecond_ = -1;
+    char date_[32] = {};
+    std::uint64_t random_;
+};
