@@ -87,6 +87,7 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
     const std::unique_ptr<BatchFolder> folder =
         form.services().fileSystem.openBatchFolder(FolderPrefix(form.File1->pathBytes()));
     form.ProgressBar->setVisible(true);
+    const Form1::BatchInProgress running(form);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);
 }

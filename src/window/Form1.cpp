@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMouseEvent>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTimer>
 #include <climits>
@@ -239,6 +240,10 @@ void Form1::connectHandlers() {
 
     connect(ppShow, &QAction::triggered, this, &Form1::ppShow_Click);
     connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
+
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::Form1_CommitData);
+#endif
 }
 
 void Form1::showEvent(QShowEvent* event) {
