@@ -86,8 +86,11 @@ void Form1::Form1_CommitData() {
 void Form1::Form1_SecondStart() {
     if (unloading_)
         return;
-    // The way back of the notification area's menu, which also serves a minimized window.
     if (isHidden() || isMinimized()) {
+        // On X11 Qt leaves a window hidden while minimized marked "start iconic", and clears
+        // the mark only on a change out of the minimized state. The window manager may have
+        // reported the window as normal meanwhile, so the change is made here in full.
+        setWindowState(windowState() | Qt::WindowMinimized);
         setWindowState(windowState() & ~Qt::WindowMinimized);
         setVisible(true);
     }

@@ -5,11 +5,12 @@
 #   xv_init                 private HOME, XDG folders and fixture folder; cleanup on exit
 #   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
 #   xv_start_wm             openbox, a small window manager (close box, activation)
-#   xv_start_tavelo         the program, started in the fixture folder (sets TAVELO_PID, WID)
+#   xv_launch &             the program, started in the fixture folder as the desktop starts it
+#   xv_start_tavelo         the same, waiting for its window (sets TAVELO_PID, WID)
 #   xv_click X Y            a left click at X, Y pixels of the window's client area
 #   xv_close_box            a click on the window manager's close box
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
-#   xv_wait_gone PID        waits until the process has ended
+#   xv_wait_gone PID        waits until the process has ended (its exit status in XV_STATUS)
 #
 # Places of controls are the design's twips divided by 15 (twips / 15 = pixels).
 
@@ -149,8 +150,15 @@ xv_windows_of() {
     xdotool search --all --onlyvisible --pid "$1" --name "^${XV_CAPTION//./\\.}\$" 2>/dev/null || true
 }
 
+# Becomes the program, started in the fixture folder: run it in the background (xv_launch &),
+# and $! is the program's process. A script's background job ignores SIGINT (there is no job
+# control), a program the desktop starts does not: every signal gets its default handling back.
+xv_launch() {
+    cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO"
+}
+
 xv_start_tavelo() {
-    (cd "$XV_FIXTURE" && exec "$TAVELO") >>"$XV_TMP/tavelo.log" 2>&1 &
+    xv_launch >>"$XV_TMP/tavelo.log" 2>&1 &
     TAVELO_PID=$!
     XV_PIDS+=("$TAVELO_PID")
     local end=$((SECONDS + 15))
@@ -196,14 +204,16 @@ xv_type() {
     sleep 0.3
 }
 
-# Waits up to 10 seconds for the process to end; fails otherwise.
+# Waits up to 10 seconds for the process to end; fails otherwise. Its exit status is left in
+# XV_STATUS (128 + the signal's number when a signal ended it).
 xv_wait_gone() {
     local pid=$1 end=$((SECONDS + 10))
     while kill -0 "$pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || xv_fail "process $pid did not end"
         sleep 0.1
     done
-    wait "$pid" 2>/dev/null || true
+    XV_STATUS=0
+    wait "$pid" 2>/dev/null || XV_STATUS=$?
 }
 
 # The window's client area as a PNG.
