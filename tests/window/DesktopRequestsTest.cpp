@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +211,35 @@ TEST(EndRequest, SignalDuringTheDeleteQuestionAnswersNoAndEndsAfterwards) {
     EXPECT_EQ(folder.names(), (std::vector<QByteArray>{"a.txt", "b.txt"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
     expectEndedAsByQuit(r);
+}
+
+TEST(EndRequest, SignalWhileTheTrayMenuIsOpenClosesItAndEndsAfterwards) {
+    TempFolder folder;
+    Running r(folder);
+    r.start();
+    r.f->Command16->click();
+    bool menuClosed = false;
+    bool unloadedInMenu = true;
+    // The real menu with its own event loop, as the notification area shows it.
+    r.f.notificationArea.duringPopup = [&] {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(10000, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        QElapsedTimer shown;
+        shown.start();
+        r.f->ppMenu->exec(QPoint(0, 0));
+        menuClosed = shown.elapsed() < 10000;
+        unloadedInMenu = !r.store.callsAtWrite.empty();
+    };
+    r.f->Form1_MouseMove(0, 0, 513 * 15.0, 0);
+
+    EXPECT_TRUE(menuClosed);
+    EXPECT_FALSE(unloadedInMenu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
+    expectEndedAsByQuit(r);
+    EXPECT_FALSE(r.f.notificationArea.present);
 }
 
 TEST(Logout, SavesTheLastUsedValuesAndTheWindowStays) {
