@@ -1,5 +1,6 @@
 #include "platform/DesktopServices.h"
 #include "platform/FileSystem.h"
+#include "platform/TerminationSignals.h"
 #include "window/Form1.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.example.Tavelo"));
 
     Form1* window = nullptr;
+    // From the start: a signal that comes before the window is up is answered once it is.
+    TerminationSignals endSignals([&window](int) {
+        if (window)
+            window->Form1_EndRequested();
+    });
     PosixFileSystem fileSystem;
     IniSettingsStore settings(QStringLiteral("Tavelo"));
     XdgShell shell;

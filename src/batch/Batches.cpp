@@ -89,6 +89,7 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
     if (!folder)
         return;
     form.ProgressBar->setVisible(true);
+    const Form1::BatchInProgress running(form);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);
 }

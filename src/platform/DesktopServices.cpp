@@ -109,8 +109,18 @@ void SystemTrayArea::popup(QMenu& menu, QAction* defaultItem) {
     menu.exec(QCursor::pos());
 }
 
+namespace {
+QString channelPathBeside(const QString& lockPath) {
+    QString path = lockPath;
+    if (path.endsWith(QStringLiteral(".lock")))
+        path.chop(5);
+    return path + QStringLiteral(".socket");
+}
+} // namespace
+
 LockFileInstance::LockFileInstance(const QString& lockPath)
-    : lock_(lockPath) {}
+    : lock_(lockPath)
+    , channel_(channelPathBeside(lockPath)) {}
 
 bool LockFileInstance::anotherInstanceRunning() {
     QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
@@ -118,6 +128,16 @@ bool LockFileInstance::anotherInstanceRunning() {
     // folder in the lock file's place, must not keep the program from ever starting.
     return !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError &&
            QFileInfo(lock_.fileName()).isFile();
+}
+
+bool LockFileInstance::raiseRunningInstance() {
+    return InstanceChannel::send(channel_.socketPath());
+}
+
+void LockFileInstance::listenForLaterStarts(std::function<void()> raise) {
+    // Without the lock another instance may be listening there: its socket is not replaced.
+    if (lock_.isLocked())
+        (void)channel_.listen(std::move(raise));
 }
 
 std::vector<Volume> MountedVolumes::list() {

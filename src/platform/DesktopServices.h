@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InstanceChannel.h"
 #include "platform/Services.h"
 
 #include <QLockFile>
@@ -56,13 +57,19 @@ private:
 };
 
 // A per-user lock file in the runtime folder; a lock left by a dead process is taken over.
+// Later starts reach the instance through a local socket beside the lock, named like it with
+// ".socket" for ".lock".
 class LockFileInstance : public InstanceLock {
 public:
     explicit LockFileInstance(const QString& lockPath);
     bool anotherInstanceRunning() override;
+    bool raiseRunningInstance() override;
+    void listenForLaterStarts(std::function<void()> raise) override;
 
 private:
     QLockFile lock_;
+    // After the lock: the socket goes before the lock is let go.
+    InstanceChannel channel_;
 };
 
 // Mounted volumes with real file systems (no proc, sysfs, cgroup...).

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class FileSystem;
@@ -52,11 +53,19 @@ public:
     virtual void popup(QMenu& menu, QAction* defaultItem) = 0;
 };
 
-// Whether another instance of the program already runs for this user.
+// One instance of the program per user, and the way a later start reaches it.
 class InstanceLock {
 public:
     virtual ~InstanceLock() = default;
+    // Whether another instance of the program already runs for this user; when none does, this
+    // one holds the lock from now on.
     virtual bool anotherInstanceRunning() = 0;
+    // Asks the instance that runs to bring its window to the front. Returns at once; false when
+    // it could not be reached, or its channel is not this user's alone.
+    virtual bool raiseRunningInstance() = 0;
+    // Once this instance holds the lock: `raise` runs on the window's thread, between handlers,
+    // each time a later start asks.
+    virtual void listenForLaterStarts(std::function<void()> raise) = 0;
 };
 
 // A mounted volume the user can browse.

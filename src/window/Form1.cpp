@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMouseEvent>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTimer>
 #include <climits>
@@ -246,6 +247,9 @@ void Form1::connectHandlers() {
     auto* staleInput = new StaleInputFilter(*this);
     for (QAbstractButton* button : {Command1, Command7, Command8, singlefileok, Command6})
         staleInput->guard(button);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::Form1_CommitData);
+#endif
 }
 
 void Form1::showEvent(QShowEvent* event) {

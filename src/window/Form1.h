@@ -28,8 +28,21 @@ public:
 
     const Services& services() const { return services_; }
 
-    // Load: false when another instance already runs (the window must then not be shown).
+    // Load: false when another instance already runs (the window must then not be shown); that
+    // instance has been asked to come to the front.
     [[nodiscard]] bool Form1_Load();
+
+    // Held while a batch runs: a request to end the program waits until the batch has ended.
+    class BatchInProgress {
+    public:
+        explicit BatchInProgress(Form1& form);
+        ~BatchInProgress();
+        BatchInProgress(const BatchInProgress&) = delete;
+        BatchInProgress& operator=(const BatchInProgress&) = delete;
+
+    private:
+        Form1& form_;
+    };
 
     // The controls placed directly in the window.
     QLabel* Label1;
@@ -174,6 +187,16 @@ public:
     // The exit save of the last-used values.
     void SaveLastUsedValues();
 
+    // The system asks the program to end (SIGTERM, SIGHUP, SIGINT): the window closes as by
+    // Quit, once no batch runs and no menu or question box is open (a question open then is
+    // answered No).
+    void Form1_EndRequested();
+    // The desktop's session is ending (logout): the exit save, the window stays as it is.
+    void Form1_CommitData();
+    // A later start of the program: the window comes back from the notification area or from
+    // being minimized, and to the front.
+    void Form1_SecondStart();
+
     // The maker's details shown on the About page.
     static const QString MakerName;
     static const QString CopyrightLine;
@@ -194,10 +217,13 @@ private:
     void createControls();
     void connectHandlers();
     void restoreOnce();
+    void endWhenIdle();
 
     Services services_;
     bool restored_ = false;
     bool unloading_ = false;
+    bool endRequested_ = false;
+    int batchesRunning_ = 0;
 };
 
 // The folder's path followed by '/', unless it already ends with '/' (the root).

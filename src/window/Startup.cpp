@@ -4,9 +4,21 @@
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
 bool Form1::Form1_Load() {
-    if (services_.instanceLock.anotherInstanceRunning())
+    if (services_.instanceLock.anotherInstanceRunning()) {
+        // The user asked for Tavelo again: the one that runs comes to the front instead.
+        (void)services_.instanceLock.raiseRunningInstance();
         return false;
+    }
+    services_.instanceLock.listenForLaterStarts([window = QPointer<Form1>(this)] {
+        if (window)
+            window->Form1_SecondStart();
+    });
     File1->setPattern(QStringLiteral("*.") + Text1->text());
     // The batches work in the tree's folder: the list must never hold the files of a folder
     // that the tree could not open.
@@ -29,4 +41,60 @@ void Form1::Command3_Click() {
 void Form1::Form1_Unload() {
     SisTray::RemoveTrayIcon(*this);
     SaveLastUsedValues();
+}
+
+void Form1::Form1_EndRequested() {
+    endRequested_ = true;
+    endWhenIdle();
+}
+
+void Form1::endWhenIdle() {
+    if (!endRequested_ || unloading_ || batchesRunning_ > 0)
+        return;
+    // A menu or a question box runs an event loop of its own inside a handler. It is dismissed
+    // (a question is answered No), and the window closes once that handler has returned.
+    QWidget* nested = QApplication::activePopupWidget();
+    if (!nested)
+        nested = QApplication::activeModalWidget();
+    if (nested || QThread::currentThread()->loopLevel() > 1) {
+        if (nested)
+            nested->close();
+        QTimer::singleShot(50, this, &Form1::endWhenIdle);
+        return;
+    }
+    close();
+}
+
+Form1::BatchInProgress::BatchInProgress(Form1& form)
+    : form_(form) {
+    ++form_.batchesRunning_;
+}
+
+Form1::BatchInProgress::~BatchInProgress() {
+    // Queued: the handler that ran the batch finishes its work (the list refreshed, the count
+    // shown) before the window closes.
+    if (--form_.batchesRunning_ == 0 && form_.endRequested_)
+        QTimer::singleShot(0, &form_, &Form1::endWhenIdle);
+}
+
+void Form1::Form1_CommitData() {
+    // The session may end without closing the window: the values are saved now. Should the
+    // logout be cancelled, the program goes on, and saves again when it ends.
+    SaveLastUsedValues();
+}
+
+void Form1::Form1_SecondStart() {
+    if (unloading_)
+        return;
+    if (isHidden() || isMinimized()) {
+        // On X11 Qt leaves a window hidden while minimized marked "start iconic", and clears
+        // the mark only on a change out of the minimized state. The window manager may have
+        // reported the window as normal meanwhile, so the change is made here in full.
+        setWindowState(windowState() | Qt::WindowMinimized);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        setVisible(true);
+    }
+    SisTray::RemoveTrayIcon(*this);
+    raise();
+    activateWindow();
 }

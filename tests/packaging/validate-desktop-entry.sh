@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry passes desktop-file-validate without errors or warnings, and starts the
-# program without file arguments, in the Utility and FileTools menus, with the themed icon.
+# program without file arguments, in the Utility and FileTools menus, with the themed icon, and
+# says that the program has a single main window.
 # Usage: validate-desktop-entry.sh <.desktop file> <application id>
 source "$(dirname "$0")/lib.sh"
 entry=$1
@@ -30,4 +31,7 @@ done
 [ "$(pk_desktop_value "$entry" Icon)" = "$app_id" ] || pk_fail "Icon is not the themed icon $app_id"
 [ "$(pk_desktop_value "$entry" Type)" = Application ] || pk_fail "Type is not Application"
 [ "$(pk_desktop_value "$entry" Terminal)" = false ] || pk_fail "the entry would open a terminal"
+# A later start brings the one window to the front: launchers need not offer "New Window".
+[ "$(pk_desktop_value "$entry" X-GNOME-SingleWindow)" = true ] ||
+    pk_fail "the entry does not say that the program has a single main window"
 pk_log "ok: $entry"

@@ -170,8 +170,8 @@ FormFixture::~FormFixture() {
 }
 
 bool FormFixture::load() {
-    form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, confirmation,
-                                             notificationArea, instanceLock, volumes});
+    form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
+                                             notificationArea, *instanceLockService, volumes});
     return form_->Form1_Load();
 }
 

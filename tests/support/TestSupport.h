@@ -92,10 +92,21 @@ public:
     std::vector<Volume> volumes;
 };
 
+// The instance lock with a fixed answer; records the requests to the instance that runs, and
+// keeps the window's answer to later starts for the test to call.
 class FixedInstanceLock : public InstanceLock {
 public:
     bool anotherInstanceRunning() override { return running; }
+    bool raiseRunningInstance() override {
+        ++raiseRequests;
+        return running;
+    }
+    void listenForLaterStarts(std::function<void()> raise) override {
+        laterStart = std::move(raise);
+    }
     bool running = false;
+    int raiseRequests = 0;
+    std::function<void()> laterStart;
 };
 
 // A settings store whose chosen writes fail (numbered from 1), over the real INI store.
@@ -141,8 +152,10 @@ public:
     SettingsStore* settings = &realSettings;
     RecordingShell shell;
     ScriptedConfirmation confirmation;
+    Confirmation* confirmationService = &confirmation;
     RecordingNotificationArea notificationArea;
     FixedInstanceLock instanceLock;
+    InstanceLock* instanceLockService = &instanceLock;
     FixedVolumes volumes;
 
 private:

@@ -44,6 +44,9 @@ TEST(Startup, SecondInstanceEndsWithoutTouchingTheStore) {
     EXPECT_FALSE(f.load());
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(QFile::exists(f.settingsFile()));
+    // The one that runs was asked to come to the front; this one listens for nobody.
+    EXPECT_EQ(f.instanceLock.raiseRequests, 1);
+    EXPECT_FALSE(f.instanceLock.laterStart);
 }
 
 TEST(Startup, WindowHasItsCaptionAndFixedSize) {

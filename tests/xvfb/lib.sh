@@ -5,11 +5,12 @@
 #   xv_init                 private HOME, XDG folders and fixture folder; cleanup on exit
 #   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
 #   xv_start_wm             openbox, a small window manager (close box, activation)
-#   xv_start_tavelo         the program, started in the fixture folder (sets TAVELO_PID, WID)
+#   xv_launch &             the program, started in the fixture folder as the desktop starts it
+#   xv_start_tavelo         the same, waiting for its window (sets TAVELO_PID, WID)
 #   xv_click X Y            a left click at X, Y pixels of the window's client area
 #   xv_close_box            a click on the window manager's close box
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
-#   xv_wait_gone PID        waits until the process has ended
+#   xv_wait_gone PID        waits until the process has ended (its exit status in XV_STATUS)
 #   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
 #                           sanitizer report in its log
 #
@@ -151,8 +152,15 @@ xv_windows_of() {
     xdotool search --all --onlyvisible --pid "$1" --name "^${XV_CAPTION//./\\.}\$" 2>/dev/null || true
 }
 
+# Becomes the program, started in the fixture folder: run it in the background (xv_launch &),
+# and $! is the program's process. A script's background job ignores SIGINT (there is no job
+# control), a program the desktop starts does not: every signal gets its default handling back.
+xv_launch() {
+    cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO"
+}
+
 xv_start_tavelo() {
-    (cd "$XV_FIXTURE" && exec "$TAVELO") >>"$XV_TMP/tavelo.log" 2>&1 &
+    xv_launch >>"$XV_TMP/tavelo.log" 2>&1 &
     TAVELO_PID=$!
     XV_PIDS+=("$TAVELO_PID")
     local end=$((SECONDS + 15))
@@ -198,14 +206,28 @@ xv_type() {
     sleep 0.3
 }
 
-# Waits up to 10 seconds for the process to end; fails otherwise.
+# Waits up to 10 seconds for the process to end; fails otherwise. Its exit status is left in
+# XV_STATUS (128 + the signal's number when a signal ended it).
 xv_wait_gone() {
     local pid=$1 end=$((SECONDS + 10))
     while kill -0 "$pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || xv_fail "process $pid did not end"
         sleep 0.1
     done
-    wait "$pid" 2>/dev/null || true
+    XV_STATUS=0
+    wait "$pid" 2>/dev/null || XV_STATUS=$?
+}
+
+# Clicks Quit until the program has ended, for at most $1 seconds (30 by default): a click
+# made while the program is busy is dropped, and a window that was just shown again may still
+# be moved by the window manager when the first click comes.
+xv_quit() {
+    local end=$((SECONDS + ${1:-30}))
+    while kill -0 "$TAVELO_PID" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || xv_fail "the program did not end after Quit"
+        xdotool mousemove --window "$WID" 340 16 click 1 2>/dev/null || true
+        xv_wait_for 2 eval '! kill -0 "$TAVELO_PID"' || true
+    done
 }
 
 # A report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer in the program's

@@ -28,14 +28,8 @@ start() {
     : >"$XV_TMP/tavelo.log"
 }
 
-# Clicks Quit until the program has ended: a click made while it is still busy is dropped.
 quit() {
-    local end=$((SECONDS + 90))
-    while kill -0 "$TAVELO_PID" 2>/dev/null; do
-        [ $SECONDS -lt $end ] || xv_fail "$part: the program did not end after Quit"
-        xdotool mousemove --window "$WID" 340 16 click 1 2>/dev/null || true
-        xv_wait_for 2 eval '! kill -0 "$TAVELO_PID"' || true
-    done
+    xv_quit 90
     xv_expect_clean_exit "$part"
 }
 

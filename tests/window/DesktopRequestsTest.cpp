@@ -1,0 +1,298 @@
+// What the system asks of a running Tavelo: a termination signal ends it the way Quit does, but
+// never in the middle of a batch or of an open question; the desktop's logout saves the
+// last-used values; a later start brings the window back to the front.
+
+#include "platform/TerminationSignals.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSessionManager>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::FormFixture;
+using test::RecordingNotificationArea;
+using test::TempFolder;
+using Call = RecordingNotificationArea::Call;
+
+// The real settings store; notes for each write how many notification-area requests came
+// before it.
+class WatchingStore : public SettingsStore {
+public:
+    WatchingStore(SettingsStore& real, const RecordingNotificationArea& area)
+        : real_(real)
+        , area_(area) {}
+    QString GetSetting(const QString& app, const QString& section, const QString& key) override {
+        return real_.GetSetting(app, section, key);
+    }
+    bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override {
+        callsAtWrite.push_back(area_.calls.size());
+        return real_.SaveSetting(app, section, key, value);
+    }
+    std::vector<size_t> callsAtWrite;
+
+private:
+    SettingsStore& real_;
+    const RecordingNotificationArea& area_;
+};
+
+// The window in `folder` on the "&Massive" page in extension mode, with the termination
+// signals wired as the program wires them.
+struct Running {
+    explicit Running(const TempFolder& folder)
+        : f(folder.path())
+        , store(f.realSettings, f.notificationArea) {
+        f.settings = &store;
+        // A hook before each file operation of a batch (a signal arriving, the window handling
+        // its events while a slow disk works).
+        fileSystem.before = [this](test::FaultyFileSystem::Call call, int, const QByteArray&) {
+            if (call == test::FaultyFileSystem::Rename || call == test::FaultyFileSystem::Remove)
+                beforeEach();
+        };
+        f.fileSystem = &fileSystem;
+    }
+    void start() {
+        f.start();
+        f->TabStrip1->setCurrentIndex(0);
+        f->Label41_Click();
+    }
+    bool unloaded() const { return store.callsAtWrite.size() == 7; }
+    QString stored(const char* key) {
+        return f.stored(QStringLiteral("LastLogin"), QString::fromLatin1(key));
+    }
+
+    PosixFileSystem realFileSystem;
+    test::FaultyFileSystem fileSystem{realFileSystem};
+    std::function<void()> beforeEach = [] {};
+    FormFixture f;
+    WatchingStore store;
+    TerminationSignals endSignals{[this](int) { f->Form1_EndRequested(); }};
+};
+
+// Unload ran as after Quit: the icon's removal first, then the seven values, nothing after.
+void expectEndedAsByQuit(Running& r) {
+    ASSERT_EQ(r.store.callsAtWrite.size(), 7u);
+    const size_t before = r.store.callsAtWrite.front();
+    ASSERT_GE(before, 1u);
+    EXPECT_EQ(r.f.notificationArea.calls[before - 1].kind, Call::Remove);
+    EXPECT_EQ(r.f.notificationArea.calls.size(), r.store.callsAtWrite.back());
+    EXPECT_FALSE(r.f->isVisible());
+}
+
+TEST(EndRequest, EachSignalEndsTheProgramAsQuitDoes) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        TempFolder folder;
+        folder.file("a.txt");
+        Running r(folder);
+        r.start();
+        r.f->Text1->setText(QStringLiteral("txt"));
+        r.f.notificationArea.calls.clear();
+        ASSERT_EQ(std::raise(signal), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000)) << signal;
+        expectEndedAsByQuit(r);
+        EXPECT_EQ(r.stored("LastDir"), folder.path()) << signal;
+        EXPECT_EQ(r.stored("LastExt Mass"), "txt") << signal;
+    }
+}
+
+TEST(EndRequest, HiddenWindowEndsAndItsIconGoes) {
+    TempFolder folder;
+    Running r(folder);
+    r.start();
+    r.f->Command16->click();
+    ASSERT_TRUE(r.f.notificationArea.present);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
+    expectEndedAsByQuit(r);
+    EXPECT_FALSE(r.f.notificationArea.present);
+}
+
+TEST(EndRequest, SignalDuringABatchWaitsUntilTheBatchHasEnded) {
+    TempFolder folder;
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt", "a5.txt"})
+        folder.file(name, name);
+    Running r(folder);
+    r.start();
+    r.f->Text1->setText(QStringLiteral("txt"));
+    r.f->Text2->setText(QStringLiteral("bak"));
+    std::vector<bool> unloadedBefore;
+    r.beforeEach = [&] {
+        unloadedBefore.push_back(!r.store.callsAtWrite.empty() || !r.f->isVisible());
+        if (unloadedBefore.size() == 2) {
+            std::raise(SIGTERM);
+            // A slow disk: the window handles its events while the batch waits.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    r.f->Command1->click();
+
+    EXPECT_EQ(unloadedBefore, std::vector<bool>(5, false));
+    const std::vector<QByteArray> renamed = {"a1.bak", "a2.bak", "a3.bak", "a4.bak", "a5.bak"};
+    EXPECT_EQ(folder.names(), renamed);
+    EXPECT_EQ(r.f->status->text(), "Status: Completed");
+    // The click handler finished its work too before anything ended.
+    EXPECT_EQ(r.f->Label3->text(), "0");
+    EXPECT_TRUE(r.store.callsAtWrite.empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
+    expectEndedAsByQuit(r);
+    EXPECT_EQ(r.stored("LastExt Mass"), "txt");
+}
+
+// The real question box; a signal arrives while it waits for the answer.
+class SignalDuringQuestion : public Confirmation {
+public:
+    explicit SignalDuringQuestion(Running& r)
+        : r_(r) {}
+    bool ask(QWidget* parent, const QString& text, const QString& title) override {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        // Should the box never go, the test fails rather than hangs.
+        QTimer::singleShot(10000, [this] {
+            timedOut = true;
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        answer = real_.ask(parent, text, title);
+        unloadedWhenAnswered = !r_.store.callsAtWrite.empty();
+        return answer;
+    }
+    bool answer = true;
+    bool unloadedWhenAnswered = true;
+    bool timedOut = false;
+
+private:
+    Running& r_;
+    MessageBoxConfirmation real_;
+};
+
+TEST(EndRequest, SignalDuringTheDeleteQuestionAnswersNoAndEndsAfterwards) {
+    TempFolder folder;
+    folder.file("a.txt", "a");
+    folder.file("b.txt", "b");
+    Running r(folder);
+    SignalDuringQuestion question(r);
+    r.f.confirmationService = &question;
+    r.start();
+    r.f->Text1->setText(QStringLiteral("txt"));
+    r.f->Command7->click();
+
+    EXPECT_FALSE(question.timedOut);
+    EXPECT_FALSE(question.answer);
+    EXPECT_FALSE(question.unloadedWhenAnswered);
+    EXPECT_EQ(folder.names(), (std::vector<QByteArray>{"a.txt", "b.txt"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
+    expectEndedAsByQuit(r);
+}
+
+TEST(EndRequest, SignalWhileTheTrayMenuIsOpenClosesItAndEndsAfterwards) {
+    TempFolder folder;
+    Running r(folder);
+    r.start();
+    r.f->Command16->click();
+    bool menuClosed = false;
+    bool unloadedInMenu = true;
+    // The real menu with its own event loop, as the notification area shows it.
+    r.f.notificationArea.duringPopup = [&] {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(10000, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        QElapsedTimer shown;
+        shown.start();
+        r.f->ppMenu->exec(QPoint(0, 0));
+        menuClosed = shown.elapsed() < 10000;
+        unloadedInMenu = !r.store.callsAtWrite.empty();
+    };
+    r.f->Form1_MouseMove(0, 0, 513 * 15.0, 0);
+
+    EXPECT_TRUE(menuClosed);
+    EXPECT_FALSE(unloadedInMenu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.unloaded(); }, 10000));
+    expectEndedAsByQuit(r);
+    EXPECT_FALSE(r.f.notificationArea.present);
+}
+
+TEST(Logout, SavesTheLastUsedValuesAndTheWindowStays) {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager)
+        GTEST_SKIP() << "this Qt has no session manager";
+    TempFolder folder;
+    Running r(folder);
+    r.start();
+    r.f->Text1->setText(QStringLiteral("log"));
+    r.f.notificationArea.calls.clear();
+    Q_EMIT qApp->commitDataRequest(*manager);
+
+    EXPECT_EQ(r.store.callsAtWrite.size(), 7u);
+    EXPECT_EQ(r.stored("LastDir"), folder.path());
+    EXPECT_EQ(r.stored("LastExt Mass"), "log");
+    // The logout may still be cancelled: the window and its icon are left as they are.
+    EXPECT_TRUE(r.f->isVisible());
+    EXPECT_TRUE(r.f.notificationArea.calls.empty());
+}
+
+TEST(SecondStart, BringsTheWindowBackAndToTheFront) {
+    struct Case {
+        const char* name;
+        bool notificationArea;
+        bool hide;
+    };
+    for (const Case& c :
+         {Case{"hidden into the notification area", true, true},
+          Case{"minimized, no notification area", false, true}, Case{"shown", true, false}}) {
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.notificationArea.isAvailable = c.notificationArea;
+        f.start();
+        ASSERT_TRUE(f.instanceLock.laterStart) << c.name << ": the window does not listen";
+        if (c.hide)
+            f->Command16->click();
+        ASSERT_EQ(f->isVisible() && !f->isMinimized(), !c.hide) << c.name;
+
+        f.instanceLock.laterStart();
+        EXPECT_TRUE(f->isVisible()) << c.name;
+        EXPECT_FALSE(f->isMinimized()) << c.name;
+        EXPECT_FALSE(f.notificationArea.present) << c.name;
+        EXPECT_FALSE(QFile::exists(f.settingsFile())) << c.name;
+    }
+}
+
+TEST(SecondStart, ReachesTheHiddenWindowThroughTheRealChannel) {
+    TempFolder runtime;
+    TempFolder folder;
+    const QString lockPath = runtime.path() + QStringLiteral("/tavelo.lock");
+    LockFileInstance lock(lockPath);
+    FormFixture f(folder.path());
+    f.instanceLockService = &lock;
+    f.start();
+    f->Command16->click();
+    ASSERT_FALSE(f->isVisible());
+
+    // A later start, as its Load does it.
+    LockFileInstance second(lockPath);
+    ASSERT_TRUE(second.anotherInstanceRunning());
+    EXPECT_TRUE(second.raiseRunningInstance());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->isVisible(); }, 10000));
+    EXPECT_FALSE(f.notificationArea.present);
+}
+
+TEST(SecondStart, NothingHappensOnceTheWindowIsClosing) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    f.start();
+    f->Command16->click();
+    f->close();
+    f.instanceLock.laterStart();
+    EXPECT_FALSE(f->isVisible());
+}
+
+} // namespace
