@@ -63,9 +63,11 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
         const QByteArrayView item = items.at(i);
         report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
-        const int error = renames && newName.isEmpty()
-                              ? EINVAL
-                              : operation.apply(folder, rawView(item), rawView(newName));
+        // A name the rule leaves as it is needs no rename: that item is done as it stands.
+        const bool unchanged = renames && newName == item;
+        const int error = renames && newName.isEmpty() ? EINVAL
+                          : unchanged                  ? 0
+                                      : operation.apply(folder, rawView(item), rawView(newName));
         if (error != 0) {
             report.status({u"Status: ERROR - ", item});
             return false;

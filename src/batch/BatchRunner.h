@@ -50,7 +50,8 @@ struct BatchOperation {
 // status before it, the operation, the status after it and the progress (its index ÷ count ×
 // 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
 // progress where the last item left it; ends with "Status: Completed" and progress 100
-// otherwise. A new name that would leave the folder fails its item. Never throws to its caller.
+// otherwise. A new name that would leave the folder fails its item; an item whose new name is
+// its name, byte for byte, is done without a rename. Never throws to its caller.
 void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 

@@ -1,5 +1,9 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileName.h"
+
+#include <QLoggingCategory>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
 
 namespace {
 
@@ -93,25 +99,97 @@ bool sameEntry(int dir, const char* a, const char* b) {
            sa.st_ino == sb.st_ino && sa.st_nlink == 1;
 }
 
-// Renames within `dir` (or from the working folder with AT_FDCWD); never replaces anything.
-int renameAt(int dir, const char* from, const char* to) {
-    int error = renameNoReplace(dir, from, to);
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-        // No RENAME_NOREPLACE here: link() refuses an existing target just as well.
-        if (::linkat(dir, from, dir, to, 0) != 0)
-            return errno;
-        if (::unlinkat(dir, from, 0) != 0) {
-            error = errno;
-            ::unlinkat(dir, to, 0);
-            return error;
-        }
+// Whether a rename's error says that the call is not offered here, rather than that it failed.
+bool unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Removes what renameIntoReservedName() reserved, unless something else has taken its place.
+void removeReservation(int dir, const char* name) {
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != 0)
+        return;
+    if (::unlinkat(dir, name, 0) != 0)
+        qCWarning(lcFiles) << "could not remove the reserved name" << name << ":"
+                           << std::strerror(errno);
+}
+
+// For volumes with neither RENAME_NOREPLACE nor hard links (FAT, exFAT and NTFS through FUSE):
+// the new name is first taken by an empty file of our own, which fails when anything holds
+// the name, and the file is then renamed over that one.
+int renameIntoReservedName(int dir, const char* from, const char* to) {
+    const int fd =
+        ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    if (::renameat(dir, from, dir, to) == 0)
         return 0;
+    const int error = errno;
+    removeReservation(dir, to);
+    return error;
+}
+
+// Renames within `dir`; never replaces anything. RENAME_NOREPLACE where the system offers it,
+// else link() + unlink(), which refuse an existing name just as well, else a reserved name.
+int renameWithoutReplacing(int dir, const char* from, const char* to) {
+    int error = renameNoReplace(dir, from, to);
+    if (!unsupported(error))
+        return error;
+    if (::linkat(dir, from, dir, to, 0) == 0) {
+        if (::unlinkat(dir, from, 0) == 0)
+            return 0;
+        error = errno;
+        if (::unlinkat(dir, to, 0) != 0)
+            qCWarning(lcFiles) << "a failed rename left the second name" << to << ":"
+                               << std::strerror(errno);
+        return error;
     }
-    if (error == EEXIST && std::strcmp(from, to) != 0 && sameEntry(dir, from, to)) {
-        // A case-only rename on a volume that ignores case: the "existing" target is the
-        // file itself, so nothing can be replaced.
-        return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
+    error = errno;
+    if (error == EPERM || error == EMLINK || unsupported(error))
+        return renameIntoReservedName(dir, from, to);
+    return error;
+}
+
+// Whether two names differ only in letter case, folded the way the file lists fold it.
+bool differOnlyInLetterCase(const char* a, const char* b) {
+    if (std::strcmp(a, b) == 0)
+        return false;
+    std::u32string bufferA, bufferB;
+    return FileNames::foldedFromBytes(QByteArrayView(a), bufferA) ==
+           FileNames::foldedFromBytes(QByteArrayView(b), bufferB);
+}
+
+// old -> a fresh temporary name -> new, each step never replacing; when the second step fails
+// the file goes back to its old name.
+int renameThroughTemporaryName(int dir, const char* from, const char* to) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char temporary[64];
+        std::snprintf(temporary, sizeof temporary, ".tavelo-%ld-%u.tmp", long(::getpid()),
+                      ++counter);
+        int error = renameWithoutReplacing(dir, from, temporary);
+        if (error == EEXIST)
+            continue;
+        if (error != 0)
+            return error;
+        error = renameWithoutReplacing(dir, temporary, to);
+        if (error != 0 && renameWithoutReplacing(dir, temporary, from) != 0)
+            qCWarning(lcFiles) << "a file is left under the temporary name" << temporary
+                               << "instead of" << from;
+        return error;
     }
+    return EEXIST;
+}
+
+// Gives `from` the name `to`; never replaces another file, on any volume. A volume that
+// ignores letter case answers EEXIST to a rename that only changes letter case, because the
+// "existing" name is the file itself; that rename goes through a temporary name.
+int renameAt(int dir, const char* from, const char* to) {
+    const int error = renameWithoutReplacing(dir, from, to);
+    if (error == EEXIST && (differOnlyInLetterCase(from, to) || sameEntry(dir, from, to)))
+        return renameThroughTemporaryName(dir, from, to);
     return error;
 }
 

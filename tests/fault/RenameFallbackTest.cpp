@@ -175,15 +175,20 @@ int renameInChild(std::initializer_list<Refusal> refusals, const TempFolder& fol
     return WEXITSTATUS(status);
 }
 
-TEST(WithoutNoReplace, WithoutHardLinksEitherTheRenameFails) {
+// Neither RENAME_NOREPLACE nor hard links, as on FAT, exFAT and NTFS through FUSE: the new
+// name is reserved by an empty file first, so a name someone else holds is still never taken.
+TEST(WithoutNoReplace, WithoutHardLinksEitherTheNameIsReservedFirst) {
     REQUIRE_FILTER();
     TempFolder folder;
     folder.file("a.txt", "a");
+    folder.file("taken.txt", "theirs");
+    const std::initializer_list<Refusal> noLinks = {{SYS_link, EPERM}, {SYS_linkat, EPERM}};
     const Snapshot before = test::treeOf(folder);
-    const int error =
-        renameInChild({{SYS_link, EPERM}, {SYS_linkat, EPERM}}, folder, "a.txt", "b.txt");
-    EXPECT_EQ(error, EPERM);
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(renameInChild(noLinks, folder, "a.txt", "taken.txt"), EEXIST);
+    EXPECT_EQ(renameInChild(noLinks, folder, "missing", "new.txt"), ENOENT);
+    EXPECT_EQ(test::treeOf(folder), before) << "a failed rename leaves no reservation behind";
+    EXPECT_EQ(renameInChild(noLinks, folder, "a.txt", "b.txt"), 0);
+    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"taken.txt", "theirs"}}));
 }
 
 TEST(WithoutNoReplace, WithoutRenameat2AtAllTheFallbackIsTaken) {
