@@ -9,7 +9,8 @@ packages=(
   libgtest-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin
-  xvfb xauth xdotool imagemagick openbox trayer libsm-dev libice-dev
+  xvfb xauth xdotool imagemagick openbox trayer
+  dosfstools fusefat libsm-dev libice-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils
   trash-cli
