@@ -3,7 +3,7 @@
 #include "platform/FileName.h"
 
 void Form1::Drive1_Change() {
-    if (Dir1->setPath(Drive1->Drive()))
+    if (Dir1->openDrive(Drive1->Drive()))
         return;
     const QString failedDrive = Drive1->Drive();
     // The root volume stands in for a volume without a readable medium.
@@ -12,6 +12,8 @@ void Form1::Drive1_Change() {
 }
 
 void Form1::Dir1_Change() {
+    // The drive list names the volume that holds the shown folder, without a Change of its own.
+    Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
     File1->setPath(Dir1->Path());
     Label2->setText(FileNames::shown(Dir1->Path()));
     Label3->setText(QString::number(File1->ListCount()));

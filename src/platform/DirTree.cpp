@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QStyle>
 #include <algorithm>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcTree, "tavelo.files.tree", QtWarningMsg)
 
 namespace {
 
@@ -63,52 +67,60 @@ QString DirTree::Path() const {
     return FileNames::fromBytes(path_);
 }
 
-bool DirTree::setPath(const QString& pathOrDrive) {
+bool DirTree::setPath(const QString& path) {
+    if (!path.startsWith(u'/'))
+        return false;
+    const QByteArray target = normalized(path);
+    if (fileSystem_.openFolder(target) != 0)
+        return false;
+    show(target, volumes_.list());
+    return true;
+}
+
+bool DirTree::openDrive(const QString& drive) {
     const std::vector<Volume> volumes = volumes_.list();
-    QByteArray target;
-    const auto drive = std::find_if(volumes.begin(), volumes.end(),
-                                    [&](const Volume& v) { return driveText(v) == pathOrDrive; });
-    if (drive != volumes.end()) {
-        if (!drive->ready || fileSystem_.openFolder(drive->mountPoint) != 0)
-            return false;
-        target = lastFolderOfVolume_.value(drive->mountPoint, drive->mountPoint);
-        if (fileSystem_.openFolder(target) != 0)
-            target = drive->mountPoint;
-    } else {
-        if (!pathOrDrive.startsWith(u'/'))
-            return false;
-        target = normalized(pathOrDrive);
-        if (fileSystem_.openFolder(target) != 0)
-            return false;
-    }
+    const auto volume = std::find_if(volumes.begin(), volumes.end(),
+                                     [&](const Volume& v) { return driveText(v) == drive; });
+    if (volume == volumes.end() || !volume->ready ||
+        fileSystem_.openFolder(volume->mountPoint) != 0)
+        return false;
+    QByteArray target = lastFolderOfVolume_.value(volume->mountPoint, volume->mountPoint);
+    if (fileSystem_.openFolder(target) != 0)
+        target = volume->mountPoint;
+    show(target, volumes);
+    return true;
+}
+
+void DirTree::show(const QByteArray& target, const std::vector<Volume>& volumes) {
     const int volume = volumeForPath(volumes, target);
     if (volume >= 0)
         lastFolderOfVolume_.insert(volumes[size_t(volume)].mountPoint, target);
     if (target == path_)
-        return true;
+        return;
     path_ = target;
-    rebuild();
+    rebuild(volumes);
     Q_EMIT Change();
-    return true;
 }
 
-void DirTree::rebuild() {
+void DirTree::rebuild(const std::vector<Volume>& volumes) {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-    // The chain from the root down to the current folder.
+    // The chain from the root of the folder's volume down to the folder.
+    const int volume = volumeForPath(volumes, path_);
+    const QByteArray root = volume >= 0 ? volumes[size_t(volume)].mountPoint : QByteArray("/");
     QList<QByteArray> chain;
     for (QByteArray p = path_;;) {
         chain.prepend(p);
-        if (p == "/" || p.isEmpty())
+        if (p == root || p == "/" || p.isEmpty())
             break;
         const qsizetype slash = p.lastIndexOf('/');
         p = slash <= 0 ? QByteArray("/") : p.left(slash);
     }
     QTreeWidgetItem* parentItem = nullptr;
     for (const QByteArray& p : chain) {
-        const QByteArray name = p == "/" ? p : p.mid(p.lastIndexOf('/') + 1);
+        const QByteArray name = p == root ? p : p.mid(p.lastIndexOf('/') + 1);
         auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
         item->setText(0, FileNames::shown(FileNames::fromBytes(name)));
         item->setIcon(0, open);
@@ -118,7 +130,9 @@ void DirTree::rebuild() {
     }
 
     std::vector<QByteArray> subfolders;
-    fileSystem_.listFolders(path_, subfolders);
+    if (const int error = fileSystem_.listFolders(path_, subfolders))
+        qCWarning(lcTree) << "could not list the subfolders of" << path_ << ":"
+                          << std::strerror(error);
     std::vector<std::pair<std::u32string, QByteArray>> sorted;
     sorted.reserve(subfolders.size());
     for (QByteArray& name : subfolders)

@@ -18,16 +18,20 @@ public:
 
     // The current folder: no trailing '/' except at the root.
     QString Path() const;
-    // Opens a folder, or, given a volume's drive text, the folder last shown on that volume.
-    // False (nothing changes) when the volume has no readable medium or the folder cannot be
-    // opened.
-    [[nodiscard]] bool setPath(const QString& pathOrDrive);
+    // Opens the folder at the absolute `path` (a volume's root included). False (nothing
+    // changes) when the folder cannot be opened.
+    [[nodiscard]] bool setPath(const QString& path);
+    // Opens the folder last shown on the volume whose drive text is `drive`, else its root.
+    // False (nothing changes) when no volume has that text or it has no readable medium.
+    [[nodiscard]] bool openDrive(const QString& drive);
 
 Q_SIGNALS:
     void Change();
 
 private:
-    void rebuild();
+    // Shows `target`, a folder that could be opened.
+    void show(const QByteArray& target, const std::vector<Volume>& volumes);
+    void rebuild(const std::vector<Volume>& volumes);
 
     FileSystem& fileSystem_;
     Volumes& volumes_;

@@ -188,7 +188,8 @@ int renameThroughTemporaryName(int dir, const char* from, const char* to) {
 // "existing" name is the file itself; that rename goes through a temporary name.
 int renameAt(int dir, const char* from, const char* to) {
     const int error = renameWithoutReplacing(dir, from, to);
-    if (error == EEXIST && (differOnlyInLetterCase(from, to) || sameEntry(dir, from, to)))
+    if (error == EEXIST && std::strcmp(from, to) != 0 &&
+        (differOnlyInLetterCase(from, to) || sameEntry(dir, from, to)))
         return renameThroughTemporaryName(dir, from, to);
     return error;
 }

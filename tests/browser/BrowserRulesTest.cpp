@@ -232,6 +232,71 @@ TEST(DriveRule, ReadableVolumeMovesTheTreeToItsCurrentFolder) {
     EXPECT_EQ(f->File1->ListCount(), 1);
 }
 
+// The tree shows the folder's ancestors up to its volume's root, and the drive list names that
+// volume.
+TEST(FolderTree, ClimbsToTheVolumesRootAndTheDriveListNamesTheVolume) {
+    TempFolder card;
+    card.folder("DCIM");
+    card.folder("DCIM/100CANON");
+    FormFixture f(card.path() + QStringLiteral("/DCIM/100CANON"));
+    f.volumes.volumes = {{"/", QString(), true}, {card.pathBytes(), QStringLiteral("CARD"), true}};
+    f.start();
+    ASSERT_EQ(f->Dir1->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = f->Dir1->topLevelItem(0);
+    EXPECT_EQ(top->text(0), card.path());
+    ASSERT_EQ(top->childCount(), 1);
+    EXPECT_EQ(top->child(0)->text(0), "DCIM");
+    EXPECT_EQ(f->Drive1->Drive(), card.path() + QStringLiteral(" [CARD]"));
+
+    // Out of the card: the root volume is named again, and the tree climbs to "/".
+    ASSERT_TRUE(f->Dir1->setPath(QDir::tempPath()));
+    EXPECT_EQ(f->Drive1->Drive(), "/");
+    EXPECT_EQ(f->Dir1->topLevelItem(0)->text(0), "/");
+}
+
+// Double-click or Enter on any entry of the tree opens that very folder: "/" and a volume's
+// root too, not the folder last shown on that volume.
+TEST(FolderTree, ActivatingTheRootOrAMountPointOpensIt) {
+    TempFolder card;
+    card.folder("DCIM");
+    card.file("DCIM/a.jpg");
+    FormFixture f(card.path() + QStringLiteral("/DCIM"));
+    f.volumes.volumes = {{"/", QString(), true}, {card.pathBytes(), QStringLiteral("CARD"), true}};
+    f.start();
+    for (const bool byKey : {false, true}) {
+        ASSERT_TRUE(f->Dir1->setPath(card.path() + QStringLiteral("/DCIM")));
+        QTreeWidgetItem* top = f->Dir1->topLevelItem(0);
+        ASSERT_EQ(top->text(0), card.path());
+        f->Dir1->setCurrentItem(top);
+        if (byKey) {
+            QTest::keyClick(f->Dir1, Qt::Key_Return);
+        } else {
+            // A person's double-click: a click, then the second press.
+            const QPoint at = f->Dir1->visualItemRect(top).center();
+            QTest::mouseClick(f->Dir1->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(f->Dir1->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(f->Dir1->Path(), card.path()) << (byKey ? "Enter" : "double-click");
+        EXPECT_EQ(f->Label2->text(), card.path()) << (byKey ? "Enter" : "double-click");
+    }
+
+    ASSERT_TRUE(f->Dir1->setPath(QDir::tempPath()));
+    f->Dir1->setCurrentItem(f->Dir1->topLevelItem(0));
+    QTest::keyClick(f->Dir1, Qt::Key_Return);
+    EXPECT_EQ(f->Dir1->Path(), "/");
+    EXPECT_EQ(f->Label2->text(), "/");
+}
+
+TEST(FolderTree, StoredRootFolderIsRestored) {
+    TempFolder work;
+    FormFixture f(work.path());
+    ASSERT_TRUE(f.settings->SaveSetting(QStringLiteral("Tavelo 3.0"), QStringLiteral("LastLogin"),
+                                        QStringLiteral("LastDir"), QStringLiteral("/")));
+    f.start();
+    EXPECT_EQ(f->Dir1->Path(), "/");
+    EXPECT_EQ(f->Label2->text(), "/");
+}
+
 TEST(DriveList, StoredDriveTextSelectsOnlyThatVolume) {
     TempFolder work;
     FormFixture f(work.path());

@@ -19,6 +19,7 @@
 set -euo pipefail
 
 XV_PIDS=()
+XV_MOUNTS=()
 XV_TMP=""
 XV_NAME=$(basename "$0" .sh)
 # Screenshots and the logs of a failed run land here (the test's working folder).
@@ -57,7 +58,11 @@ xv_cleanup() {
         done
         kill -9 "$pid" 2>/dev/null || true
     done
-    [ -n "$XV_TMP" ] && rm -rf "$XV_TMP"
+    # What a script mounted goes before its folder is removed.
+    for ((i = ${#XV_MOUNTS[@]} - 1; i >= 0; i--)); do
+        fusermount -u "${XV_MOUNTS[i]}" 2>/dev/null || umount -l "${XV_MOUNTS[i]}" 2>/dev/null || true
+    done
+    [ -n "$XV_TMP" ] && rm -rf --one-file-system "$XV_TMP"
 }
 
 # Exits 77 (reported as skipped) when a tool is missing.
@@ -128,6 +133,21 @@ xv_start_display() {
         wait "$pid" 2>/dev/null || true
     done
     xv_fail "no free display for Xvfb"
+}
+
+# Mounts a fresh FAT file system (which ignores letter case, as camera cards and USB sticks
+# do) on the fixture folder; exits 77 where FUSE or the tools are missing.
+xv_fat_fixture() {
+    xv_need mkfs.vfat fusefat fusermount
+    [ -r /dev/fuse ] && [ -w /dev/fuse ] || { xv_log "SKIP: /dev/fuse cannot be opened"; exit 77; }
+    truncate -s 8M "$XV_TMP/fat.img"
+    mkfs.vfat "$XV_TMP/fat.img" >/dev/null
+    local before
+    before=$(stat -c %d "$XV_FIXTURE")
+    fusefat -o rw+ "$XV_TMP/fat.img" "$XV_FIXTURE" >"$XV_TMP/fusefat.log" 2>&1
+    XV_MOUNTS+=("$XV_FIXTURE")
+    xv_wait_for 10 eval '[ "$(stat -c %d "$XV_FIXTURE")" != "$before" ]' ||
+        xv_fail "the FAT volume did not appear"
 }
 
 xv_start_wm() {
