@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-// Places and sizes are designed in twips: 15 twips make one pixel at 96 dpi.
+// Places and sizes of the window's controls are given in twips: 15 twips make one pixel at 96
+// dpi.
 namespace Twips {
 
 constexpr int PerPixel = 15;

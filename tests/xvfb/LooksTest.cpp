@@ -30,7 +30,7 @@ QRect inkRect(QWidget* w) {
     return label->fontMetrics().boundingRect(box, flags, text);
 }
 
-// Whether two controls' ink meets. The design puts some neighbours (Hide and Quit, the buttons
+// Whether two controls' ink meets. The window puts some neighbours (Hide and Quit, the buttons
 // and the tab strip, the tab strip and the progress bar) one pixel into each other.
 bool meet(const QRect& a, const QRect& b) {
     const QRect both = a.intersected(b);

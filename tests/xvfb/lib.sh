@@ -14,7 +14,7 @@
 #   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
 #                           sanitizer report in its log
 #
-# Places of controls are the design's twips divided by 15 (twips / 15 = pixels).
+# Places of controls are the layout's twips divided by 15 (twips / 15 = pixels).
 
 set -euo pipefail
 
