@@ -1,6 +1,9 @@
 #include "batch/RenameRules.h"
 
 #include "platform/FileName.h"
+#include "platform/Wildcard.h"
+
+#include <vector>
 
 namespace RenameRules {
 
@@ -21,7 +24,7 @@ qsizetype startOfLast(QStringView text, size_t count) {
 }
 
 // Whether the folded code points of `text` from `i` on begin with `folded`; `end` is set to
-// where that beginning ends.
+// where that beginning ends. For names of ASCII only, whose key is their folded code points.
 bool foldedMatchAt(QStringView text, qsizetype i, const std::u32string& folded, qsizetype& end) {
     for (char32_t wanted : folded) {
         if (i >= text.size())
@@ -35,19 +38,50 @@ bool foldedMatchAt(QStringView text, qsizetype i, const std::u32string& folded, 
     return true;
 }
 
+// Where the whole characters of a key from its code point `k` on begin in the keyed text.
+qsizetype originOf(const std::vector<qsizetype>& origins, size_t k, qsizetype textSize) {
+    return k < origins.size() ? origins[k] : textSize;
+}
+
 } // namespace
 
 ExtensionRule::ExtensionRule(const QString& from, const QString& to)
     : fromEmpty_(from.isEmpty())
-    , ending_(FileNames::folded(QString(u'.' + from)))
+    , wildcard_(from.contains(u'*') || from.contains(u'?'))
+    , ending_(wildcard_ ? wildcardKey(QString(u'.' + from))
+                        : FileNames::matchKey(QString(u'.' + from)))
     , newEnding_(to.isEmpty() ? QString() : u'.' + to) {}
 
 QString ExtensionRule::operator()(const QString& name) const {
     if (fromEmpty_)
         return name + newEnding_;
-    const qsizetype start = startOfLast(name, ending_.size());
-    qsizetype end;
-    if (start < 0 || !foldedMatchAt(name, start, ending_, end))
+    qsizetype start = -1;
+    if (!wildcard_ && FileNames::isAscii(name)) {
+        // Most batches: a plain ending on names of ASCII only.
+        start = startOfLast(name, ending_.size());
+        qsizetype end;
+        if (start >= 0 && !foldedMatchAt(name, start, ending_, end))
+            start = -1;
+    } else {
+        std::u32string key;
+        std::vector<qsizetype> origins;
+        FileNames::matchKeyWithOrigins(name, key, origins);
+        if (!wildcard_) {
+            if (std::u32string_view(key).ends_with(ending_))
+                start = origins[key.size() - ending_.size()];
+        } else {
+            // Every dot from the right: the first ending that matches is the shortest.
+            for (size_t k = key.size(); k-- > 0;) {
+                if ((key[k] & FileNames::KeyPointBits) == U'.' &&
+                    !(key[k] & FileNames::InsideCharacter) &&
+                    globMatch(std::u32string_view(key).substr(k), ending_)) {
+                    start = origins[k];
+                    break;
+                }
+            }
+        }
+    }
+    if (start < 0)
         return name;
     QString renamed;
     renamed.reserve(start + newEnding_.size());
@@ -57,7 +91,7 @@ QString ExtensionRule::operator()(const QString& name) const {
 }
 
 KeywordRule::KeywordRule(const QString& keyword, const QString& replacement)
-    : keyword_(FileNames::folded(keyword))
+    : keyword_(FileNames::matchKey(keyword))
     , replacement_(replacement) {}
 
 QString KeywordRule::operator()(const QString& name) const {
@@ -66,21 +100,42 @@ QString KeywordRule::operator()(const QString& name) const {
     const QStringView text(name);
     QString renamed;
     qsizetype copiedUpTo = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype end;
-        if (foldedMatchAt(text, i, keyword_, end)) {
-            renamed.append(text.sliced(copiedUpTo, i - copiedUpTo));
-            renamed.append(replacement_);
-            i = end;
-            copiedUpTo = end;
-        } else {
-            qsizetype units;
-            FileNames::codePointAt(text, i, units);
-            i += units;
+    bool found = false;
+    if (FileNames::isAscii(name)) {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            qsizetype end;
+            if (foldedMatchAt(text, i, keyword_, end)) {
+                renamed.append(text.sliced(copiedUpTo, i - copiedUpTo));
+                renamed.append(replacement_);
+                i = end;
+                copiedUpTo = end;
+                found = true;
+            } else {
+                ++i;
+            }
+        }
+    } else {
+        std::u32string key;
+        std::vector<qsizetype> origins;
+        FileNames::matchKeyWithOrigins(name, key, origins);
+        const std::u32string_view keyView(key);
+        size_t i = 0;
+        while (i + keyword_.size() <= key.size()) {
+            // Equal code points with equal flags: whole characters at both ends.
+            if (keyView.substr(i, keyword_.size()) == keyword_) {
+                const qsizetype start = origins[i];
+                renamed.append(text.sliced(copiedUpTo, start - copiedUpTo));
+                renamed.append(replacement_);
+                i += keyword_.size();
+                copiedUpTo = originOf(origins, i, text.size());
+                found = true;
+            } else {
+                ++i;
+            }
         }
     }
-    if (copiedUpTo == 0)
+    if (!found)
         return name;
     renamed.append(text.sliced(copiedUpTo));
     return renamed;

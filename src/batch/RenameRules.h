@@ -4,18 +4,25 @@
 #include <string>
 
 // The rules that give a file its new name in the batches. Names are lossless texts (see
-// FileNames); letter case is ignored by simple case folding.
+// FileNames). Texts are compared through their match keys (FileNames::matchKey): letter case
+// is ignored by simple case folding, canonically equivalent texts are equal (a name stored
+// decomposed, as other systems write them, matches the same text typed composed), and a match
+// is always made of whole characters: a letter is never taken without the combining marks
+// that follow it. What is replaced is the matched part of the stored name; the rest of the
+// name keeps its exact bytes.
 namespace RenameRules {
 
-// Extension mode. With `from` not empty: a name ending, in any letter case, in "." + from gets
-// that ending replaced by "." + to, or removed with its dot when `to` is empty; any other name
-// stays as it is. With `from` empty: the name followed by "." + to (unchanged when `to` is
-// empty too).
+// Extension mode. With `from` not empty: a name ending in "." + from gets that ending replaced
+// by "." + to, or removed with its dot when `to` is empty; any other name stays as it is. When
+// `from` holds '*' or '?', "." + from is a wildcard pattern (as in the file lists) and the
+// ending is the shortest one, from a dot to the end of the name, that it matches. With `from`
+// empty: the name followed by "." + to (unchanged when `to` is empty too).
 QString extensionRule(const QString& name, const QString& from, const QString& to);
 
-// Keyword mode: every occurrence of `keyword`, found without regard to case from the first
-// character to the last, is replaced by `replacement` as typed. Matches never overlap and
-// inserted text is never searched again. An empty keyword changes nothing.
+// Keyword mode: every occurrence of `keyword`, found from the first character to the last,
+// is replaced by `replacement` as typed. Matches never overlap and inserted text is never
+// searched again. Wildcard characters in the keyword are literal. An empty keyword changes
+// nothing.
 QString keywordRule(const QString& name, const QString& keyword, const QString& replacement);
 
 // extensionRule() for one `from` and `to`, prepared once for a whole batch.
@@ -26,7 +33,8 @@ public:
 
 private:
     bool fromEmpty_;
-    std::u32string ending_; // "." + from, folded
+    bool wildcard_;
+    std::u32string ending_; // key of "." + from; a wildcard key when `wildcard_`
     QString newEnding_;     // "." + to, or nothing when `to` is empty
 };
 
@@ -37,7 +45,7 @@ public:
     QString operator()(const QString& name) const;
 
 private:
-    std::u32string keyword_; // folded
+    std::u32string keyword_; // match key
     QString replacement_;
 };
 

@@ -179,6 +179,7 @@ struct FileList::Scratch {
     LargeArray<std::uint32_t> keyStarts;
     LargeArray<SortEntry> entries;
     LargeArray<SortEntry> spare;
+    // A name's match key in read(), its folded code points in putInOrder().
     std::u32string folded;
 };
 
@@ -203,10 +204,10 @@ void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
             lastError_ = EOVERFLOW;
         if (lastError_ != 0)
             names_.clear();
-        std::u32string& folded = scratch_->folded;
+        std::u32string& key = scratch_->folded;
         rows_.clear();
         for (size_t i = 0; i < names_.size(); ++i)
-            if (pattern_.matchesFolded(FileNames::foldedFromBytes(names_.at(i), folded)))
+            if (pattern_.matchesKey(FileNames::matchKeyFromBytes(names_.at(i), key)))
                 rows_.push_back(std::uint32_t(i));
         ordered_ = rows_.size() < 2;
     });

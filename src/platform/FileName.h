@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <string>
+#include <vector>
 
 // File names are kept as the exact bytes on disk. Inside the program a name is a QString in
 // which every byte that is not part of valid UTF-8 is carried as a lone surrogate U+DC80..U+DCFF,
@@ -41,6 +42,43 @@ std::u32string folded(QStringView text);
 // folded(fromBytes(bytes)) without the text in between: written into `buffer`, whose storage
 // is reused from one name to the next, and valid until the buffer changes.
 std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer);
+
+// Whether every UTF-16 unit of the text is ASCII.
+bool isAscii(QStringView text);
+
+// Names and typed texts are compared through their match keys, so that canonically equivalent
+// texts in any letter case are equal: "café" typed on a keyboard (with U+00E9) and "café" as
+// another system stored it ("e" + U+0301) have one key. A key is the text canonically
+// decomposed (NFD: every character decomposed, the combining marks after each base put in
+// their canonical order), then each code point simply case-folded.
+//
+// A character is a code point with the combining marks that follow it; the jamo of one Hangul
+// syllable are one character too. Two flags on the key's code points say where a character
+// goes on, so that equal keys are always whole characters of both texts: "e" does not match the
+// "e" of a decomposed "é", and a lone combining mark matches no mark that belongs to a
+// character. Where characters begin and end is decided before the folding. A text of ASCII only
+// keys to its folded code points, without flags.
+constexpr char32_t InsideCharacter = 0x40000000; // not the first code point of its character
+constexpr char32_t CharacterGoesOn = 0x20000000; // not the last code point of its character
+constexpr char32_t KeyPointBits = 0x1FFFFF;
+
+std::u32string matchKey(QStringView text);
+
+// Appends the match key of `text` to `key`, as a text of its own: its first code point begins
+// a character whatever `key` ends with.
+void appendMatchKey(QStringView text, std::u32string& key);
+
+// matchKey() of `text` into `key`, and into `origins`, for each code point of the key, where
+// in `text` (in UTF-16 units) the key's code points from there on come from. Where a character
+// of the key begins, that is where the character begins in `text`: everything before it in
+// the key comes from `text` before it, everything from it on from there on, so whole
+// characters of the key are a range of `text`.
+void matchKeyWithOrigins(QStringView text, std::u32string& key, std::vector<qsizetype>& origins);
+
+// matchKey(fromBytes(bytes)) without the text in between: written into `buffer`, whose storage
+// is reused from one name to the next, and valid until the buffer changes. A name of ASCII only
+// is keyed byte by byte, with nothing to decompose.
+std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buffer);
 
 // A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
 bool isPlainName(QStringView name);

@@ -10,6 +10,14 @@ bool hasWildcard(std::u32string_view text) {
     return text.find_first_of(U"*?") != std::u32string_view::npos;
 }
 
+// Whether the name holds a dot, an accented one too.
+bool hasDot(std::u32string_view nameKey) {
+    for (char32_t c : nameKey)
+        if ((c & FileNames::KeyPointBits) == U'.')
+            return true;
+    return false;
+}
+
 } // namespace
 
 WildcardPattern::WildcardPattern(QStringView pattern) {
@@ -22,9 +30,9 @@ WildcardPattern::WildcardPattern(QStringView pattern) {
         }
         if (!part.isEmpty() && part.endsWith(u'.')) {
             alt.onlyWithoutDot = true;
-            alt.body = FileNames::folded(part.chopped(1));
+            alt.body = wildcardKey(part.chopped(1));
         } else {
-            alt.body = FileNames::folded(part);
+            alt.body = wildcardKey(part);
         }
         const std::u32string_view body = alt.body;
         const bool starFirst = !body.empty() && body.front() == U'*';
@@ -47,12 +55,13 @@ WildcardPattern::WildcardPattern(QStringView pattern) {
 }
 
 bool WildcardPattern::matches(QStringView name) const {
-    return matchesFolded(FileNames::folded(name));
+    return matchesKey(FileNames::matchKey(name));
 }
 
-bool WildcardPattern::matchesFolded(std::u32string_view name) const {
+// The flags of the keys make a plain comparison of code points take whole characters only.
+bool WildcardPattern::matchesKey(std::u32string_view name) const {
     for (const Alternative& alt : alternatives_) {
-        if (alt.onlyWithoutDot && name.find(U'.') != std::u32string_view::npos)
+        if (alt.onlyWithoutDot && hasDot(name))
             continue;
         bool matched = false;
         switch (alt.shape) {
@@ -85,14 +94,37 @@ bool matchesWildcard(QStringView name, QStringView pattern) {
     return WildcardPattern(pattern).matches(name);
 }
 
+std::u32string wildcardKey(QStringView pattern) {
+    std::u32string key;
+    key.reserve(size_t(pattern.size()));
+    qsizetype textStart = 0;
+    for (qsizetype i = 0; i <= pattern.size(); ++i) {
+        if (i < pattern.size() && pattern[i] != u'*' && pattern[i] != u'?')
+            continue;
+        FileNames::appendMatchKey(pattern.sliced(textStart, i - textStart), key);
+        if (i < pattern.size())
+            key.push_back(pattern[i].unicode());
+        textStart = i + 1;
+    }
+    return key;
+}
+
 bool globMatch(std::u32string_view name, std::u32string_view pattern) {
-    // Greedy match with a single backtrack point: linear in practice, never exponential.
+    // Greedy match with a single backtrack point: linear in practice, never exponential. It
+    // holds for characters as for code points: from a given place in the name, what follows a
+    // star matches one way or not at all, over a fixed number of characters.
     size_t n = 0, p = 0;
     size_t starP = std::u32string_view::npos, starN = 0;
     while (n < name.size()) {
-        // A '*' in the pattern is always a wildcard, even where the name holds a '*' too.
-        if (p < pattern.size() && pattern[p] != U'*' &&
-            (pattern[p] == U'?' || pattern[p] == name[n])) {
+        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
+        if (p < pattern.size() && pattern[p] == U'?' && !(name[n] & FileNames::InsideCharacter)) {
+            // One whole character.
+            ++n;
+            while (n < name.size() && (name[n] & FileNames::InsideCharacter))
+                ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
+                   pattern[p] == name[n]) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == U'*') {

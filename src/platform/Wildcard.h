@@ -7,15 +7,17 @@
 
 // A file list pattern: one or more patterns joined by ';'. Only '*' (any run of characters)
 // and '?' (one character) are wildcards; every other character, '[' included, is literal.
-// Matching ignores letter case (simple case folding). "*.*" matches every name; a pattern
-// ending in '.' matches only names without a dot.
+// Matching compares match keys (see FileNames::matchKey): it ignores letter case (simple case
+// folding) and takes canonically equivalent texts as equal, and a wildcard always takes whole
+// characters, so '?' is one letter with its accents however they are stored. "*.*" matches
+// every name; a pattern ending in '.' matches only names without a dot.
 class WildcardPattern {
 public:
     explicit WildcardPattern(QStringView pattern = u"*");
 
     bool matches(QStringView name) const;
-    // The same test on a name already folded by FileNames::folded().
-    bool matchesFolded(std::u32string_view foldedName) const;
+    // The same test on a name already keyed by FileNames::matchKey().
+    bool matchesKey(std::u32string_view nameKey) const;
 
 private:
     // Most patterns are a text with a star before, after or around it: those are matched
@@ -34,5 +36,9 @@ private:
 // Case-insensitive wildcard match of one name against one pattern text (which may hold ';').
 bool matchesWildcard(QStringView name, QStringView pattern);
 
-// '*' / '?' glob over code points, both sides already folded.
+// The key of one pattern (without ';' alternatives): every '*' and '?' stays as it is, a
+// wildcard, and every text between them is keyed on its own.
+std::u32string wildcardKey(QStringView pattern);
+
+// '*' / '?' glob of a name's match key against a wildcardKey().
 bool globMatch(std::u32string_view name, std::u32string_view pattern);

@@ -225,6 +225,47 @@ TEST(ExtensionMode, RenameGivesEveryListedFileTheNewExtension) {
     EXPECT_TRUE(f.confirmation.questions.empty());
 }
 
+TEST(ExtensionMode, WildcardFromRenamesTheEndingsItMatches) {
+    TempFolder folder;
+    folder.file("a.JPG", "a");
+    folder.file("b.JPE", "b");
+    folder.file("c.jpeg", "c");
+    folder.file("d.jp", "d");
+    folder.file("e.txt", "e");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QStringLiteral("JP?"));
+    EXPECT_EQ(f->Label3->text(), "2");
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    f->Text2->setText(QStringLiteral("jpg"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(f->ProgressBar->Value(), 100);
+    // The new names still match "*.JP?": the refreshed list holds them.
+    EXPECT_EQ(f->Label3->text(), "2");
+    EXPECT_EQ(listOf(f), (std::vector<QString>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(
+        folder.snapshot(),
+        (Snapshot{{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpeg", "c"}, {"d.jp", "d"}, {"e.txt", "e"}}));
+}
+
+// Names copied from a Mac are decomposed ("e" + U+0301); the keyboard types U+00E9.
+TEST(ExtensionMode, ComposedFromRenamesDecomposedNames) {
+    TempFolder folder;
+    folder.file("Menu.THE\xcc\x81", "1");
+    folder.file("Cre\xcc\x80me.th\xc3\xa9", "2");
+    folder.file("plain.the", "3");
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->Text1->setText(QString::fromUtf8("th\xc3\xa9"));
+    EXPECT_EQ(f->Label3->text(), "2");
+    f->Text2->setText(QStringLiteral("tea"));
+    f->Command1->click();
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(folder.snapshot(),
+              (Snapshot{{"Cre\xcc\x80me.tea", "2"}, {"Menu.tea", "1"}, {"plain.the", "3"}}));
+}
+
 TEST(ExtensionMode, EmptyFromGivesFilesWithoutExtensionOne) {
     TempFolder folder;
     folder.file("README", "r");
@@ -425,6 +466,29 @@ TEST(KeywordMode, RenameReplacesTheKeywordInEveryListedName) {
                                            {"final-plan-final.doc", "1"},
                                            {"photo.jpg", "3"},
                                            {"report.txt", "4"}}));
+}
+
+// A keyword typed composed finds the names stored decomposed and composed, in any letter case,
+// and replaces only the matched letters: the rest of each stored name keeps its bytes.
+TEST(KeywordMode, ComposedKeywordRenamesDecomposedNames) {
+    TempFolder folder;
+    folder.file("cafe\xcc\x81-menu.txt", "1");
+    folder.file("CAF\xc3\x89-bar.txt", "2");
+    folder.file("re\xcc\x81sume\xcc\x81-Cafe\xcc\x81.doc", "3");
+    folder.file("cafe.txt", "4");
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    f->Text5->setText(QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(f->Label3->text(), "3");
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    f->Text6->setText(QStringLiteral("tea"));
+    QTest::mouseClick(f->Command8, Qt::LeftButton);
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(f->Label3->text(), "0");
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"cafe.txt", "4"},
+                                           {"re\xcc\x81sume\xcc\x81-tea.doc", "3"},
+                                           {"tea-bar.txt", "2"},
+                                           {"tea-menu.txt", "1"}}));
 }
 
 TEST(KeywordMode, NewNameMustStayInTheFolder) {

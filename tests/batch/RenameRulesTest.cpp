@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyToRemovesTheExtensionWithItsDot", "notes.txt", "txt", "", "notes"},
         Case{"EmptyFromAddsTheExtension", "README", "", "md", "README.md"},
         Case{"EmptyFromAndToKeepTheName", "README", "", "", "README"},
-        Case{"NameWithoutThatEndingStays", "report.txt", "t?t", "bak", "report.txt"},
+        Case{"NameWithoutThatEndingStays", "report.txt", "doc", "bak", "report.txt"},
         Case{"EndingWithoutItsDotStays", "fixtxt", "txt", "bak", "fixtxt"},
         Case{"FromLongerThanTheNameStays", "a.t", "txt.txt", "bak", "a.t"},
         Case{"SameFromAndToGiveTheSameName", "a.txt", "txt", "txt", "a.txt"},
@@ -51,7 +51,62 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FoldingIsSimpleSoSharpSDoesNotMatchSs", "Gru\xc3\x9f.SS", "\xc3\x9f", "x",
              "Gru\xc3\x9f.SS"},
         Case{"BytesThatAreNotUtf8AreKept", "bad\xff.txt", "txt", "bak", "bad\xff.bak"},
-        Case{"ExtensionThatIsNotUtf8", "a.\xfe", "\xfe", "bin", "a.bin"}),
+        Case{"ExtensionThatIsNotUtf8", "a.\xfe", "\xfe", "bin", "a.bin"},
+        // Names written by other systems: "e" + U+0301 is the same letter as U+00E9.
+        Case{"ComposedFromFindsADecomposedEnding", "x.the\xcc\x81", "th\xc3\xa9", "tea", "x.tea"},
+        Case{"DecomposedFromFindsAComposedEnding", "x.TH\xc3\x89", "the\xcc\x81", "tea", "x.tea"},
+        Case{"DecomposedNameKeepsItsBytesBeforeTheEnding", "Cafe\xcc\x81.TXT", "txt", "bak",
+             "Cafe\xcc\x81.bak"},
+        Case{"LetterWithoutItsAccentIsNotTheEnding", "x.the\xcc\x81", "the", "tea",
+             "x.the\xcc\x81"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// With '*' or '?' in From, "." + From is a wildcard pattern, and the shortest ending of the
+// name that it matches is replaced.
+class WildcardExtensionRule : public testing::TestWithParam<Case> {};
+
+TEST_P(WildcardExtensionRule, ReplacesTheShortestMatchingEnding) {
+    const Case& c = GetParam();
+    EXPECT_EQ(
+        FileNames::toBytes(RenameRules::extensionRule(name(c.name), name(c.from), name(c.to))),
+        QByteArray(c.expected));
+    // The rule a batch prepares once gives the same names.
+    const RenameRules::ExtensionRule prepared(name(c.from), name(c.to));
+    EXPECT_EQ(FileNames::toBytes(prepared(name(c.name))), QByteArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WildcardExtensionRule,
+    testing::Values(
+        Case{"QuestionMarkTakesTheLetterG", "a.JPG", "JP?", "jpg", "a.jpg"},
+        Case{"QuestionMarkTakesTheLetterE", "b.JPE", "JP?", "jpg", "b.jpg"},
+        Case{"EndingOfFourLettersIsNotJpQuestionMark", "c.jpeg", "JP?", "jpg", "c.jpeg"},
+        Case{"AnyLetterCase", "d.jPg", "Jp?", "JPG", "d.JPG"},
+        Case{"EmptyToRemovesTheEndingWithItsDot", "a.JPG", "JP?", "", "a"},
+        Case{"StarInside", "notes.text", "t*t", "bak", "notes.bak"},
+        Case{"StarTakesNothingToo", "notes.tt", "t*t", "bak", "notes.bak"},
+        Case{"ShortestEndingOfSeveralDots", "a.txt.txt", "t*t", "bak", "a.txt.bak"},
+        Case{"StarMayTakeADotWhenNoShorterEndingMatches", "a.t.xt", "t*t", "bak", "a.bak"},
+        Case{"LongerEndingWhenTheLastOneDoesNotMatch", "photo.jpg.old", "j*", "bak", "photo.bak"},
+        Case{"MatchMustReachTheEnd", "a.jpg.txt", "JP?", "bak", "a.jpg.txt"},
+        Case{"NameWithoutADotStays", "README", "*", "md", "README"},
+        Case{"StarAloneTakesTheLastExtension", "a.b.c", "*", "x", "a.b.x"},
+        Case{"StarAloneTakesAnEmptyExtension", "a.", "*", "x", "a.x"},
+        Case{"QuestionMarkAloneNeedsOneLetter", "a.", "?", "x", "a."},
+        Case{"WildcardsAreNotEscapedInNames", "a.j*g", "j?g", "png", "a.png"},
+        Case{"SemicolonIsAnOrdinaryCharacter", "a.jpg;x", "jpg;*", "bak", "a.bak"},
+        Case{"SemicolonDoesNotSplitThePattern", "a.jpg", "jpg;*", "bak", "a.jpg"},
+        Case{"QuestionMarkTakesALetterBeyondAscii", "x.\xc3\x89", "?", "e", "x.e"},
+        Case{"QuestionMarkTakesADecomposedLetterWhole", "x.E\xcc\x81", "?", "e", "x.e"},
+        Case{"ComposedFromWithWildcardFindsDecomposedName", "x.the\xcc\x81", "t?\xc3\xa9", "tea",
+             "x.tea"},
+        Case{"QuestionMarkTakesALetterOutsideTheBasicPlane", "x.\xf0\x90\x90\x80", "?", "y", "x.y"},
+        Case{"BytesThatAreNotUtf8AreKept",
+             "b\xff"
+             "d.\xfeJPG",
+             "?jp?", "jpg",
+             "b\xff"
+             "d.jpg"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 class KeywordRule : public testing::TestWithParam<Case> {};
@@ -83,6 +138,63 @@ INSTANTIATE_TEST_SUITE_P(
                          "\xf0\x90\x90\xa8", "y", "yx"},
                     Case{"BytesThatAreNotUtf8AreKept", "x\xffy.txt", "Y", "z", "x\xffz.txt"},
                     Case{"KeywordThatIsNotUtf8", "a\xfe\xfe.txt", "\xfe", "-", "a--.txt"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// Names copied from other systems are often decomposed ("e" + U+0301 for U+00E9), keyboards
+// type composed letters: canonically equivalent texts match in any letter case, a match is
+// always whole letters with their accents, and the rest of the stored name keeps its bytes.
+class KeywordRuleAcrossNormalForms : public testing::TestWithParam<Case> {};
+
+TEST_P(KeywordRuleAcrossNormalForms, GivesTheNewName) {
+    const Case& c = GetParam();
+    EXPECT_EQ(FileNames::toBytes(RenameRules::keywordRule(name(c.name), name(c.from), name(c.to))),
+              QByteArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeywordRuleAcrossNormalForms,
+    testing::Values(
+        Case{"ComposedKeywordFindsDecomposedName", "cafe\xcc\x81.txt", "caf\xc3\xa9", "bar",
+             "bar.txt"},
+        Case{"DecomposedKeywordFindsComposedName", "caf\xc3\xa9.txt", "cafe\xcc\x81", "bar",
+             "bar.txt"},
+        Case{"CaseAndNormalFormTogether", "CAFE\xcc\x81 au lait", "caf\xc3\xa9", "bar",
+             "bar au lait"},
+        Case{"CapitalComposedKeywordFindsSmallDecomposedName", "cafe\xcc\x81", "CAF\xc3\x89", "bar",
+             "bar"},
+        Case{"RestOfTheNameKeepsItsBytes",
+             "Cre\xcc\x80me-cafe\xcc\x81-\xc3\xa9t\xc3\xa9.TXT", // crème, café, été
+             "caf\xc3\xa9", "X", "Cre\xcc\x80me-X-\xc3\xa9t\xc3\xa9.TXT"},
+        Case{"LetterWithoutItsAccentDoesNotMatch", "cafe\xcc\x81", "cafe", "X", "cafe\xcc\x81"},
+        Case{"OnlyTheLetterWithoutAccentMatches",
+             "e\xcc\x81"
+             "e.txt",
+             "e", "X", "e\xcc\x81X.txt"},
+        Case{"LoneAccentDoesNotMatchTheAccentOfALetter", "cafe\xcc\x81", "\xcc\x81", "X",
+             "cafe\xcc\x81"},
+        Case{"AccentsInAnyOrder", "a\xcc\x82\xcc\xa3.txt", "\xe1\xba\xad", "X",
+             "X.txt"}, // U+1EAD is a with dot below and circumflex
+        Case{"MarksOutOfOrderBeforeAnyLetter", "\xcc\x82\xcc\xa3x", "\xcc\xa3\xcc\x82", "X", "Xx"},
+        Case{"AccentOfAnotherLetterIsNotTheLettersAccent", "ae\xcc\x81", "\xc3\xa1", "X",
+             "ae\xcc\x81"},
+        Case{"MatchesNeverOverlap",
+             "e\xcc\x81"
+             "e\xcc\x81"
+             "e\xcc\x81",
+             "\xc3\xa9\xc3\xa9", "X", "Xe\xcc\x81"},
+        Case{"ComposedSyllableFindsItsJamo", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab.txt",
+             "\xed\x95\x9c", "X", "X.txt"}, // U+D55C as U+1112 U+1161 U+11AB
+        Case{"SyllableIsNotSplitWhenDecomposed", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab.txt",
+             "\xed\x95\x98", "X",
+             "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab.txt"}, // U+D558 is not U+D55C
+        Case{"SyllableIsNotSplitWhenComposed", "\xed\x95\x9c.txt", "\xed\x95\x98", "X",
+             "\xed\x95\x9c.txt"},
+        Case{"SingletonsAreTheirLetter", "10\xe2\x84\xab.txt", "\xc3\xa5", "A",
+             "10A.txt"}, // U+212B ANGSTROM SIGN is U+00C5
+        Case{"BytesThatAreNotUtf8StayAroundAMatch",
+             "\xff"
+             "e\xcc\x81\xfe",
+             "\xc3\xa9", "X", "\xffX\xfe"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -174,7 +174,7 @@ TEST(LongNames, SinglePageRenamesUpToTheLimitOnly) {
 }
 
 // Keyword mode with letters whose case partners are not what they seem: simple case folding
-// pairs ß with ẞ but not with SS, and İ with nothing; composed and decomposed accents differ.
+// pairs ß with ẞ but not with SS, and İ with nothing.
 struct PairCase {
     const char* name;
     const char* keyword;
@@ -215,8 +215,6 @@ const PairCase pairCases[] = {
        "E.txt",
        "STRA-E.txt"}}},
     {"DottedCapitalI", "\xc4\xb0", "dot", {{"\xc4\xb0.txt", "dot.txt"}}},
-    {"ComposedAccent", "\xc3\xa9", "E", {{"caf\xc3\xa9.txt", "cafE.txt"}}},
-    {"DecomposedAccent", "e\xcc\x81", "E", {{"cafe\xcc\x81.txt", "cafE.txt"}}},
 };
 
 class CasePairs : public testing::TestWithParam<PairCase> {};
@@ -245,5 +243,32 @@ TEST_P(CasePairs, KeywordRenamesOnlyTrueCaseMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CasePairs, testing::ValuesIn(pairCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A composed and a decomposed accent are one letter: a keyword typed either way finds both
+// spellings of "café.txt". They are still two files, and a batch that would give both the
+// same name renames the first and stops at the second, which keeps its name and content.
+TEST(CanonicalPairs, BothSpellingsAreFoundAndNeverMerged) {
+    for (const char* keyword : {"\xc3\xa9", "e\xcc\x81"}) {
+        TempFolder folder;
+        for (const QByteArray& name : pairNames)
+            folder.file(name, "content of " + name);
+        Snapshot expected = test::treeOf(folder);
+        expected["cafE.txt"] = expected.at("cafe\xcc\x81.txt");
+        expected.erase("cafe\xcc\x81.txt");
+        FormFixture f(folder.path());
+        f.start();
+        f->TabStrip1->setCurrentIndex(0);
+        f->Label40_Click();
+        f->Text5->setText(QString::fromUtf8(keyword));
+        f->Text6->setText(QStringLiteral("E"));
+        EXPECT_EQ(f->File1->ListCount(), 2) << keyword;
+        // Natural order puts "e" + U+0301 before U+00E9.
+        EXPECT_EQ(f->File1->List(0), QString::fromUtf8("cafe\xcc\x81.txt")) << keyword;
+        f->Command8->click();
+        EXPECT_EQ(f->status->text(), QString::fromUtf8("Status: ERROR - caf\xc3\xa9.txt"))
+            << keyword;
+        EXPECT_EQ(test::treeOf(folder), expected) << keyword;
+    }
+}
 
 } // namespace

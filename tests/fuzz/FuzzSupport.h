@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared pieces of the fuzz targets: how an input is cut into texts, and the slow, plainly
-// correct reference operations the fast code is compared with.
+// correct reference operations the fast code is compared with. The references use Qt's own
+// normalization and case folding, never the program's match keys.
 
 #include <QByteArray>
 #include <QChar>
@@ -56,18 +57,145 @@ inline std::vector<Point> points(const QString& text) {
     return out;
 }
 
-// Simple case folding, one code point at a time, straight from Qt's tables.
-inline std::u32string foldedPoints(const QString& text) {
-    std::u32string out;
-    for (const Point& p : points(text))
-        out.push_back(QChar::toCaseFolded(p.value));
+// The text of one code point.
+inline QString textOf(char32_t c) {
+    QString out;
+    if (c >= 0x10000) {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        out.append(QChar(char16_t(c)));
+    }
     return out;
 }
 
-// Where code point number `index` begins in `text` (its size past the last one).
-inline qsizetype unitOffset(const QString& text, size_t index) {
-    const std::vector<Point> all = points(text);
-    return index < all.size() ? all[index].offset : text.size();
+inline std::u32string pointsOf(const QString& text) {
+    std::u32string out;
+    for (const Point& p : points(text))
+        out.push_back(p.value);
+    return out;
+}
+
+// Whether the jamo `c` goes on the Hangul syllable that `previous` is part of.
+inline bool jamoGoesOn(char32_t previous, char32_t c) {
+    const auto leading = [](char32_t j) {
+        return (j >= 0x1100 && j <= 0x115F) || (j >= 0xA960 && j <= 0xA97C);
+    };
+    const auto vowel = [](char32_t j) {
+        return (j >= 0x1160 && j <= 0x11A7) || (j >= 0xD7B0 && j <= 0xD7C6);
+    };
+    const auto trailing = [](char32_t j) {
+        return (j >= 0x11A8 && j <= 0x11FF) || (j >= 0xD7CB && j <= 0xD7FB);
+    };
+    return (leading(previous) && (leading(c) || vowel(c))) ||
+           (vowel(previous) && (vowel(c) || trailing(c))) || (trailing(previous) && trailing(c));
+}
+
+// One character of a text: a code point with the combining marks that follow it (or the jamo
+// of one Hangul syllable), where it begins in the text, and its key: Qt's canonical
+// decomposition of the character, each code point then simply case-folded.
+struct Character {
+    qsizetype offset;
+    QString text;
+    std::u32string key;
+};
+
+// A text cut into characters, read straight from their description: a code point begins a new
+// character unless its canonical decomposition begins with a combining mark (a mark, or a
+// non-zero combining class), or with a jamo that goes on the syllable before it. The first
+// code point always begins one. A lone surrogate (a byte that is not UTF-8) is a character of
+// its own, never decomposed.
+inline std::vector<Character> characters(const QString& text) {
+    std::vector<Character> out;
+    char32_t lastBefore = 0;
+    for (const Point& p : points(text)) {
+        const bool carried = p.value >= 0xD800 && p.value <= 0xDFFF;
+        const std::u32string decomposed =
+            carried ? std::u32string(1, p.value)
+                    : pointsOf(textOf(p.value).normalized(QString::NormalizationForm_D));
+        const char32_t first = decomposed.front();
+        const bool goesOn = !out.empty() && !carried &&
+                            (QChar::combiningClass(first) != 0 || QChar::isMark(first) ||
+                             jamoGoesOn(lastBefore, first));
+        if (!goesOn)
+            out.push_back({p.offset, QString(), std::u32string()});
+        out.back().text += textOf(p.value);
+        lastBefore = decomposed.back();
+    }
+    for (Character& c : out) {
+        // Only the first code point of a character can be a carried byte.
+        const char32_t head = points(c.text).front().value;
+        std::u32string decomposed;
+        if (head >= 0xD800 && head <= 0xDFFF)
+            decomposed = head + pointsOf(c.text.mid(1).normalized(QString::NormalizationForm_D));
+        else
+            decomposed = pointsOf(c.text.normalized(QString::NormalizationForm_D));
+        for (char32_t point : decomposed)
+            c.key.push_back(QChar::toCaseFolded(point));
+    }
+    return out;
+}
+
+// Whether characters `from`, `from` + 1, ... of `name` are, key for key, the characters `part`.
+inline bool sameCharactersAt(const std::vector<Character>& name, size_t from,
+                             const std::vector<Character>& part) {
+    if (from + part.size() > name.size())
+        return false;
+    for (size_t k = 0; k < part.size(); ++k)
+        if (name[from + k].key != part[k].key)
+            return false;
+    return true;
+}
+
+// One piece of a wildcard pattern: '*', '?', or the characters of the text between them.
+struct Token {
+    char kind; // '*', '?', or 't' for a text
+    std::vector<Character> text;
+};
+
+inline std::vector<Token> tokens(const QString& pattern) {
+    std::vector<Token> out;
+    QString text;
+    const auto endText = [&] {
+        if (!text.isEmpty())
+            out.push_back({'t', characters(text)});
+        text.clear();
+    };
+    for (QChar c : pattern) {
+        if (c == u'*' || c == u'?') {
+            endText();
+            out.push_back({char(c.unicode()), {}});
+        } else {
+            text += c;
+        }
+    }
+    endText();
+    return out;
+}
+
+// Whether the characters of `name` from `from` to the end match the whole `pattern`: a table
+// over every pair of places, where '*' takes any run of characters, '?' exactly one, and a
+// text the same characters.
+inline bool referenceGlob(const std::vector<Character>& name, size_t from,
+                          const std::vector<Token>& pattern) {
+    const size_t n = name.size();
+    const size_t m = pattern.size();
+    // rest[i][t]: the name from character i matches the pattern from token t.
+    std::vector<std::vector<char>> rest(n + 1, std::vector<char>(m + 1, 0));
+    rest[n][m] = 1;
+    for (size_t i = n + 1; i-- > from;) {
+        for (size_t t = m; t-- > 0;) {
+            const Token& token = pattern[t];
+            if (token.kind == '*')
+                rest[i][t] = rest[i][t + 1] || (i < n && rest[i + 1][t]);
+            else if (token.kind == '?')
+                rest[i][t] = i < n && rest[i + 1][t + 1];
+            else
+                rest[i][t] =
+                    sameCharactersAt(name, i, token.text) && rest[i + token.text.size()][t + 1];
+        }
+    }
+    return rest[from][0];
 }
 
 inline QString quoted(const QString& text) {

@@ -8,15 +8,16 @@
 
 namespace {
 
-// Where the keyword occurs, without regard to case, read from left to right: after a match
-// the search goes on behind it, so matches never overlap.
-std::vector<size_t> referenceOccurrences(const std::u32string& name, const std::u32string& key) {
+// Where the keyword's characters occur among the name's, read from left to right: after a
+// match the search goes on behind it, so matches never overlap.
+std::vector<size_t> referenceOccurrences(const std::vector<fuzz::Character>& name,
+                                         const std::vector<fuzz::Character>& key) {
     std::vector<size_t> found;
     if (key.empty())
         return found;
     size_t i = 0;
     while (i + key.size() <= name.size()) {
-        if (name.compare(i, key.size(), key) == 0) {
+        if (fuzz::sameCharactersAt(name, i, key)) {
             found.push_back(i);
             i += key.size();
         } else {
@@ -35,19 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString replacement = FileNames::fromBytes(in[2]);
 
     const QString result = RenameRules::keywordRule(name, keyword, replacement);
-    const std::u32string foldedName = fuzz::foldedPoints(name);
-    const std::u32string foldedKey = fuzz::foldedPoints(keyword);
-    const std::vector<size_t> found = referenceOccurrences(foldedName, foldedKey);
+    const std::vector<fuzz::Character> nameCharacters = fuzz::characters(name);
+    const std::vector<fuzz::Character> keyCharacters = fuzz::characters(keyword);
+    const std::vector<size_t> found = referenceOccurrences(nameCharacters, keyCharacters);
 
     if (found.empty() && result != name)
         fuzz::fail("a name without the keyword changed", {name, keyword, replacement, result});
 
-    if (!foldedKey.empty()) {
-        const size_t nameLength = foldedName.size();
-        const size_t keyLength = foldedKey.size();
+    if (!keyCharacters.empty()) {
+        // Every match takes at least one code point per character of the keyword.
+        const size_t namePoints = fuzz::points(name).size();
+        const size_t keyLength = keyCharacters.size();
         const size_t replacementLength = fuzz::points(replacement).size();
         const size_t growth = replacementLength > keyLength ? replacementLength - keyLength : 0;
-        const size_t worst = nameLength + nameLength / keyLength * growth;
+        const size_t worst = namePoints + nameCharacters.size() / keyLength * growth;
         if (fuzz::points(result).size() > worst)
             fuzz::fail("the new name is longer than the worst case",
                        {name, keyword, replacement, result});
@@ -55,16 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Exactly those occurrences replaced; everything between them kept unit for unit.
     QString expected;
-    size_t keptFrom = 0;
+    qsizetype keptFrom = 0;
     for (size_t at : found) {
-        const qsizetype start = fuzz::unitOffset(name, keptFrom);
-        expected += name.mid(start, fuzz::unitOffset(name, at) - start);
+        const qsizetype start = nameCharacters[at].offset;
+        expected += name.mid(keptFrom, start - keptFrom);
         expected += replacement;
-        keptFrom = at + foldedKey.size();
+        const size_t after = at + keyCharacters.size();
+        keptFrom = after < nameCharacters.size() ? nameCharacters[after].offset : name.size();
     }
-    expected += name.mid(fuzz::unitOffset(name, keptFrom));
+    expected += name.mid(keptFrom);
     if (result != expected)
         fuzz::fail("the replaced occurrences differ from the reference's",
                    {name, keyword, replacement, result, expected});
+    // A batch prepares the rule once and gives it every name.
+    if (RenameRules::KeywordRule(keyword, replacement)(name) != result)
+        fuzz::fail("the prepared rule differs from the rule", {name, keyword, replacement});
     return 0;
 }

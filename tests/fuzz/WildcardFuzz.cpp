@@ -1,5 +1,5 @@
-// Fuzz target: the file lists' wildcard matcher, and their folding of names straight from
-// their bytes, against a slow reference.
+// Fuzz target: the file lists' wildcard matcher, and their keying of names straight from their
+// bytes, against a slow reference.
 // Input: pattern, NUL, name (both raw bytes, as names come from the disk).
 
 #include "FuzzSupport.h"
@@ -9,31 +9,11 @@
 
 namespace {
 
-// Whether all of `name` matches all of `pattern`: a table over every pair of positions, where
-// '*' takes any run of code points and '?' exactly one.
-bool referenceGlob(const std::u32string& name, const std::u32string& pattern) {
-    const size_t n = name.size();
-    const size_t m = pattern.size();
-    // rest[i][j]: name from i matches pattern from j.
-    std::vector<std::vector<char>> rest(n + 1, std::vector<char>(m + 1, 0));
-    rest[n][m] = 1;
-    for (size_t i = n + 1; i-- > 0;) {
-        for (size_t j = m; j-- > 0;) {
-            if (pattern[j] == U'*')
-                rest[i][j] = rest[i][j + 1] || (i < n && rest[i + 1][j]);
-            else
-                rest[i][j] =
-                    i < n && (pattern[j] == U'?' || pattern[j] == name[i]) && rest[i + 1][j + 1];
-        }
-    }
-    return rest[0][0];
-}
-
 // The file list's rules, read straight from their description: alternatives joined by ';',
 // "*.*" takes every name, an alternative ending in '.' takes only names without a dot, and
-// letter case is ignored.
+// characters compare by their keys (canonically equivalent, in any letter case).
 bool referenceMatches(const QString& name, const QString& pattern) {
-    const std::u32string foldedName = fuzz::foldedPoints(name);
+    const std::vector<fuzz::Character> characters = fuzz::characters(name);
     for (const QString& part : pattern.split(u';')) {
         if (part == u"*.*")
             return true;
@@ -43,7 +23,7 @@ bool referenceMatches(const QString& name, const QString& pattern) {
                 continue;
             body.chop(1);
         }
-        if (referenceGlob(foldedName, fuzz::foldedPoints(body)))
+        if (fuzz::referenceGlob(characters, 0, fuzz::tokens(body)))
             return true;
     }
     return false;
@@ -61,15 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail(expected ? "the matcher misses a name the reference takes"
                             : "the matcher takes a name the reference refuses",
                    {pattern, name});
-    if (WildcardPattern(pattern).matchesFolded(FileNames::folded(name)) != expected)
-        fuzz::fail("matching a folded name differs from matching the name", {pattern, name});
+    if (WildcardPattern(pattern).matchesKey(FileNames::matchKey(name)) != expected)
+        fuzz::fail("matching a keyed name differs from matching the name", {pattern, name});
 
-    // The file lists fold a name straight from its bytes.
+    // The file lists key a name straight from its bytes, and fold it so for their order.
     std::u32string buffer;
-    const std::u32string_view fromBytes = FileNames::foldedFromBytes(in[1], buffer);
-    if (fromBytes != FileNames::folded(name))
-        fuzz::fail("folding the bytes differs from folding the name", {name});
-    if (WildcardPattern(pattern).matchesFolded(fromBytes) != expected)
+    const std::u32string_view keyFromBytes = FileNames::matchKeyFromBytes(in[1], buffer);
+    if (keyFromBytes != FileNames::matchKey(name))
+        fuzz::fail("keying the bytes differs from keying the name", {name});
+    if (WildcardPattern(pattern).matchesKey(keyFromBytes) != expected)
         fuzz::fail("the file list's way of matching differs from the reference", {pattern, name});
+    std::u32string foldBuffer;
+    if (FileNames::foldedFromBytes(in[1], foldBuffer) != FileNames::folded(name))
+        fuzz::fail("folding the bytes differs from folding the name", {name});
     return 0;
 }

@@ -54,6 +54,108 @@ TEST(FileNames, LookalikeNamesKeepTheirOwnBytes) {
         EXPECT_NE(text, FileNames::fromBytes(c.lookalike)) << c.what;
         std::u32string buffer;
         EXPECT_EQ(FileNames::foldedFromBytes(c.bytes, buffer), FileNames::folded(text)) << c.what;
+        EXPECT_EQ(FileNames::matchKeyFromBytes(c.bytes, buffer), FileNames::matchKey(text))
+            << c.what;
+    }
+}
+
+constexpr char32_t Inside = FileNames::InsideCharacter;
+constexpr char32_t GoesOn = FileNames::CharacterGoesOn;
+
+// The keys names and typed texts are compared by: decomposed, marks in canonical order, folded,
+// and flagged where a letter goes on.
+TEST(MatchKeys, AreDecomposedFoldedAndMarkWholeLetters) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::u32string key;
+    } cases[] = {
+        {"ASCII is folded only", "AbC.Txt", U"abc.txt"},
+        {"a composed letter is decomposed",
+         "\xc3\x89t\xc3\xa9", // Été
+         {U'e' | GoesOn, 0x301 | Inside, U't', U'e' | GoesOn, 0x301 | Inside}},
+        {"a decomposed letter stays so", "E\xcc\x81", {U'e' | GoesOn, 0x301 | Inside}},
+        {"marks in canonical order",
+         "a\xcc\x82\xcc\xa3", // circumflex, then dot below
+         {U'a' | GoesOn, 0x323 | Inside | GoesOn, 0x302 | Inside}},
+        {"decomposition in several steps",
+         "\xe1\xb9\xa9", // U+1E69 s, dot below, dot above
+         {U's' | GoesOn, 0x323 | Inside | GoesOn, 0x307 | Inside}},
+        {"a Hangul syllable is its jamo",
+         "\xed\x95\x9c", // U+D55C
+         {0x1112 | GoesOn, 0x1161 | Inside | GoesOn, 0x11AB | Inside}},
+        {"a lone mark first is a character", "\xcc\x81x", {0x301, U'x'}},
+        {"a mark folded to a letter stays in its letter",
+         "\xe1\xbe\xbc", // U+1FBC
+         {0x3B1 | GoesOn, 0x3B9 | Inside}},
+        {"a singleton becomes its letter", "\xe2\x84\xaa", U"k"}, // KELVIN SIGN
+        {"bytes that are not UTF-8 are characters",
+         "\xff\xcc\x81",
+         {0xDCFF | GoesOn, 0x301 | Inside}},
+    };
+    for (const Case& c : cases) {
+        const QString text = FileNames::fromBytes(c.bytes);
+        EXPECT_EQ(FileNames::matchKey(text), c.key) << c.what;
+        std::u32string buffer;
+        EXPECT_EQ(FileNames::matchKeyFromBytes(c.bytes, buffer), c.key) << c.what;
+    }
+}
+
+// Every place of a key knows where in the text it comes from; where a letter of the key
+// begins, that is where the letter begins in the text, also when its marks were reordered.
+TEST(MatchKeys, KnowWhereEachLetterBeginsInTheText) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::u32string key;
+        std::vector<qsizetype> origins;
+    } cases[] = {
+        {"composed, decomposed and beyond the basic plane",
+         "x\xc3\xa9"
+         "a\xcc\xa3\xcc\x82\xf0\x90\x90\x80.",
+         {U'x', U'e' | GoesOn, 0x301 | Inside, U'a' | GoesOn, 0x323 | Inside | GoesOn,
+          0x302 | Inside, 0x10428, U'.'},
+         {0, 1, 1, 2, 3, 4, 5, 7}},
+        {"marks out of order after a letter",
+         "a\xcc\x82\xcc\xa3!",
+         {U'a' | GoesOn, 0x323 | Inside | GoesOn, 0x302 | Inside, U'!'},
+         {0, 1, 2, 3}},
+        {"marks out of order before any letter",
+         "\xcc\x82\xcc\xa3x",
+         {0x323 | GoesOn, 0x302 | Inside, U'x'},
+         {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::u32string key;
+        std::vector<qsizetype> origins;
+        FileNames::matchKeyWithOrigins(FileNames::fromBytes(c.bytes), key, origins);
+        EXPECT_EQ(key, c.key) << c.what;
+        EXPECT_EQ(origins, c.origins) << c.what;
+    }
+}
+
+// The two spellings of every letter have one key, and no code point's decomposition is cut
+// into several letters: checked over the whole of Unicode, against Qt's own normalization.
+TEST(MatchKeys, EveryCodePointKeysLikeItsNormalForms) {
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        QString text;
+        if (c >= 0x10000) {
+            text.append(QChar(QChar::highSurrogate(c)));
+            text.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            text.append(QChar(char16_t(c)));
+        }
+        const std::u32string key = FileNames::matchKey(text);
+        ASSERT_EQ(key, FileNames::matchKey(text.normalized(QString::NormalizationForm_D)))
+            << std::hex << unsigned(c);
+        ASSERT_EQ(key, FileNames::matchKey(text.normalized(QString::NormalizationForm_C)))
+            << std::hex << unsigned(c);
+        ASSERT_FALSE(key.empty()) << std::hex << unsigned(c);
+        ASSERT_FALSE(key.front() & Inside) << std::hex << unsigned(c);
+        for (size_t k = 1; k < key.size(); ++k)
+            ASSERT_TRUE(key[k] & Inside) << std::hex << unsigned(c) << " at " << k;
     }
 }
 

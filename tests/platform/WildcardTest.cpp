@@ -1,5 +1,7 @@
 #include "platform/Wildcard.h"
 
+#include "platform/FileName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,11 +38,54 @@ const Case cases[] = {
     {"*.prn", ".hidden.prn", true}, // hiding dot-files is the list's job, not the matcher's
 };
 
+// Names written by other systems are often decomposed ("e" + U+0301), typed patterns are
+// composed (U+00E9): both spellings match each other in any letter case, and the wildcards and
+// the letters of a pattern always take whole letters with their accents.
+const Case acrossNormalForms[] = {
+    {"*caf\u00e9*", "Cafe\u0301.txt", true},
+    {"*cafe\u0301*", "CAF\u00c9.txt", true},
+    {"*CAF\u00c9*", "cafe\u0301.txt", true},
+    {"*.th\u00e9", "x.THE\u0301", true},
+    {"*cafe*", "cafe\u0301.txt", false},
+    {"*cafe*", "caf\u00e9.txt", false},
+    {"*e", "cafe\u0301", false},
+    {"*e?", "cafe\u0301", false},
+    {"caf?", "cafe\u0301", true},
+    {"caf?", "caf\u00e9", true},
+    {"caf??", "cafe\u0301", false},
+    {"caf?*", "cafe\u0301", true},
+    {"*\u0301*", "cafe\u0301", false},
+    {"*\u00e1*", "ae\u0301", false},
+    {"*\u1ead*", "a\u0302\u0323", true}, // marks in either order: a with dot below, circumflex
+    {"*\u1ead*", "a\u0323\u0302", true},
+    {"?", "\u1112\u1161\u11ab", true}, // one Hangul syllable as three jamo
+    {"*\ud55c*", "\u1112\u1161\u11ab", true},
+    {"*\ud558*", "\u1112\u1161\u11ab", false},
+    {"*\ud558*", "\ud55c", false},
+    {"*\u00e5*", "10\u212b", true}, // ANGSTROM SIGN is A with ring above
+    {"*.", "cafe\u0301", true},
+    {"*.", "a.\u0301", false},
+};
+
 TEST(WildcardMatching, FollowsTheFileListRules) {
     for (const Case& c : cases)
         EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
                   c.matches)
             << c.pattern << " vs " << c.name;
+}
+
+TEST(WildcardMatching, TakesCanonicallyEquivalentTextAsEqual) {
+    for (const Case& c : acrossNormalForms) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        EXPECT_EQ(matchesWildcard(name, pattern), c.matches) << c.pattern << " vs " << c.name;
+        // The file lists key the name straight from its bytes.
+        std::u32string buffer;
+        EXPECT_EQ(WildcardPattern(pattern).matchesKey(
+                      FileNames::matchKeyFromBytes(name.toUtf8(), buffer)),
+                  c.matches)
+            << c.pattern << " vs " << c.name;
+    }
 }
 
 } // namespace
