@@ -39,6 +39,12 @@ const FatBatchCase fatBatchCases[] = {
      "JPG",
      {"a.jpg", "b.Jpg"},
      {"a.JPG", "b.JPG"}},
+    {"WildcardFrom",
+     Batch::Extension,
+     "JP?",
+     "jpg",
+     {"a.JPG", "b.JPE", "c.jpeg"},
+     {"a.jpg", "b.jpg", "c.jpeg"}},
     // A name the keyword already has as asked is left as it is; the batch goes on.
     {"KeywordToUpperCase",
      Batch::Keyword,
