@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tavelo with its tests and runs every test through ctest; then runs the tests again in
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
-# bounded time (TAVELO_FUZZ_SECONDS, 30 by default) on top of its committed corpus.
+# Builds Tavelo and runs every test through ctest: the packaging checks and the format check on
+# the release build, every other test once in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 30
+# by default) on top of its committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
@@ -12,23 +13,23 @@ step() {
   echo "== $1 ($((SECONDS - started)) s so far)"
 }
 
-step "Build and tests"
+step "The program, the package and the benchmark (release build)"
+# The test programs are built once, in the sanitizer build below: this build makes only what
+# the packaging checks and the benchmark need, and checks the format.
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build"
-(cd "$here/build" && ctest --output-on-failure -j2)
+cmake --build "$here/build" --target tavelo tavelo_bench
+(cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$')
 
-step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-# Without optimization and with line tables only: the build is faster, the tests are small,
-# and a report still names file and line. The packaging checks are left out: they check the
-# package, not the code, and ran above.
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DTAVELO_SANITIZE=ON >/dev/null
+step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
+# Optimized a little, with line tables only: the build stays fast, the real-window tests and
+# the large folders run at a useful speed, and a report still names file and line.
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DTAVELO_SANITIZE=ON >/dev/null
 cmake --build "$here/build-asan"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
-(cd "$here/build-asan" &&
-  ctest --output-on-failure -j2 -LE '^(packaging|style)$' -E '^(packaging|style)_')
+(cd "$here/build-asan" && ctest --output-on-failure -j2 -LE '^(packaging|style)$')
 
 step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each"
 CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
