@@ -61,7 +61,7 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     const auto call =
-        c.batch == Batch::Delete ? FaultyFileSystem::Remove : FaultyFileSystem::Rename;
+        c.batch == Batch::Delete ? FaultyFileSystem::MoveToTrash : FaultyFileSystem::Rename;
     faulty.faults.push_back({call, c.k, c.error});
     f.fileSystem = &faulty;
     f.start();

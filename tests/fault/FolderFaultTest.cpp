@@ -145,7 +145,7 @@ TEST(ShownFolder, RemovedBeforeTheStartGivesAnEmptyWindow) {
 void lockFolder(FaultyFileSystem& faulty, int error) {
     for (auto call :
          {FaultyFileSystem::Hold, FaultyFileSystem::List, FaultyFileSystem::ListFolders,
-          FaultyFileSystem::OpenFolder, FaultyFileSystem::Rename, FaultyFileSystem::Remove})
+          FaultyFileSystem::OpenFolder, FaultyFileSystem::Rename, FaultyFileSystem::MoveToTrash})
         faulty.faults.push_back({call, 0, error, "/work"});
 }
 
@@ -281,7 +281,7 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     faulty.faults.push_back({FaultyFileSystem::OpenFolder, 2, EMFILE});
     std::vector<QByteArray> touched;
     faulty.before = [&](FaultyFileSystem::Call call, int, const QByteArray& path) {
-        if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::Remove)
+        if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::MoveToTrash)
             touched.push_back(path);
     };
     f.fileSystem = &faulty;
