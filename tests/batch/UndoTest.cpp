@@ -358,4 +358,20 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
     EXPECT_EQ(f->Label3->text(), "1");
 }
 
+TEST(UndoHint, TheRenameAndDeleteButtonsTellOfCtrlZAndDeleteOfTheTrash) {
+    TempFolder folder;
+    FormFixture f(folder.path());
+    ASSERT_TRUE(f.load());
+    for (QPushButton* button : {f->Command1, f->Command8, f->singlefileok}) {
+        EXPECT_TRUE(button->toolTip().contains(u"Ctrl+Z undoes the last rename or delete"))
+            << button->objectName().toStdString();
+    }
+    for (QPushButton* button : {f->Command7, f->Command6}) {
+        EXPECT_TRUE(button->toolTip().contains(u"to the Trash"))
+            << button->objectName().toStdString();
+        EXPECT_TRUE(button->toolTip().contains(u"Ctrl+Z undoes the last rename or delete"))
+            << button->objectName().toStdString();
+    }
+}
+
 } // namespace
