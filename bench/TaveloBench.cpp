@@ -1,9 +1,10 @@
 // Times the "&Massive" page of the real window against what plain C calls need for the same
-// work on the same folder: opening a folder, one keystroke in the From box, the Rename click and
-// the Delete click, each over N files. See bench/README.md.
+// work on the same folder: opening a folder, one keystroke in the From box, the Rename click, the
+// Delete click into the Trash and Ctrl+Z after each, over N files. See bench/README.md.
 
 #include "platform/DesktopServices.h"
 #include "platform/FileSystem.h"
+#include "platform/Trash.h"
 #include "window/Form1.h"
 
 #include <QApplication>
@@ -30,6 +31,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef TAVELO_BENCH_GLIB
+#include <gio/gio.h>
+#endif
 
 namespace {
 
@@ -152,6 +157,88 @@ double deleteLimit(const std::string& folder, const std::vector<std::string>& na
     return elapsed;
 }
 
+// A trash folder of the limits' own: files/ and info/, open.
+struct LimitTrash {
+    explicit LimitTrash(const std::string& path) {
+        if (mkdir(path.c_str(), 0700) != 0 || mkdir((path + "/files").c_str(), 0700) != 0 ||
+            mkdir((path + "/info").c_str(), 0700) != 0)
+            fail("cannot create " + path + ": " + std::strerror(errno));
+        filesFd = open((path + "/files").c_str(), O_RDONLY | O_DIRECTORY);
+        infoFd = open((path + "/info").c_str(), O_RDONLY | O_DIRECTORY);
+    }
+    ~LimitTrash() {
+        close(filesFd);
+        close(infoFd);
+    }
+    LimitTrash(const LimitTrash&) = delete;
+    LimitTrash& operator=(const LimitTrash&) = delete;
+
+    int filesFd;
+    int infoFd;
+};
+
+// The Trash's own work per file, in plain C: the record created exclusively and written, then
+// the file moved into files/ without replacing anything.
+double trashLimit(const std::string& folder, const std::vector<std::string>& names,
+                  LimitTrash& trash) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const auto start = Clock::now();
+    char info[512];
+    char record[4096];
+    for (const std::string& name : names) {
+        std::snprintf(info, sizeof info, "%s.trashinfo", name.c_str());
+        const int length =
+            std::snprintf(record, sizeof record, "[Trash Info]\nPath=%s/%s\nDeletionDate=%s\n",
+                          folder.c_str(), name.c_str(), "2026-01-01T12:00:00");
+        const int fd = openat(trash.infoFd, info, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || write(fd, record, size_t(length)) != length || close(fd) != 0)
+            fail("cannot write the record of " + name + ": " + std::strerror(errno));
+        if (syscall(SYS_renameat2, dir, name.c_str(), trash.filesFd, name.c_str(),
+                    1 /* NOREPLACE */) != 0)
+            fail("renameat2 " + name + " into the trash: " + std::strerror(errno));
+    }
+    const double elapsed = millisecondsSince(start);
+    close(dir);
+    return elapsed;
+}
+
+// Back from the trash in plain C: each file moved back without replacing anything, its record
+// removed.
+double restoreLimit(const std::string& folder, const std::vector<std::string>& names,
+                    LimitTrash& trash) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const auto start = Clock::now();
+    char info[512];
+    for (const std::string& name : names) {
+        if (syscall(SYS_renameat2, trash.filesFd, name.c_str(), dir, name.c_str(),
+                    1 /* NOREPLACE */) != 0)
+            fail("renameat2 " + name + " out of the trash: " + std::strerror(errno));
+        std::snprintf(info, sizeof info, "%s.trashinfo", name.c_str());
+        if (unlinkat(trash.infoFd, info, 0) != 0)
+            fail("unlinkat " + std::string(info) + ": " + std::strerror(errno));
+    }
+    const double elapsed = millisecondsSince(start);
+    close(dir);
+    return elapsed;
+}
+
+#ifdef TAVELO_BENCH_GLIB
+// GLib's g_file_trash over the names: what a program that trashes through GIO pays. Its home
+// trash is $XDG_DATA_HOME/Trash, which main() points into the benchmark's own folder.
+double glibTrashLoop(const std::string& folder, const std::vector<std::string>& names) {
+    const auto start = Clock::now();
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        GFile* file = g_file_new_for_path(path.c_str());
+        GError* error = nullptr;
+        if (!g_file_trash(file, nullptr, &error))
+            fail("g_file_trash " + path + ": " + (error ? error->message : "?"));
+        g_object_unref(file);
+    }
+    return millisecondsSince(start);
+}
+#endif
+
 // Lets the window handle everything the last step left for the event loop (painting included).
 void settleWindow() {
     QCoreApplication::sendPostedEvents();
@@ -176,18 +263,24 @@ void expect(bool condition, const std::string& what) {
 
 // The figures of one run, each with the limit measured next to it.
 struct RunFigures {
-    double open, keystroke, rename, remove;
-    double listingLimit, renameLimit, deleteLimit;
+    double open, keystroke, rename, undoRename, trash, undoTrash;
+    double listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // Milliseconds per file of GLib's loop and of the Trash limit on its folder (0 without GLib).
+    double glibPerFile;
 };
 
 // One run on three fresh folders of n files: the window works in one, the plain C loops in
 // the other two. Each program figure is taken between two takes of its limit, one on either
 // side, and measured against their mean: the load of the machine changes from second to
 // second, and a limit taken on one side only would meet another load than the program.
-RunFigures measureRun(const std::string& base, int run, int n, const QString& runtimeFolder) {
+RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
+                      const QString& runtimeFolder) {
     const std::string folder = base + "/program-" + std::to_string(run);
     const std::string limitBefore = base + "/limits-a-" + std::to_string(run);
     const std::string limitAfter = base + "/limits-b-" + std::to_string(run);
+    const std::string programData = base + "/data-" + std::to_string(run);
+    if (mkdir(programData.c_str(), 0700) != 0)
+        fail("cannot create " + programData);
     const std::vector<std::string> txt = namesWith(n, "txt");
     const std::vector<std::string> bak = namesWith(n, "bak");
     createFolderWithFiles(folder, txt);
@@ -203,13 +296,19 @@ RunFigures measureRun(const std::string& base, int run, int n, const QString& ru
     SystemTrayArea notificationArea([](int) {});
     LockFileInstance instanceLock(runtimeFolder + QStringLiteral("/tavelo.lock"));
     MountedVolumes volumes;
+    // The home trash on the folders' own volume, as the user's is for files at home.
+    FreedesktopTrash trash(QByteArray::fromStdString(programData + "/Trash"), getuid());
 
     QDir::setCurrent(QString::fromStdString(base));
-    Form1 form(
-        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes,
+                trash});
     if (!form.Form1_Load())
         fail("the window refused to start (another instance?)");
     form.show();
+    // Shortcuts answer in the active window only.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        fail("the window did not become active");
     settleWindow();
     form.TabStrip1->setCurrentIndex(0);
     form.Label41_Click();
@@ -253,31 +352,91 @@ RunFigures measureRun(const std::string& base, int run, int n, const QString& ru
                what);
         return elapsed;
     };
+    // Ctrl+Z with the focus on `button`, as after a click on it, timed until the window is
+    // idle again; every file must be back.
+    const auto timeUndo = [&](QPushButton* button, const char* what) {
+        settleFileSystem(folder);
+        // The offscreen platform gives the activation back to no window when the confirmation
+        // box closes; a desktop gives it back to the window.
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            fail("the window did not become active again");
+        button->setFocus();
+        const auto keyStart = Clock::now();
+        QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
+        settleWindow();
+        const double elapsed = millisecondsSince(keyStart);
+        expect(form.status->text() == QStringLiteral("Status: Undo completed") &&
+                   form.Label3->text() == count,
+               what);
+        return elapsed;
+    };
     // A limit of `folder`, on a settled file system.
     const auto timeLimit = [](const std::string& limitFolder, const auto& loop) {
         settleFileSystem(limitFolder);
         return loop(limitFolder);
     };
     const auto renameLoop = [&](const std::string& f) { return renameLimit(f, txt, bak); };
-    const auto deleteLoop = [&](const std::string& f) { return deleteLimit(f, bak); };
+    const auto renameBackLoop = [&](const std::string& f) { return renameLimit(f, bak, txt); };
+    LimitTrash trashBefore(base + "/limit-trash-a-" + std::to_string(run));
+    LimitTrash trashAfter(base + "/limit-trash-b-" + std::to_string(run));
+    const auto trashLoop = [&](LimitTrash& t) {
+        return [&](const std::string& f) { return trashLimit(f, txt, t); };
+    };
+    const auto restoreLoop = [&](LimitTrash& t) {
+        return [&](const std::string& f) { return restoreLimit(f, txt, t); };
+    };
+    const auto unlinkLoop = [&](const std::string& f) { return deleteLimit(f, txt); };
 
+    // Each figure between two takes of its limit, every other figure starting on the other
+    // folder, so that each folder goes through the same steps as the program's.
     const double renameBefore = timeLimit(limitBefore, renameLoop);
     figures.rename = timeClick(form.Command1, "state after Rename");
     figures.renameLimit = (renameBefore + timeLimit(limitAfter, renameLoop)) / 2;
 
-    form.Text1->setText(QStringLiteral("bak"));
-    expect(form.Label3->text() == count, "count of the renamed files");
-    settleWindow();
-    // The other way round: the folder renamed last is deleted first.
-    const double deleteBefore = timeLimit(limitAfter, deleteLoop);
+    const double undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
+    figures.undoRename = timeUndo(form.Command1, "state after Ctrl+Z after Rename");
+    figures.undoRenameLimit = (undoRenameBefore + timeLimit(limitBefore, renameBackLoop)) / 2;
+
+    const double trashBeforeTime = timeLimit(limitBefore, trashLoop(trashBefore));
     answerYesWhenAsked();
-    figures.remove = timeClick(form.Command7, "state after Delete");
-    figures.deleteLimit = (deleteBefore + timeLimit(limitBefore, deleteLoop)) / 2;
+    figures.trash = timeClick(form.Command7, "state after Delete");
+    figures.trashLimit = (trashBeforeTime + timeLimit(limitAfter, trashLoop(trashAfter))) / 2;
+
+    const double restoreBefore = timeLimit(limitAfter, restoreLoop(trashAfter));
+    figures.undoTrash = timeUndo(form.Command7, "state after Ctrl+Z after Delete");
+    figures.restoreLimit = (restoreBefore + timeLimit(limitBefore, restoreLoop(trashBefore))) / 2;
+
+    // For scale: deleting for good, which Tavelo no longer does.
+    figures.unlinkLimit =
+        (timeLimit(limitBefore, unlinkLoop) + timeLimit(limitAfter, unlinkLoop)) / 2;
+
+#ifdef TAVELO_BENCH_GLIB
+    // GLib uses the home trash only for files on the home folder's volume; elsewhere it would
+    // make a trash on that volume, outside the benchmark's folder.
+    struct stat home, here;
+    if (glibFiles > 0 && stat(g_get_home_dir(), &home) == 0 && stat(base.c_str(), &here) == 0 &&
+        home.st_dev == here.st_dev) {
+        const std::string glibFolder = base + "/glib-" + std::to_string(run);
+        const std::vector<std::string> some(txt.begin(), txt.begin() + glibFiles);
+        createFolderWithFiles(glibFolder, some);
+        settleFileSystem(glibFolder);
+        figures.glibPerFile = glibTrashLoop(glibFolder, some) / glibFiles;
+        removeFolder(glibFolder);
+        // GLib's trash starts empty at every run, as the limits' do.
+        removeFolder(QFile::decodeName(qgetenv("XDG_DATA_HOME")).toStdString() + "/Trash");
+    }
+#else
+    (void)glibFiles;
+#endif
 
     form.hide();
     removeFolder(folder);
     removeFolder(limitBefore);
     removeFolder(limitAfter);
+    removeFolder(programData);
+    removeFolder(base + "/limit-trash-a-" + std::to_string(run));
+    removeFolder(base + "/limit-trash-b-" + std::to_string(run));
     return figures;
 }
 
@@ -344,6 +503,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// GLib's loop is slow: this many files give its cost per file well enough.
+constexpr int GlibFiles = 20000;
+
 void usage() {
     std::fprintf(stderr, "usage: tavelo_bench [N] [--runs R] [--dir FOLDER]\n"
                          "  N       number of files (default 100000)\n"
@@ -381,6 +543,8 @@ int main(int argc, char* argv[]) {
         fail("cannot create a temporary folder");
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // GLib's home trash, in the benchmark's folder too: GLib reads this once, at its first use.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(runtime.path()) + "/glib-data");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     qInstallMessageHandler(quietMessages);
@@ -396,16 +560,24 @@ int main(int argc, char* argv[]) {
                 base.c_str(), fileSystemName(base).c_str());
     std::fflush(stdout);
 
-    std::vector<double> open, keystroke, rename, remove, listing, renameC, removeC;
+    const int glibFiles = std::min(n, GlibFiles);
+    std::vector<double> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
+        undoRenameC, trashC, restoreC, unlinkC, glib;
     for (int run = 0; run < runs; ++run) {
-        const RunFigures f = measureRun(base, run, n, runtime.path());
+        const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
         open.push_back(f.open);
         keystroke.push_back(f.keystroke);
         rename.push_back(f.rename);
-        remove.push_back(f.remove);
+        undoRename.push_back(f.undoRename);
+        trash.push_back(f.trash);
+        undoTrash.push_back(f.undoTrash);
         listing.push_back(f.listingLimit);
         renameC.push_back(f.renameLimit);
-        removeC.push_back(f.deleteLimit);
+        undoRenameC.push_back(f.undoRenameLimit);
+        trashC.push_back(f.trashLimit);
+        restoreC.push_back(f.restoreLimit);
+        unlinkC.push_back(f.unlinkLimit);
+        glib.push_back(f.glibPerFile * n);
         std::printf("run %d done\n", run + 1);
         std::fflush(stdout);
     }
@@ -414,16 +586,39 @@ int main(int argc, char* argv[]) {
     printSamples("open the folder", open);
     printSamples("keystroke in Text1", keystroke);
     printSamples("Rename click", rename);
-    printSamples("Delete click (Yes)", remove);
+    printSamples("Ctrl+Z after Rename", undoRename);
+    printSamples("Delete click (Yes)", trash);
+    printSamples("Ctrl+Z after Delete", undoTrash);
     printSamples("listing limit", listing);
     printSamples("rename limit", renameC);
-    printSamples("delete limit", removeC);
+    printSamples("rename back limit", undoRenameC);
+    printSamples("trash limit", trashC);
+    printSamples("restore limit", restoreC);
+    printSamples("unlink loop", unlinkC);
 
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
     printFigure("open the folder", open, "listing", listing, "<= 4");
     printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
     printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
-    printFigure("Delete click, answered Yes", remove, "delete", removeC, "<= 1.1");
+    printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
+    printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");
+    printFigure("Ctrl+Z after Delete", undoTrash, "restore", restoreC, "<= 1.2");
+    std::printf("for scale: unlinkat loop %.1f ms; the trash limit is %.2f x it\n", median(unlinkC),
+                median(trashC) / median(unlinkC));
+#ifdef TAVELO_BENCH_GLIB
+    if (median(glib) == 0) {
+        std::printf("GLib g_file_trash loop: not measured (--dir is not on the home folder's "
+                    "volume)\n");
+    } else {
+        std::printf("GLib g_file_trash loop on %d files: %.1f ms, %.1f us per file, %.1f ms per %d "
+                    "files\n",
+                    glibFiles, median(glib) * glibFiles / n, median(glib) / n * 1000.0,
+                    median(glib), n);
+        printFigure("GLib loop, scaled to N", glib, "Delete", trash, ">= 3");
+    }
+#else
+    std::printf("GLib g_file_trash loop: not measured (built without GLib)\n");
+#endif
     std::printf("peak resident memory: %.1f MB (goal <= 150 MB)\n", peakResidentMegabytes());
     return 0;
 }

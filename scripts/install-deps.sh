@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils
   trash-cli
+  # Only the benchmark links GLib: its g_file_trash loop is printed for scale.
+  libglib2.0-dev
 )
 
 missing=()

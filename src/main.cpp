@@ -1,11 +1,13 @@
 #include "platform/DesktopServices.h"
 #include "platform/FileSystem.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Trash.h"
 #include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -33,9 +35,10 @@ int main(int argc, char* argv[]) {
         runtime = QDir::tempPath();
     LockFileInstance instanceLock(runtime + QStringLiteral("/tavelo.lock"));
     MountedVolumes volumes;
+    FreedesktopTrash trash(FreedesktopTrash::homeTrashPath(), getuid());
 
-    Form1 form(
-        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes});
+    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes,
+                trash});
     if (!form.Form1_Load())
         return 0;
     window = &form;

@@ -1,12 +1,15 @@
 #include "batch/BatchRunner.h"
 
+#include "batch/UndoRecord.h"
 #include "platform/FileList.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Trash.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 QString StatusText::text() const {
     const QString shownName = FileNames::fromBytes(name);
@@ -54,36 +57,66 @@ void prepare(const FileList& list, qsizetype first, qsizetype n, const BatchOper
     }
 }
 
-// Runs the operation over every item; false after a failure has been reported.
+// Runs the operation over every item; false after a failure that ends the run has been
+// reported. In a run that goes on after failures, the first item that failed is kept in
+// `failed`.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
               qsizetype count, HeldFolder& folder, const BatchOperation& operation,
-              BatchReport& report) {
-    const bool renames = bool(operation.newNameOf);
+              BatchReport& report, QByteArray& failed) {
+    // The operations that rename lay out a new name for every item.
+    const bool renames = !newNames.empty();
     for (size_t i = 0; i < items.size(); ++i) {
         const QByteArrayView item = items.at(i);
         report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
-        // A name the rule leaves as it is needs no rename: that item is done as it stands.
+        const qsizetype index = first + qsizetype(i);
+        // A name the rule leaves as it is needs no rename: that item is done as it stands, and
+        // there is nothing to take back.
         const bool unchanged = renames && newName == item;
         const int error = renames && newName.isEmpty() ? EINVAL
-                          : unchanged                  ? 0
-                                      : operation.apply(folder, rawView(item), rawView(newName));
+                          : unchanged
+                              ? 0
+                              : operation.apply(folder, rawView(item), rawView(newName), index);
         if (error != 0) {
             report.status({u"Status: ERROR - ", item});
-            return false;
+            if (!operation.goesOnAfterFailure)
+                return false;
+            if (failed.isNull())
+                failed = item.toByteArray();
+        } else {
+            report.status({operation.afterHead, renames ? newName : item, operation.afterTail});
         }
-        report.status({operation.afterHead, renames ? newName : item, operation.afterTail});
-        const qsizetype index = first + qsizetype(i);
         report.progress(float(double(index) / double(count) * 100.0));
     }
     return true;
+}
+
+// Runs `operation` over `count` items that `layOut(first, n, items, newNames)` lays out a
+// chunk at a time, and reports the end.
+template <typename LayOut>
+void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOperation& operation,
+               BatchReport& report) {
+    report.progress(0);
+    PackedNames items;
+    PackedNames newNames;
+    QByteArray failed;
+    bool reachedTheEnd = true;
+    for (qsizetype first = 0; reachedTheEnd && first < count; first += ChunkSize) {
+        layOut(first, std::min(ChunkSize, count - first), items, newNames);
+        reachedTheEnd = runItems(items, newNames, first, count, folder, operation, report, failed);
+    }
+    if (reachedTheEnd) {
+        report.status(failed.isNull() ? StatusText{operation.completed}
+                                      : StatusText{u"Status: ERROR - ", failed});
+        report.progress(100);
+    }
+    report.finished();
 }
 
 } // namespace
 
 void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report) {
-    report.progress(0);
     // Nothing refreshes the list while a batch runs: its count stays what it was at the start.
     const qsizetype count = list.ListCount();
     // Names and new names are laid out in list order, a chunk at a time, before the chunk's
@@ -91,36 +124,90 @@ void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& op
     // again everything the next item touches: names read in order come in whole cache lines,
     // and forming a new name in between would make every item pay for the text conversions
     // and the rename rule once more.
-    PackedNames items;
-    PackedNames newNames;
-    bool completed = true;
-    for (qsizetype first = 0; completed && first < count; first += ChunkSize) {
-        prepare(list, first, std::min(ChunkSize, count - first), operation, items, newNames);
-        completed = runItems(items, newNames, first, count, folder, operation, report);
-    }
-    if (completed) {
-        report.status({u"Status: Completed"});
-        report.progress(100);
-    }
-    report.finished();
+    runChunks(
+        count,
+        [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {
+            prepare(list, first, n, operation, items, newNames);
+        },
+        folder, operation, report);
 }
 
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf) {
+BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
+                               UndoRecord& record) {
     return {u"Status: Renaming ",
             u"Status: Renamed to ",
             {},
             std::move(newNameOf),
-            [](HeldFolder& folder, const QByteArray& item, const QByteArray& newName) {
-                return folder.rename(item, newName);
+            [&record](HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
+                      qsizetype) {
+                const int error = folder.rename(item, newName);
+                // A file that keeps its name leaves nothing to take back.
+                if (error == 0 && item != newName)
+                    record.renamed(item, newName);
+                return error;
             }};
 }
 
-BatchOperation deleteOperation() {
+BatchOperation deleteOperation(Trash& trash, UndoRecord& record) {
     return {u"Status: Deleting ",
             u"Status: ",
             u" Deleted",
             {},
-            [](HeldFolder& folder, const QByteArray& item, const QByteArray&) {
-                return folder.remove(item);
+            [&trash, &record, folderPath = std::optional<QByteArray>()](
+                HeldFolder& folder, const QByteArray& item, const QByteArray&, qsizetype) mutable {
+                // The folder's place once per batch, asked of the folder itself: one moved
+                // since it was read has its files recorded where they really were.
+                if (!folderPath)
+                    folderPath = folder.currentPath();
+                TrashedItem where;
+                const int error = folder.moveToTrash(trash, *folderPath, item, where);
+                if (error == 0)
+                    record.trashed(item, where);
+                return error;
             }};
+}
+
+void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
+    if (record.empty() || !record.folder()) {
+        report.finished();
+        return;
+    }
+    const qsizetype count = qsizetype(record.size());
+    // Item `index` of the undo is the record's item count - 1 - index: the last done comes
+    // back first.
+    const auto recordIndex = [count](qsizetype index) { return size_t(count - 1 - index); };
+    const bool renames = record.holdsRenames();
+    BatchOperation operation;
+    operation.before = u"Status: Undoing ";
+    if (renames) {
+        operation.afterHead = u"Status: Renamed to ";
+        operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
+                             qsizetype) { return folder.rename(item, oldName); };
+    } else {
+        operation.afterHead = u"Status: ";
+        operation.afterTail = u" Restored";
+        operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray&,
+                              qsizetype index) {
+            return folder.restoreFromTrash(trash, record.trashedItem(recordIndex(index)), item);
+        };
+    }
+    operation.completed = u"Status: Undo completed";
+    operation.goesOnAfterFailure = true;
+    const auto viewOf = [](QByteArrayView bytes) {
+        return std::string_view(bytes.data(), size_t(bytes.size()));
+    };
+    runChunks(
+        count,
+        [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {
+            items.clear();
+            newNames.clear();
+            for (qsizetype index = first; index < first + n; ++index) {
+                const size_t at = recordIndex(index);
+                // A renamed item is undone from the name it was given back to the one it had.
+                items.append(viewOf(renames ? record.newName(at) : record.name(at)));
+                if (renames)
+                    newNames.append(viewOf(record.name(at)));
+            }
+        },
+        *record.folder(), operation, report);
 }

@@ -8,6 +8,8 @@
 
 class HeldFolder;
 class FileList;
+class Trash;
+class UndoRecord;
 
 // A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
 // fixed words. A batch over 100,000 files reports 200,000 texts of which the window shows a
@@ -42,8 +44,14 @@ struct BatchOperation {
     // The new name of an item, for the batches that rename; empty otherwise.
     std::function<QString(const QString& item)> newNameOf;
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
-    // the batches without new names.
-    int (*apply)(HeldFolder& folder, const QByteArray& item, const QByteArray& newName);
+    // the operations without new names; `index` is the item's place in the run, from 0.
+    std::function<int(HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
+                      qsizetype index)>
+        apply;
+    // The status text once every item has been done.
+    QStringView completed = u"Status: Completed";
+    // A batch stops at its first failure; an undo goes on with the other items.
+    bool goesOnAfterFailure = false;
 };
 
 // Runs `operation` over every name of `list`, in list order, in `folder`: for each item the
@@ -56,8 +64,20 @@ void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& op
               BatchReport& report);
 
 // The rename batches: "Status: Renaming " + item, the rename to newNameOf(item) in the same
-// folder, "Status: Renamed to " + the new name.
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
+// folder, "Status: Renamed to " + the new name. Each item renamed goes into `record`.
+BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
+                               UndoRecord& record);
 
-// The delete batch: "Status: Deleting " + item, the delete, "Status: " + item + " Deleted".
-BatchOperation deleteOperation();
+// The delete batch: "Status: Deleting " + item, the move into `trash`, "Status: " + item +
+// " Deleted". Each item trashed goes into `record`.
+BatchOperation deleteOperation(Trash& trash, UndoRecord& record);
+
+// Takes back what `record` holds, in its folder, last item first (so that a name one item gave
+// up and another took is free again when the first gets it back): renamed items get their old
+// names again, never replacing a file; trashed items come back from `trash`. Reported as a
+// batch: "Status: Undoing " + the item's name now, then "Status: Renamed to " + its old name or
+// "Status: " + its name + " Restored", and the progress. An item that cannot be taken back
+// stays as it is ("Status: ERROR - " + its name) and the others go on; the end is
+// "Status: Undo completed", or "Status: ERROR - " + the first item that failed. Progress ends
+// at 100 either way. An empty record reports nothing. Never throws to its caller.
+void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report);

@@ -2,6 +2,7 @@
 
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
+#include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 
@@ -90,6 +91,8 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
         return;
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
+    // This batch is the last operation now: what it does, and only that, can be taken back.
+    form.undoRecord.start(folder);
     WindowReport report(form);
     runBatch(*form.File1, *folder, operation, report);
 }
@@ -97,13 +100,39 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
 } // namespace
 
 void Form1::RenameExtensionBatch() {
-    runInFolder(*this, renameOperation(RenameRules::ExtensionRule(Text1->text(), Text2->text())));
+    runInFolder(*this, renameOperation(RenameRules::ExtensionRule(Text1->text(), Text2->text()),
+                                       undoRecord));
 }
 
 void Form1::RenameKeywordBatch() {
-    runInFolder(*this, renameOperation(RenameRules::KeywordRule(Text5->text(), Text6->text())));
+    runInFolder(
+        *this, renameOperation(RenameRules::KeywordRule(Text5->text(), Text6->text()), undoRecord));
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this, deleteOperation());
+    runInFolder(*this, deleteOperation(services_.trash, undoRecord));
+}
+
+void Form1::Form1_Undo() {
+    if (undoRecord.empty()) {
+        status->setText(QStringLiteral("Status: Nothing to undo"));
+        return;
+    }
+    // One level: once taken back, the operation leaves the record, whatever became of its items.
+    const UndoRecord record = std::move(undoRecord);
+    undoRecord.clear();
+    ProgressBar->setValue(0);
+    ProgressBar->setVisible(true);
+    {
+        const BatchInProgress running(*this);
+        WindowReport report(*this);
+        runUndo(record, services_.trash, report);
+    }
+    File1->Refresh();
+    // The count of the page whose filter File1 shows.
+    const QString count = QString::number(File1->ListCount());
+    if (CurrentSelection.equalsOne())
+        Label3->setText(count);
+    else if (CurrentSelection.text() == u"2")
+        Label23->setText(count);
 }

@@ -1,10 +1,12 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FileName.h"
+#include "platform/Trash.h"
 
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,18 +196,6 @@ int renameAt(int dir, const char* from, const char* to) {
     return error;
 }
 
-bool isFolder(int dir, const char* path) {
-    struct stat st;
-    return fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-}
-
-int removeAt(int dir, const char* path) {
-    // unlink() never removes a folder: Linux answers EISDIR, so no look beforehand is needed.
-    if (::unlinkat(dir, path, 0) == 0)
-        return 0;
-    return errno == EPERM && isFolder(dir, path) ? EISDIR : errno;
-}
-
 // Whether `name` is a folder, or a link to one: the file lists show neither, so a batch that
 // meets one found something another program put there after the list was read.
 bool isFolderOrLinkToFolder(int dir, const char* name) {
@@ -227,8 +217,9 @@ bool isBareName(const QByteArray& name) {
 
 class PosixHeldFolder : public HeldFolder {
 public:
-    explicit PosixHeldFolder(int fd)
-        : fd_(fd) {}
+    PosixHeldFolder(int fd, QByteArray path)
+        : fd_(fd)
+        , path_(std::move(path)) {}
     ~PosixHeldFolder() override { ::close(fd_); }
 
     int listFiles(PackedNames& names) override {
@@ -259,14 +250,28 @@ public:
             return EISDIR;
         return renameAt(fd_, from.constData(), to.constData());
     }
-    int remove(const QByteArray& name) override {
-        if (!isBareName(name))
-            return EINVAL;
-        return removeAt(fd_, name.constData());
+    QByteArray currentPath() override {
+        char link[32];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd_);
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(link, target, sizeof target);
+        // Without /proc, or for a folder outside this process's root, the system cannot tell.
+        if (size > 0 && size < ssize_t(sizeof target) && target[0] == '/')
+            return QByteArray(target, qsizetype(size));
+        return path_;
+    }
+    int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                    TrashedItem& out) override {
+        return trash.moveToTrash(fd_, folderPath, name, out);
+    }
+    int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) override {
+        return trash.restore(item, fd_, name);
     }
 
 private:
     const int fd_;
+    // The path it was held by.
+    const QByteArray path_;
 };
 
 } // namespace
@@ -331,7 +336,7 @@ std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, 
         return nullptr;
     }
     error = 0;
-    return std::make_shared<PosixHeldFolder>(fd);
+    return std::make_shared<PosixHeldFolder>(fd, path);
 }
 
 int PosixFileSystem::listFolders(const QByteArray& folder, std::vector<QByteArray>& names) {

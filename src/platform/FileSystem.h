@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+class Trash;
+struct TrashedItem;
+
 // Memory for the working arrays of large listings. A folder of 100,000 files needs a few
 // megabytes, and touching them 4 KB page by 4 KB page costs more than reading the folder, so
 // blocks from 1 MB on are taken as huge pages where the system offers them.
@@ -144,8 +147,21 @@ public:
     // a folder (or a link to one) is not renamed: EISDIR.
     virtual int rename(const QByteArray& from, const QByteArray& to) = 0;
 
-    // Removes exactly one entry that is not a folder; a link is removed, never its target.
-    virtual int remove(const QByteArray& name) = 0;
+    // The folder's absolute path where it is now, as the system sees it through the held
+    // descriptor: a folder moved since is found at its new place. The path it was held by when
+    // the system cannot tell.
+    virtual QByteArray currentPath() = 0;
+
+    // Moves the entry `name` (a file or a link, never a folder) into `trash`, whose record says
+    // it came from `folderPath` (this folder's currentPath(), taken once per batch); `out` tells
+    // where it went. An entry that cannot go to the Trash stays where it is: nothing is ever
+    // deleted for good.
+    virtual int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                            TrashedItem& out) = 0;
+
+    // Brings the file that moveToTrash() put in `item` back to `name` in this folder and
+    // removes its trash record; never replaces an existing entry.
+    virtual int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) = 0;
 };
 
 // The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no

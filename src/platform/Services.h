@@ -6,6 +6,7 @@
 #include <vector>
 
 class FileSystem;
+class Trash;
 class QMenu;
 class QAction;
 class QWidget;
@@ -90,4 +91,5 @@ struct Services {
     NotificationArea& notificationArea;
     InstanceLock& instanceLock;
     Volumes& volumes;
+    Trash& trash;
 };

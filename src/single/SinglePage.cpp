@@ -2,6 +2,7 @@
 
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Trash.h"
 
 namespace {
 
@@ -61,11 +62,20 @@ void Form1::singlefileok_Click() {
                         QStringLiteral(" does not exist"));
         return;
     }
-    if (!probeHolds(*File2, from) || !FileNames::isPlainName(to) ||
-        File2->folder()->rename(FileNames::toBytes(from), FileNames::toBytes(to)) != 0) {
+    if (!probeHolds(*File2, from) || !FileNames::isPlainName(to)) {
         status->setText(failed);
         return;
     }
+    // This rename is the last operation now: what it does, and only that, can be taken back.
+    const std::shared_ptr<HeldFolder> folder = File2->folder();
+    undoRecord.start(folder);
+    const QByteArray fromBytes = FileNames::toBytes(from);
+    const QByteArray toBytes = FileNames::toBytes(to);
+    if (folder->rename(fromBytes, toBytes) != 0) {
+        status->setText(failed);
+        return;
+    }
+    undoRecord.renamed(fromBytes, toBytes);
     status->setText(QStringLiteral("Status: Rename completed"));
     OneRenameFrom->setText(QString());
     OneRenameTo->setText(QString());
@@ -100,10 +110,17 @@ void Form1::Command6_Click() {
     if (!services_.confirmation.ask(this, QStringLiteral("Are you sure to delete this file?"),
                                     QStringLiteral("Confirmation")))
         return;
-    if (File2->folder()->remove(FileNames::toBytes(from)) != 0) {
+    // This delete is the last operation now: what it does, and only that, can be taken back.
+    const std::shared_ptr<HeldFolder> folder = File2->folder();
+    undoRecord.start(folder);
+    // Into the Trash, never deleted for good: a file that cannot go there stays.
+    const QByteArray name = FileNames::toBytes(from);
+    TrashedItem where;
+    if (folder->moveToTrash(services_.trash, folder->currentPath(), name, where) != 0) {
         status->setText(failed);
         return;
     }
+    undoRecord.trashed(name, where);
     status->setText(QStringLiteral("Status: Delete completed"));
     OneRenameFrom->setText(QString());
     OneRenameTo->setText(QString());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 #include <climits>
@@ -242,11 +243,17 @@ void Form1::connectHandlers() {
     connect(ppShow, &QAction::triggered, this, &Form1::ppShow_Click);
     connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
 
-    // After the handlers above, so that it runs once a batch or a Single-page rename or delete
-    // has returned: clicks and keys made meanwhile are dropped, not handled afterwards.
+    // Anywhere in the window but in a text box, which takes Ctrl+Z first to undo typing.
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    undo->setAutoRepeat(false);
+    connect(undo, &QShortcut::activated, this, &Form1::Form1_Undo);
+
+    // After the handlers above, so that it runs once a batch, an undo or a Single-page rename or
+    // delete has returned: clicks and keys made meanwhile are dropped, not handled afterwards.
     auto* staleInput = new StaleInputFilter(*this);
     for (QAbstractButton* button : {Command1, Command7, Command8, singlefileok, Command6})
         staleInput->guard(button);
+    connect(undo, &QShortcut::activated, staleInput, &StaleInputFilter::dropInputMadeUntilNow);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::Form1_CommitData);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/UndoRecord.h"
 #include "platform/Controls.h"
 #include "platform/DirTree.h"
 #include "platform/DriveList.h"
@@ -136,6 +137,9 @@ public:
     // The notification-area record as last filled (all zero until the icon is first added).
     NotifyIconData TrayIconData;
 
+    // What the last rename or delete of this run did, for Ctrl+Z to take back (one level).
+    UndoRecord undoRecord;
+
     // Handlers, named after the control and the notification.
     void Form1_Activate();
     void Form1_Unload();
@@ -171,6 +175,9 @@ public:
     void OneRenameTo_Change();
     void singlefileok_Click();
     void Command6_Click();
+
+    // Ctrl+Z outside the text boxes: takes back the last rename or delete.
+    void Form1_Undo();
 
     void settingok_Click();
     void reset_setting_Click();

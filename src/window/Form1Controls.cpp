@@ -10,6 +10,9 @@
 
 namespace {
 
+// The last sentence of the Rename and Delete buttons' tooltips.
+const QString UndoHint = QStringLiteral("Ctrl+Z undoes the last rename or delete.");
+
 template <class W> W* place(W* widget, int left, int top, int width, int height) {
     widget->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
                         Twips::toPixels(height));
@@ -212,6 +215,8 @@ void Form1::createControls() {
     Text2 = textBox(Frame1, "Text2", QString(), Label8, 1440, 1200, 735, 285);
     Command7 = button(Frame1, "Command7", QStringLiteral("Delete"), 240, 1560, 855, 255);
     Command1 = button(Frame1, "Command1", QStringLiteral("Rename"), 1320, 1560, 855, 255);
+    Command7->setToolTip(QStringLiteral("Moves the listed files to the Trash. ") + UndoHint);
+    Command1->setToolTip(QStringLiteral("Renames the listed files. ") + UndoHint);
     Label40 =
         link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
 
@@ -233,6 +238,7 @@ void Form1::createControls() {
     Label39 = label(Frame7, "Label39", QStringLiteral("To"), 240, 1320, 375, 255);
     Text6 = textBox(Frame7, "Text6", QString(), Label39, 840, 1320, 1335, 285);
     Command8 = button(Frame7, "Command8", QStringLiteral("Rename"), 1200, 1680, 975, 255);
+    Command8->setToolTip(QStringLiteral("Renames the listed files. ") + UndoHint);
     Label41 =
         link(Frame7, "Label41", QStringLiteral("Change to Extension Mode"), 120, 1920, 2055, 255);
     Frame7->raise();
@@ -266,6 +272,8 @@ void Form1::createControls() {
     OneRenameTo->setToolTip(QStringLiteral("Destination Filename"));
     Command6 = button(Frame4, "Command6", QStringLiteral("Delete"), 120, 2760, 855, 255);
     singlefileok = button(Frame4, "singlefileok", QStringLiteral("Rename"), 1320, 2760, 855, 255);
+    Command6->setToolTip(QStringLiteral("Moves the file to the Trash. ") + UndoHint);
+    singlefileok->setToolTip(QStringLiteral("Renames the file. ") + UndoHint);
 
     Label24 = label(Frame5, "Label24", QStringLiteral("Display Files in Massive Mode"), 240, 720,
                     1215, 495);

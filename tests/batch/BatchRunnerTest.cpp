@@ -2,12 +2,16 @@
 
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
+#include "batch/UndoRecord.h"
 #include "platform/FileList.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Trash.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <variant>
@@ -50,14 +54,32 @@ protected:
         fileList.setPath(folder.path());
     }
     void run(const BatchOperation& operation) {
+        record.start(fileList.folder());
         runBatch(fileList, *fileList.folder(), operation, report);
     }
-    static BatchOperation extension(const QString& from, const QString& to) {
+    BatchOperation extension(const QString& from, const QString& to) {
         return renameOperation(
-            [=](const QString& item) { return RenameRules::extensionRule(item, from, to); });
+            [=](const QString& item) { return RenameRules::extensionRule(item, from, to); },
+            record);
+    }
+    BatchOperation toTrash() { return deleteOperation(trash, record); }
+    // The record as "old name -> new name" or "name" lines, in record order.
+    std::vector<QByteArray> recorded() const {
+        std::vector<QByteArray> out;
+        for (size_t i = 0; i < record.size(); ++i)
+            out.push_back(record.holdsRenames() ? record.name(i).toByteArray() + " -> " +
+                                                      record.newName(i).toByteArray()
+                                                : record.name(i).toByteArray());
+        return out;
+    }
+    std::vector<QByteArray> inTrash() const {
+        return test::entriesOf(data.pathBytes() + "/Trash/files");
     }
 
     TempFolder folder;
+    TempFolder data;
+    FreedesktopTrash trash{data.pathBytes() + "/Trash", geteuid()};
+    UndoRecord record;
     PosixFileSystem fs;
     FileList fileList{fs};
     RecordingReport report;
@@ -86,6 +108,8 @@ TEST_F(Batch, RenameReportsEveryFileAndTheProgressInQuarters) {
     EXPECT_EQ(folder.names(),
               (std::vector<QByteArray>{"a.bak", "b.bak", "c.bak", "d.bak", "keep.doc"}));
     EXPECT_EQ(folder.content("c.bak"), "c.txt content");
+    EXPECT_EQ(recorded(), (std::vector<QByteArray>{"a.txt -> a.bak", "b.txt -> b.bak",
+                                                   "c.txt -> c.bak", "d.txt -> d.bak"}));
 }
 
 TEST_F(Batch, OneFileGoesFromZeroStraightToOneHundred) {
@@ -98,7 +122,7 @@ TEST_F(Batch, OneFileGoesFromZeroStraightToOneHundred) {
 TEST_F(Batch, EmptyListCompletesAtOnceWithoutTouchingAnything) {
     list({"a.doc"}, QStringLiteral("*.txt"));
     const auto before = folder.snapshot();
-    run(deleteOperation());
+    run(toTrash());
     using E = RecordingReport::Event;
     EXPECT_EQ(report.events,
               (std::vector<E>{E(0.0f), E(QStringLiteral("Status: Completed")), E(100.0f)}));
@@ -107,13 +131,16 @@ TEST_F(Batch, EmptyListCompletesAtOnceWithoutTouchingAnything) {
 
 TEST_F(Batch, DeleteReportsEveryFile) {
     list({"a.tmp", "b.tmp", "c.doc"}, QStringLiteral("*.tmp"));
-    run(deleteOperation());
+    run(toTrash());
     EXPECT_EQ(report.texts(),
               (std::vector<QString>{"Status: Deleting a.tmp", "Status: a.tmp Deleted",
                                     "Status: Deleting b.tmp", "Status: b.tmp Deleted",
                                     "Status: Completed"}));
     EXPECT_EQ(report.values(), (std::vector<float>{0, 0, 50, 100}));
     EXPECT_EQ(folder.names(), std::vector<QByteArray>{"c.doc"});
+    // Into the Trash, not deleted for good.
+    EXPECT_EQ(inTrash(), (std::vector<QByteArray>{"a.tmp", "b.tmp"}));
+    EXPECT_EQ(recorded(), (std::vector<QByteArray>{"a.tmp", "b.tmp"}));
 }
 
 TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
@@ -128,6 +155,8 @@ TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
     EXPECT_EQ(folder.content("f3.txt"), "f3.txt content");
     EXPECT_TRUE(folder.exists("f4.txt"));
     EXPECT_FALSE(folder.exists("f4.bak"));
+    // Only what was done can be taken back.
+    EXPECT_EQ(recorded(), (std::vector<QByteArray>{"f1.txt -> f1.bak", "f2.txt -> f2.bak"}));
 }
 
 TEST_F(Batch, FailureFarIntoALongListStopsThereWithTheProgressOfTheWholeList) {
@@ -157,6 +186,26 @@ TEST_F(Batch, FailureFarIntoALongListStopsThereWithTheProgressOfTheWholeList) {
     EXPECT_TRUE(folder.exists(name(Failing, ".txt")));
     EXPECT_TRUE(folder.exists(name(Count - 1, ".txt")));
     EXPECT_FALSE(folder.exists(name(Count - 1, ".bak")));
+    ASSERT_EQ(record.size(), size_t(Failing));
+    EXPECT_EQ(record.name(Failing - 1), name(Failing - 1, ".txt"));
+    EXPECT_EQ(record.newName(Failing - 1), name(Failing - 1, ".bak"));
+
+    // The undo lays the record out a part at a time too, last item first.
+    RecordingReport undo;
+    runUndo(record, trash, undo);
+    const std::vector<QString> undone = undo.texts();
+    EXPECT_EQ(undone.front(), "Status: Undoing " + QString::fromLatin1(name(Failing - 1, ".bak")));
+    EXPECT_EQ(undone[undone.size() - 2],
+              "Status: Renamed to " + QString::fromLatin1(name(0, ".txt")));
+    EXPECT_EQ(undone.back(), "Status: Undo completed");
+    EXPECT_EQ(undo.values().size(), size_t(Failing) + 2);
+    EXPECT_EQ(undo.values().back(), 100.0f);
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < Count; ++i)
+        expected.push_back(name(i, ".txt"));
+    expected.push_back(name(Failing, ".bak"));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.names(), expected);
 }
 
 TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
@@ -169,10 +218,13 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         hereList.setPath(here.path());
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        runBatch(hereList, *hereList.folder(), renameOperation([&](const QString& item) {
-                     return RenameRules::keywordRule(item, QStringLiteral("x"),
-                                                     QString::fromUtf8(replacement));
-                 }),
+        runBatch(hereList, *hereList.folder(),
+                 renameOperation(
+                     [&](const QString& item) {
+                         return RenameRules::keywordRule(item, QStringLiteral("x"),
+                                                         QString::fromUtf8(replacement));
+                     },
+                     record),
                  hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
         EXPECT_EQ(here.snapshot(), before) << replacement;
@@ -182,9 +234,111 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
 TEST_F(Batch, FileRemovedBehindTheListsBackStopsThere) {
     list({"a.txt", "b.txt", "c.txt"}, QStringLiteral("*.txt"));
     ASSERT_EQ(unlink((folder.pathBytes() + "/b.txt").constData()), 0);
-    run(deleteOperation());
+    run(toTrash());
     EXPECT_EQ(report.texts().back(), "Status: ERROR - b.txt");
     EXPECT_EQ(folder.names(), std::vector<QByteArray>{"c.txt"});
+    EXPECT_EQ(recorded(), std::vector<QByteArray>{"a.txt"});
+}
+
+// A file whose new name is its name byte for byte is not renamed, so there is nothing to take
+// back for it; a change of letter case is a rename like any other.
+TEST_F(Batch, AFileThatKeepsItsNameIsNotRecorded) {
+    list({"a.TXT", "b.txt"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("txt")));
+    EXPECT_EQ(recorded(), std::vector<QByteArray>{"a.TXT -> a.txt"});
+    EXPECT_EQ(folder.names(), (std::vector<QByteArray>{"a.txt", "b.txt"}));
+}
+
+TEST_F(Batch, UndoOfRenamesGivesTheOldNamesBackLastFirst) {
+    list({"a.txt", "b.txt", "c.txt", "keep.doc"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    ASSERT_EQ(report.texts().back(), "Status: Completed");
+    RecordingReport undo;
+    runUndo(record, trash, undo);
+    using E = RecordingReport::Event;
+    const float third = float(1.0 / 3.0 * 100.0);
+    const float twoThirds = float(2.0 / 3.0 * 100.0);
+    const std::vector<E> expected = {E(0.0f),
+                                     E(QStringLiteral("Status: Undoing c.bak")),
+                                     E(QStringLiteral("Status: Renamed to c.txt")),
+                                     E(0.0f),
+                                     E(QStringLiteral("Status: Undoing b.bak")),
+                                     E(QStringLiteral("Status: Renamed to b.txt")),
+                                     E(third),
+                                     E(QStringLiteral("Status: Undoing a.bak")),
+                                     E(QStringLiteral("Status: Renamed to a.txt")),
+                                     E(twoThirds),
+                                     E(QStringLiteral("Status: Undo completed")),
+                                     E(100.0f)};
+    EXPECT_EQ(undo.events, expected);
+    EXPECT_EQ(folder.snapshot(),
+              (std::map<QByteArray, QByteArray>{{"a.txt", "a.txt content"},
+                                                {"b.txt", "b.txt content"},
+                                                {"c.txt", "c.txt content"},
+                                                {"keep.doc", "keep.doc content"}}));
+}
+
+// a -> b, then c -> a: going forward, b -> a would find c in the way.
+TEST_F(Batch, UndoFreesEachNameBeforeItIsGivenBack) {
+    folder.file("a", "A");
+    folder.file("c", "C");
+    const auto held = test::hold(folder);
+    record.start(held);
+    ASSERT_EQ(held->rename("a", "b"), 0);
+    record.renamed("a", "b");
+    ASSERT_EQ(held->rename("c", "a"), 0);
+    record.renamed("c", "a");
+    runUndo(record, trash, report);
+    EXPECT_EQ(report.texts().back(), "Status: Undo completed");
+    EXPECT_EQ(folder.snapshot(), (std::map<QByteArray, QByteArray>{{"a", "A"}, {"c", "C"}}));
+}
+
+TEST_F(Batch, UndoGoesOnPastAnItemThatCannotComeBackAndNamesItAtTheEnd) {
+    list({"a.txt", "b.txt", "c.txt", "d.txt"}, QStringLiteral("*.txt"));
+    run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    // Meanwhile: b's old name is taken, d's new name is gone.
+    folder.file("b.txt", "newcomer");
+    ASSERT_EQ(::rename((folder.pathBytes() + "/d.bak").constData(),
+                       (folder.pathBytes() + "/moved").constData()),
+              0);
+    RecordingReport undo;
+    runUndo(record, trash, undo);
+    EXPECT_EQ(undo.texts(),
+              (std::vector<QString>{
+                  "Status: Undoing d.bak", "Status: ERROR - d.bak", "Status: Undoing c.bak",
+                  "Status: Renamed to c.txt", "Status: Undoing b.bak", "Status: ERROR - b.bak",
+                  "Status: Undoing a.bak", "Status: Renamed to a.txt", "Status: ERROR - d.bak"}));
+    EXPECT_EQ(undo.values(), (std::vector<float>{0, 0, 25, 50, 75, 100}));
+    EXPECT_EQ(folder.snapshot(), (std::map<QByteArray, QByteArray>{{"a.txt", "a.txt content"},
+                                                                   {"b.bak", "b.txt content"},
+                                                                   {"b.txt", "newcomer"},
+                                                                   {"c.txt", "c.txt content"},
+                                                                   {"moved", "d.txt content"}}));
+}
+
+TEST_F(Batch, UndoOfTheTrashBringsEveryFileBackAndDropsItsRecord) {
+    list({"a.tmp", "b.tmp", "c.doc"}, QStringLiteral("*.tmp"));
+    run(toTrash());
+    ASSERT_EQ(inTrash(), (std::vector<QByteArray>{"a.tmp", "b.tmp"}));
+    RecordingReport undo;
+    runUndo(record, trash, undo);
+    EXPECT_EQ(undo.texts(), (std::vector<QString>{"Status: Undoing b.tmp", "Status: b.tmp Restored",
+                                                  "Status: Undoing a.tmp", "Status: a.tmp Restored",
+                                                  "Status: Undo completed"}));
+    EXPECT_EQ(undo.values(), (std::vector<float>{0, 0, 50, 100}));
+    EXPECT_EQ(folder.snapshot(), (std::map<QByteArray, QByteArray>{{"a.tmp", "a.tmp content"},
+                                                                   {"b.tmp", "b.tmp content"},
+                                                                   {"c.doc", "c.doc content"}}));
+    EXPECT_EQ(inTrash(), std::vector<QByteArray>{});
+    EXPECT_EQ(test::entriesOf(data.pathBytes() + "/Trash/info"), std::vector<QByteArray>{});
+}
+
+TEST_F(Batch, UndoOfAnEmptyRecordReportsNothingAndTouchesNothing) {
+    list({"a.txt"}, QStringLiteral("*.txt"));
+    const auto before = folder.snapshot();
+    runUndo(record, trash, report);
+    EXPECT_TRUE(report.events.empty());
+    EXPECT_EQ(folder.snapshot(), before);
 }
 
 TEST_F(Batch, NamesThatAreNotUtf8AreRenamedByTheirOwnBytes) {

@@ -61,7 +61,7 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     const auto call =
-        c.batch == Batch::Delete ? FaultyFileSystem::Remove : FaultyFileSystem::Rename;
+        c.batch == Batch::Delete ? FaultyFileSystem::MoveToTrash : FaultyFileSystem::Rename;
     faulty.faults.push_back({call, c.k, c.error});
     f.fileSystem = &faulty;
     f.start();
@@ -229,5 +229,51 @@ TEST(ChangedDuringTheBatch, TargetCreatedMidwayIsNeverReplaced) {
     EXPECT_EQ(test::treeOf(folder), expected);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
 }
+
+// The undo of a batch, when the file operation that takes one item back fails: that item stays
+// as the batch left it, every other item comes back, and the end names the item.
+class KthUndoFails : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(KthUndoFails, TheOtherItemsComeBack) {
+    const FailureCase c = GetParam();
+    TempFolder folder;
+    fillFolder(folder);
+    const Snapshot original = test::treeOf(folder);
+    FormFixture f(folder.path());
+    FaultyFileSystem faulty(f.realFileSystem);
+    f.fileSystem = &faulty;
+    f.start();
+    test::prepareBatch(f, c.batch);
+    test::clickBatch(f, c.batch);
+    ASSERT_EQ(f->status->text(), "Status: Completed");
+
+    // The undo takes f5.txt back first: its k-th operation is on item 6 - k.
+    const auto call =
+        c.batch == Batch::Delete ? FaultyFileSystem::Restore : FaultyFileSystem::Rename;
+    faulty.calls.clear();
+    faulty.faults.push_back({call, c.k, c.error});
+    const QByteArray failing = item(6 - c.k);
+    Snapshot expected = original;
+    test::applyBatch(expected, c.batch, failing);
+    f->Form1_Undo();
+
+    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(faulty.calls[call], 5) << "every item is attempted";
+    QByteArray failingNow = failing;
+    if (c.batch != Batch::Delete) {
+        Snapshot renamed{{failing, {}}};
+        test::applyBatch(renamed, c.batch, failing);
+        failingNow = renamed.begin()->first;
+    }
+    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(failingNow));
+    EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+    if (c.batch == Batch::Delete) {
+        EXPECT_EQ(test::entriesOf(f.trashFiles()), std::vector<QByteArray>{failing});
+        EXPECT_EQ(test::entriesOf(f.trashInfo()), std::vector<QByteArray>{failing + ".trashinfo"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryErrorAndBatch, KthUndoFails, testing::ValuesIn(failureCases()),
+                         caseName);
 
 } // namespace

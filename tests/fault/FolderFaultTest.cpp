@@ -4,6 +4,7 @@
 #include "FaultSupport.h"
 
 #include "platform/FileName.h"
+#include "support/TrashSupport.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -84,6 +85,12 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
 
         EXPECT_EQ(f->status->text(), "Status: Completed") << test::batchName(batch);
         EXPECT_EQ(test::treeOf(parent), expected) << test::batchName(batch);
+        if (batch == Batch::Delete) {
+            // The Trash records where the files really were.
+            for (const QByteArray name : {"f1.txt", "f2.txt"})
+                EXPECT_EQ(test::recordedPath(f.trashInfo() + name + ".trashinfo"),
+                          parent.pathBytes() + "/moved/" + name);
+        }
     }
 }
 
@@ -115,6 +122,10 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolde
         EXPECT_EQ(f->status->text(),
                   rename ? "Status: Rename completed" : "Status: Delete completed");
         EXPECT_EQ(test::treeOf(parent), expected) << (rename ? "rename" : "delete");
+        if (!rename) {
+            EXPECT_EQ(test::recordedPath(f.trashInfo() + "f1.txt.trashinfo"),
+                      parent.pathBytes() + "/moved/f1.txt");
+        }
     }
 }
 
@@ -145,7 +156,7 @@ TEST(ShownFolder, RemovedBeforeTheStartGivesAnEmptyWindow) {
 void lockFolder(FaultyFileSystem& faulty, int error) {
     for (auto call :
          {FaultyFileSystem::Hold, FaultyFileSystem::List, FaultyFileSystem::ListFolders,
-          FaultyFileSystem::OpenFolder, FaultyFileSystem::Rename, FaultyFileSystem::Remove})
+          FaultyFileSystem::OpenFolder, FaultyFileSystem::Rename, FaultyFileSystem::MoveToTrash})
         faulty.faults.push_back({call, 0, error, "/work"});
 }
 
@@ -281,7 +292,7 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     faulty.faults.push_back({FaultyFileSystem::OpenFolder, 2, EMFILE});
     std::vector<QByteArray> touched;
     faulty.before = [&](FaultyFileSystem::Call call, int, const QByteArray& path) {
-        if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::Remove)
+        if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::MoveToTrash)
             touched.push_back(path);
     };
     f.fileSystem = &faulty;

@@ -46,8 +46,8 @@ TEST_P(SingleOperationFails, ReportsTheFromNameAndChangesNothing) {
     fillFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
-    faulty.faults.push_back(
-        {c.rename ? FaultyFileSystem::Rename : FaultyFileSystem::Remove, 0, c.error, "f2.txt"});
+    faulty.faults.push_back({c.rename ? FaultyFileSystem::Rename : FaultyFileSystem::MoveToTrash, 0,
+                             c.error, "f2.txt"});
     f.fileSystem = &faulty;
     f.start();
     pick(f, QStringLiteral("f2.txt"), c.rename ? QStringLiteral("g2.txt") : QString());
@@ -104,7 +104,7 @@ TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
     Snapshot expected;
     if (c.duringOperation) {
         faulty.before = [&](FaultyFileSystem::Call call, int, const QByteArray&) {
-            if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::Remove) {
+            if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::MoveToTrash) {
                 c.change(folder);
                 expected = test::treeOf(folder);
             }

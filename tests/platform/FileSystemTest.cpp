@@ -1,10 +1,15 @@
 #include "platform/FileSystem.h"
+#include "platform/Trash.h"
 #include "support/TestSupport.h"
+#include "support/TrashSupport.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,32 +76,59 @@ TEST(PosixFileSystem, PathsThatNameNoFolderCannotBeOpened) {
     }
 }
 
+// A home trash in a temporary data folder.
+struct TemporaryTrash {
+    QByteArray files() const { return data.pathBytes() + "/Trash/files/"; }
+    QByteArray info() const { return data.pathBytes() + "/Trash/info/"; }
+
+    TempFolder data;
+    FreedesktopTrash trash{data.pathBytes() + "/Trash", geteuid()};
+};
+
 TEST(HeldFolder, WorksInItsOwnFolderAndNeverReplaces) {
     TempFolder folder;
+    TemporaryTrash t;
     folder.file("a", "a");
     folder.file("b", "b");
     folder.folder("sub");
     const auto held = test::hold(folder);
+    const QByteArray path = folder.pathBytes();
+    TrashedItem item;
     EXPECT_EQ(held->rename("a", "b"), EEXIST);
     EXPECT_EQ(held->rename("a", "a"), EEXIST);
     EXPECT_EQ(held->rename("a", "sub/a"), EINVAL);
     EXPECT_EQ(held->rename("a", ".."), EINVAL);
     EXPECT_EQ(held->rename("a", QByteArray("c\0d", 3)), EINVAL);
-    EXPECT_EQ(held->remove("sub"), EISDIR);
-    EXPECT_EQ(held->remove("missing"), ENOENT);
+    EXPECT_EQ(held->moveToTrash(t.trash, path, "sub", item), EISDIR);
+    EXPECT_EQ(held->moveToTrash(t.trash, path, "missing", item), ENOENT);
+    EXPECT_EQ(held->moveToTrash(t.trash, path, "sub/a", item), EINVAL);
     EXPECT_EQ(held->rename("missing", "x"), ENOENT);
     EXPECT_EQ(held->rename("a", "c"), 0);
-    EXPECT_EQ(held->remove("b"), 0);
+    EXPECT_EQ(held->moveToTrash(t.trash, path, "b", item), 0);
     EXPECT_EQ(folder.snapshot(),
               (std::map<QByteArray, QByteArray>{{"c", "a"}, {"sub", "<folder>"}}));
+
+    // Back from the Trash only to a free name.
+    folder.file("b", "newcomer");
+    EXPECT_EQ(held->restoreFromTrash(t.trash, item, "b"), EEXIST);
+    EXPECT_EQ(folder.content("b"), "newcomer");
+    ASSERT_EQ(unlink((path + "/b").constData()), 0);
+    EXPECT_EQ(held->restoreFromTrash(t.trash, item, "b"), 0);
+    EXPECT_EQ(folder.content("b"), "b");
+    EXPECT_EQ(held->restoreFromTrash(t.trash, item, "b"), ENOENT);
 }
 
-TEST(HeldFolder, RemoveTakesTheLinkNeverItsTarget) {
+TEST(HeldFolder, MoveToTrashTakesTheLinkNeverItsTarget) {
     TempFolder folder;
+    TemporaryTrash t;
     folder.file("target", "keep");
     ASSERT_EQ(symlink("target", (folder.pathBytes() + "/link").constData()), 0);
-    EXPECT_EQ(test::hold(folder)->remove("link"), 0);
+    TrashedItem item;
+    EXPECT_EQ(test::hold(folder)->moveToTrash(t.trash, folder.pathBytes(), "link", item), 0);
     EXPECT_EQ(folder.snapshot(), (std::map<QByteArray, QByteArray>{{"target", "keep"}}));
+    struct stat st;
+    EXPECT_EQ(lstat((t.files() + "link").constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // Only files are renamed: a name that became a folder, or a link to one, after the listing
@@ -134,9 +166,30 @@ TEST(HeldFolder, StaysWithItsFolderWhenThePathIsTakenOver) {
     EXPECT_EQ(listed(*held), std::vector<QByteArray>{"a.txt"});
     EXPECT_EQ(held->rename("a.txt", "b.txt"), 0);
     EXPECT_EQ(parent.content("moved/b.txt"), "mine");
-    EXPECT_EQ(held->remove("b.txt"), 0);
+
+    // The folder knows where it went, and its files are recorded in the Trash as from there.
+    const QByteArray moved = parent.pathBytes() + "/moved";
+    EXPECT_EQ(held->currentPath(), moved);
+    TemporaryTrash t;
+    TrashedItem item;
+    EXPECT_EQ(held->moveToTrash(t.trash, held->currentPath(), "b.txt", item), 0);
     EXPECT_FALSE(parent.exists("moved/b.txt"));
     EXPECT_EQ(parent.content("other/a.txt"), "theirs");
+    EXPECT_EQ(test::recordedPath(t.info() + "b.txt.trashinfo"), moved + "/b.txt");
+}
+
+// Through a link in its path, the folder is still known by the path of where it really is.
+TEST(HeldFolder, CurrentPathIsWhereTheFolderReallyIs) {
+    TempFolder parent;
+    parent.folder("real");
+    ASSERT_EQ(symlink("real", (parent.pathBytes() + "/link").constData()), 0);
+    int error = 0;
+    PosixFileSystem fs;
+    const auto held = fs.holdFolder(parent.pathBytes() + "/link", error);
+    ASSERT_NE(held, nullptr);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath((parent.pathBytes() + "/real").constData(), real), nullptr);
+    EXPECT_EQ(held->currentPath(), QByteArray(real));
 }
 
 } // namespace

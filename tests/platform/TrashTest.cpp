@@ -1,10 +1,8 @@
 #include "platform/Trash.h"
 #include "support/TestSupport.h"
+#include "support/TrashSupport.h"
 
 #include <QDateTime>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,13 +12,17 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using test::readAll;
+using test::readRecord;
 using test::TempFolder;
+using test::TmpfsMount;
+using test::trashList;
+using test::trashListLine;
 
 // A folder held open as the file list holds it.
 class OpenFolder {
@@ -44,38 +46,11 @@ bool exists(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0;
 }
 
-QByteArray readAll(const QByteArray& path) {
-    QByteArray out;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "<missing>";
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        out.append(buffer, qsizetype(n));
-    ::close(fd);
-    return out;
-}
-
 void writeFile(const QByteArray& path, const QByteArray& content) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << path.constData();
     ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
     ::close(fd);
-}
-
-// The lines "Key=value" of a .trashinfo, with its first line under "[Trash Info]".
-std::map<QByteArray, QByteArray> readRecord(const QByteArray& path) {
-    std::map<QByteArray, QByteArray> keys;
-    const QList<QByteArray> lines = readAll(path).split('\n');
-    if (lines.isEmpty() || lines.first() != "[Trash Info]")
-        return keys;
-    for (const QByteArray& line : lines) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            keys[line.left(equals)] = line.mid(equals + 1);
-    }
-    return keys;
 }
 
 mode_t modeOf(const QByteArray& path) {
@@ -87,34 +62,6 @@ bool isLink(const QByteArray& path) {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
-
-// A tmpfs mounted on `path` for as long as this lives.
-class TmpfsMount {
-public:
-    TmpfsMount(const QByteArray& path, const char* options)
-        : path_(path)
-        , error_(::mount("tavelo-test", path.constData(), "tmpfs", 0, options) == 0 ? 0 : errno) {}
-    ~TmpfsMount() {
-        if (error_ == 0)
-            ::umount2(path_.constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-    bool mounted() const { return error_ == 0; }
-    const char* error() const { return std::strerror(error_); }
-    bool makeReadOnly() {
-        return ::mount(nullptr, path_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    QByteArray path_;
-    int error_;
-};
-
-#define REQUIRE_MOUNT(mount)                                                                       \
-    if (!(mount).mounted()) {                                                                      \
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << (mount).error() << "); needs root";       \
-    }
 
 std::vector<QByteArray> entries(const QByteArray& folder) {
     std::vector<QByteArray> names;
@@ -128,31 +75,6 @@ std::vector<QByteArray> entries(const QByteArray& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// What trash-list (Debian's trash-cli, another reader of the same Trash) shows with
-// `dataHome` as XDG_DATA_HOME; nothing when it is not installed.
-std::optional<QString> trashList(const QString& dataHome) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
-    if (program.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(program, {});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The line trash-list shows for a record: its date and path, bytes that are not UTF-8 shown as
-// U+FFFD as QString does.
-QString trashListLine(const QByteArray& recordPath) {
-    auto record = readRecord(recordPath);
-    return QString::fromLatin1(record["DeletionDate"].replace('T', ' ')) + u' ' +
-           QString::fromUtf8(QByteArray::fromPercentEncoding(record["Path"])) + u'\n';
 }
 
 // A home trash in a temporary data folder, and a folder of files to trash.

@@ -453,7 +453,7 @@ TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
         f->ProgressBar->setValue(0);
         f->status->setText(QStringLiteral("Status: earlier"));
         fs.before = [&](test::FaultyFileSystem::Call call, int, const QByteArray&) {
-            if (call == test::FaultyFileSystem::Remove)
+            if (call == test::FaultyFileSystem::MoveToTrash)
                 c.meddle(work);
         };
         f->Command6->click();

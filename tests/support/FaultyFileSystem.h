@@ -32,7 +32,7 @@ namespace test {
 // reach the very code the program runs.
 class FaultyFileSystem : public FileSystem {
 public:
-    enum Call { List, ListFolders, OpenFolder, Hold, Rename, Remove };
+    enum Call { List, ListFolders, OpenFolder, Hold, Rename, MoveToTrash, Restore };
 
     struct Fault {
         Call call;
@@ -93,10 +93,18 @@ private:
                 return error;
             return real_->rename(from, to);
         }
-        int remove(const QByteArray& name) override {
-            if (const int error = owner_.enter(Remove, prefix_ + name))
+        QByteArray currentPath() override { return real_->currentPath(); }
+        int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                        TrashedItem& out) override {
+            if (const int error = owner_.enter(MoveToTrash, prefix_ + name))
                 return error;
-            return real_->remove(name);
+            return real_->moveToTrash(trash, folderPath, name, out);
+        }
+        int restoreFromTrash(Trash& trash, const TrashedItem& item,
+                             const QByteArray& name) override {
+            if (const int error = owner_.enter(Restore, prefix_ + name))
+                return error;
+            return real_->restoreFromTrash(trash, item, name);
         }
 
     private:

@@ -88,8 +88,12 @@ QByteArray TempFolder::content(const QByteArray& name) const {
 }
 
 std::vector<QByteArray> TempFolder::names() const {
+    return entriesOf(pathBytes());
+}
+
+std::vector<QByteArray> entriesOf(const QByteArray& path) {
     std::vector<QByteArray> out;
-    DIR* dir = opendir(pathBytes().constData());
+    DIR* dir = opendir(path.constData());
     if (!dir)
         return out;
     while (const dirent* e = readdir(dir)) {
@@ -170,8 +174,9 @@ FormFixture::~FormFixture() {
 }
 
 bool FormFixture::load() {
-    form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
-                                             notificationArea, *instanceLockService, volumes});
+    form_ =
+        std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
+                                         notificationArea, *instanceLockService, volumes, *trash});
     return form_->Form1_Load();
 }
 

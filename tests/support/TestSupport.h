@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NotifyIconData.h"
 #include "platform/Services.h"
+#include "platform/Trash.h"
 #include "window/Form1.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -38,6 +40,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Every entry of the folder at `path` (hidden ones too), sorted by bytes; none when it cannot
+// be read.
+std::vector<QByteArray> entriesOf(const QByteArray& path);
 
 // `folder` held open by the real file system, as a file list holds the folder it read.
 std::shared_ptr<HeldFolder> hold(const TempFolder& folder);
@@ -127,9 +133,9 @@ private:
     SettingsStore& real_;
 };
 
-// The real window with the real file system and settings store (in a temporary configuration
-// folder), started in `startFolder`, with recording stand-ins for shell, message box and
-// notification area.
+// The real window with the real file system, settings store (in a temporary configuration
+// folder) and Trash (a home trash in a temporary data folder), started in `startFolder`, with
+// recording stand-ins for shell, message box and notification area.
 class FormFixture {
 public:
     explicit FormFixture(const QString& startFolder);
@@ -157,6 +163,15 @@ public:
     FixedInstanceLock instanceLock;
     InstanceLock* instanceLockService = &instanceLock;
     FixedVolumes volumes;
+    // The data folder ($XDG_DATA_HOME) of the home trash, and the trash itself.
+    TempFolder dataHome;
+    FreedesktopTrash realTrash{trashPath(), geteuid()};
+    Trash* trash = &realTrash;
+
+    // The home trash's folder, and the files and records in it.
+    QByteArray trashPath() const { return dataHome.pathBytes() + "/Trash"; }
+    QByteArray trashFiles() const { return trashPath() + "/files/"; }
+    QByteArray trashInfo() const { return trashPath() + "/info/"; }
 
 private:
     QString previousFolder_;

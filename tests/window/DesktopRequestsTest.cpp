@@ -53,7 +53,8 @@ struct Running {
         // A hook before each file operation of a batch (a signal arriving, the window handling
         // its events while a slow disk works).
         fileSystem.before = [this](test::FaultyFileSystem::Call call, int, const QByteArray&) {
-            if (call == test::FaultyFileSystem::Rename || call == test::FaultyFileSystem::Remove)
+            if (call == test::FaultyFileSystem::Rename ||
+                call == test::FaultyFileSystem::MoveToTrash)
                 beforeEach();
         };
         f.fileSystem = &fileSystem;

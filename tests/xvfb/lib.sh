@@ -2,7 +2,8 @@
 # xdotool moves the pointer, clicks and types; imagemagick takes screenshots.
 # Sourced by the tests in this folder and by scripts/screenshots.sh.
 #
-#   xv_init                 private HOME, XDG folders and fixture folder; cleanup on exit
+#   xv_init                 private HOME, XDG folders (the home trash among them) and fixture
+#                           folder; cleanup on exit
 #   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
 #   xv_start_wm             openbox, a small window manager (close box, activation)
 #   xv_launch &             the program, started in the fixture folder as the desktop starts it
@@ -81,7 +82,9 @@ xv_init() {
     export HOME=$XV_TMP/home
     export XDG_CONFIG_HOME=$XV_TMP/config
     export XDG_RUNTIME_DIR=$XV_TMP/runtime
-    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    # The home trash is $XDG_DATA_HOME/Trash: no test touches the user's own.
+    export XDG_DATA_HOME=$XV_TMP/data
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
     chmod 700 "$XDG_RUNTIME_DIR"
     XV_FIXTURE=$XV_TMP/fixture
     mkdir -p "$XV_FIXTURE"
