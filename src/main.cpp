@@ -3,6 +3,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/Trash.h"
 #include "window/Form1.h"
+#include "window/Twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,8 @@ int main(int argc, char* argv[]) {
     MessageBoxConfirmation confirmation;
     SystemTrayArea notificationArea([&window](int code) {
         if (window)
-            window->Form1_MouseMove(0, 0, double(code) * 15, 0);
+            // The code reaches the window as the pointer's x in twips, as the icon's messages do.
+            window->Form1_MouseMove(0, 0, Twips::fromPixels(code), 0);
     });
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())

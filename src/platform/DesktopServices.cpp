@@ -85,9 +85,9 @@ bool SystemTrayArea::add(const NotifyIconData& data, QWidget* window) {
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
-                             onPress_(513);
+                             onPress_(NotificationArea::LeftButtonDown);
                          else if (reason == QSystemTrayIcon::Context)
-                             onPress_(516);
+                             onPress_(NotificationArea::RightButtonDown);
                      });
     icon_->show();
     return true;

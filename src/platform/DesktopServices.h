@@ -40,7 +40,7 @@ public:
     bool ask(QWidget* parent, const QString& text, const QString& title) override;
 };
 
-// QSystemTrayIcon; left presses arrive as 513, right presses as 516.
+// QSystemTrayIcon; left presses arrive as LeftButtonDown, right presses as RightButtonDown.
 class SystemTrayArea : public QObject, public NotificationArea {
 public:
     explicit SystemTrayArea(std::function<void(int code)> onPress);

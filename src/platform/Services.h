@@ -40,9 +40,13 @@ public:
 };
 
 // The notification area. Presses on the icon are reported through the callback with the
-// codes 513 (left button) and 516 (right button).
+// codes LeftButtonDown (left button) and RightButtonDown (right button).
 class NotificationArea {
 public:
+    // The window messages the icon sends its window for a press of each button.
+    static constexpr int LeftButtonDown = 513;
+    static constexpr int RightButtonDown = 516;
+
     virtual ~NotificationArea() = default;
     virtual bool available() = 0;
     // Adds the icon the record describes; no effect (false) while an icon is present.

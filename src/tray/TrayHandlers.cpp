@@ -26,10 +26,12 @@ void Form1::Command16_Click() {
 void Form1::Form1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
     if (isHidden() || isMinimized()) {
         SisTray::AddTrayIcon(*this);
+        // Rounded half to even (the default rounding mode), as the original conversion of the
+        // pointer's place to a whole number did: the code is the place divided by twips/pixel.
         const long long pixels = std::llrint(std::nearbyint(x));
         const long long perPixel = std::llrint(std::nearbyint(double(Twips::PerPixel)));
         const long long code = pixels / perPixel;
-        if (code == 513 || code == 516) {
+        if (code == NotificationArea::LeftButtonDown || code == NotificationArea::RightButtonDown) {
             ppShow->setData(false);
             ppEnd->setData(false);
             services_.notificationArea.popup(*ppMenu, ppShow);
