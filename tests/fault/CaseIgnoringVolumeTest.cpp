@@ -17,6 +17,16 @@ using test::TempFolder;
 
 using Names = std::vector<QByteArray>;
 
+// Types From and To into the Massive page in the batch's mode and presses its Rename.
+void renameOnMassivePage(FormFixture& f, Batch batch, const char* from, const char* to) {
+    f->TabStrip1->setCurrentIndex(0);
+    const bool keyword = batch == Batch::Keyword;
+    keyword ? f->Label40_Click() : f->Label41_Click();
+    (keyword ? f->Text5 : f->Text1)->setText(QString::fromUtf8(from));
+    (keyword ? f->Text6 : f->Text2)->setText(QString::fromUtf8(to));
+    (keyword ? f->Command8 : f->Command1)->click();
+}
+
 struct FatBatchCase {
     const char* what;
     Batch batch;
@@ -64,18 +74,7 @@ TEST_P(OnFatVolume, BatchChangesLetterCaseOnly) {
         volume.file(name, "content of " + name);
     FormFixture f(volume.path());
     f.start();
-    f->TabStrip1->setCurrentIndex(0);
-    if (c.batch == Batch::Keyword) {
-        f->Label40_Click();
-        f->Text5->setText(QString::fromUtf8(c.from));
-        f->Text6->setText(QString::fromUtf8(c.to));
-        f->Command8->click();
-    } else {
-        f->Label41_Click();
-        f->Text1->setText(QString::fromUtf8(c.from));
-        f->Text2->setText(QString::fromUtf8(c.to));
-        f->Command1->click();
-    }
+    renameOnMassivePage(f, c.batch, c.from, c.to);
     EXPECT_EQ(f->status->text(), "Status: Completed");
     EXPECT_EQ(volume.names(), c.after);
 }
@@ -172,18 +171,7 @@ TEST(UnchangedNames, AreDoneWithoutARename) {
             folder.file(name, name);
         FormFixture f(folder.path());
         f.start();
-        f->TabStrip1->setCurrentIndex(0);
-        if (c.batch == Batch::Keyword) {
-            f->Label40_Click();
-            f->Text5->setText(QString::fromUtf8(c.from));
-            f->Text6->setText(QString::fromUtf8(c.to));
-            f->Command8->click();
-        } else {
-            f->Label41_Click();
-            f->Text1->setText(QString::fromUtf8(c.from));
-            f->Text2->setText(QString::fromUtf8(c.to));
-            f->Command1->click();
-        }
+        renameOnMassivePage(f, c.batch, c.from, c.to);
         EXPECT_EQ(f->status->text(), "Status: Completed") << c.what;
         EXPECT_EQ(f->ProgressBar->Value(), 100) << c.what;
         EXPECT_EQ(folder.names(), c.after) << c.what;
