@@ -44,6 +44,33 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The processor time this thread has used, in milliseconds: its own work and the system calls it
+// made, without the time other processes of a shared machine held the processor.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// One timed step: its wall-clock time and the processor time of the thread that ran it, in ms.
+struct Took {
+    double wall = 0;
+    double cpu = 0;
+
+    Took operator+(const Took& other) const { return {wall + other.wall, cpu + other.cpu}; }
+    Took operator*(double factor) const { return {wall * factor, cpu * factor}; }
+    Took operator/(double divisor) const { return {wall / divisor, cpu / divisor}; }
+};
+
+class Stopwatch {
+public:
+    Took took() const { return {millisecondsSince(wall_), threadMilliseconds() - cpu_}; }
+
+private:
+    Clock::time_point wall_ = Clock::now();
+    double cpu_ = threadMilliseconds();
+};
+
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "tavelo_bench: %s\n", what.c_str());
     std::exit(1);
@@ -114,8 +141,8 @@ bool globMatchIgnoringCase(const char* name, const char* pattern) {
     return *pattern == '\0';
 }
 
-double listingLimit(const std::string& folder, const char* pattern, int expected) {
-    const auto start = Clock::now();
+Took listingLimit(const std::string& folder, const char* pattern, int expected) {
+    const Stopwatch start;
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         fail("cannot list " + folder);
@@ -127,32 +154,32 @@ double listingLimit(const std::string& folder, const char* pattern, int expected
             ++matched;
     }
     closedir(dir);
-    const double elapsed = millisecondsSince(start);
+    const Took elapsed = start.took();
     if (matched != expected)
         fail("the listing limit matched " + std::to_string(matched) + " files");
     return elapsed;
 }
 
-double renameLimit(const std::string& folder, const std::vector<std::string>& from,
-                   const std::vector<std::string>& to) {
+Took renameLimit(const std::string& folder, const std::vector<std::string>& from,
+                 const std::vector<std::string>& to) {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    const auto start = Clock::now();
+    const Stopwatch start;
     for (size_t i = 0; i < from.size(); ++i)
         if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(), 1 /* NOREPLACE */) !=
             0)
             fail("renameat2 " + from[i] + ": " + std::strerror(errno));
-    const double elapsed = millisecondsSince(start);
+    const Took elapsed = start.took();
     close(dir);
     return elapsed;
 }
 
-double deleteLimit(const std::string& folder, const std::vector<std::string>& names) {
+Took deleteLimit(const std::string& folder, const std::vector<std::string>& names) {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    const auto start = Clock::now();
+    const Stopwatch start;
     for (const std::string& name : names)
         if (unlinkat(dir, name.c_str(), 0) != 0)
             fail("unlinkat " + name + ": " + std::strerror(errno));
-    const double elapsed = millisecondsSince(start);
+    const Took elapsed = start.took();
     close(dir);
     return elapsed;
 }
@@ -179,10 +206,10 @@ struct LimitTrash {
 
 // The Trash's own work per file, in plain C: the record created exclusively and written, then
 // the file moved into files/ without replacing anything.
-double trashLimit(const std::string& folder, const std::vector<std::string>& names,
-                  LimitTrash& trash) {
+Took trashLimit(const std::string& folder, const std::vector<std::string>& names,
+                LimitTrash& trash) {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    const auto start = Clock::now();
+    const Stopwatch start;
     char info[512];
     char record[4096];
     for (const std::string& name : names) {
@@ -197,17 +224,17 @@ double trashLimit(const std::string& folder, const std::vector<std::string>& nam
                     1 /* NOREPLACE */) != 0)
             fail("renameat2 " + name + " into the trash: " + std::strerror(errno));
     }
-    const double elapsed = millisecondsSince(start);
+    const Took elapsed = start.took();
     close(dir);
     return elapsed;
 }
 
 // Back from the trash in plain C: each file moved back without replacing anything, its record
 // removed.
-double restoreLimit(const std::string& folder, const std::vector<std::string>& names,
-                    LimitTrash& trash) {
+Took restoreLimit(const std::string& folder, const std::vector<std::string>& names,
+                  LimitTrash& trash) {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    const auto start = Clock::now();
+    const Stopwatch start;
     char info[512];
     for (const std::string& name : names) {
         if (syscall(SYS_renameat2, trash.filesFd, name.c_str(), dir, name.c_str(),
@@ -217,7 +244,7 @@ double restoreLimit(const std::string& folder, const std::vector<std::string>& n
         if (unlinkat(trash.infoFd, info, 0) != 0)
             fail("unlinkat " + std::string(info) + ": " + std::strerror(errno));
     }
-    const double elapsed = millisecondsSince(start);
+    const Took elapsed = start.took();
     close(dir);
     return elapsed;
 }
@@ -225,8 +252,8 @@ double restoreLimit(const std::string& folder, const std::vector<std::string>& n
 #ifdef TAVELO_BENCH_GLIB
 // GLib's g_file_trash over the names: what a program that trashes through GIO pays. Its home
 // trash is $XDG_DATA_HOME/Trash, which main() points into the benchmark's own folder.
-double glibTrashLoop(const std::string& folder, const std::vector<std::string>& names) {
-    const auto start = Clock::now();
+Took glibTrashLoop(const std::string& folder, const std::vector<std::string>& names) {
+    const Stopwatch start;
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
         GFile* file = g_file_new_for_path(path.c_str());
@@ -235,7 +262,7 @@ double glibTrashLoop(const std::string& folder, const std::vector<std::string>& 
             fail("g_file_trash " + path + ": " + (error ? error->message : "?"));
         g_object_unref(file);
     }
-    return millisecondsSince(start);
+    return start.took();
 }
 #endif
 
@@ -263,10 +290,10 @@ void expect(bool condition, const std::string& what) {
 
 // The figures of one run, each with the limit measured next to it.
 struct RunFigures {
-    double open, keystroke, rename, undoRename, trash, undoTrash;
-    double listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
-    // Milliseconds per file of GLib's loop and of the Trash limit on its folder (0 without GLib).
-    double glibPerFile;
+    Took open, keystroke, rename, undoRename, trash, undoTrash;
+    Took listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // GLib's loop per file (nothing without GLib).
+    Took glibPerFile;
 };
 
 // One run on three fresh folders of n files: the window works in one, the plain C loops in
@@ -320,20 +347,21 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     RunFigures figures{};
     // The listing limit on the very folder the window opens, before and after the window
     // reads it.
-    const double listingBefore = listingLimit(folder, "*.txt", n);
-    auto start = Clock::now();
+    const Took listingBefore = listingLimit(folder, "*.txt", n);
+    std::optional<Stopwatch> start;
+    start.emplace();
     if (!form.Dir1->setPath(QString::fromStdString(folder)))
         fail("cannot open " + folder);
     settleWindow();
-    figures.open = millisecondsSince(start);
+    figures.open = start->took();
     expect(form.Label3->text() == count, "count after opening the folder");
 
     form.Text1->setText(QStringLiteral("tx"));
     settleWindow();
-    start = Clock::now();
+    start.emplace();
     QTest::keyClick(form.Text1, Qt::Key_T);
     settleWindow();
-    figures.keystroke = millisecondsSince(start);
+    figures.keystroke = start->took();
     expect(form.Text1->text() == QStringLiteral("txt") && form.Label3->text() == count &&
                form.status->text() == QStringLiteral("Status: Ready"),
            "state after the keystroke");
@@ -343,10 +371,10 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     // batch must have completed on every listed file.
     const auto timeClick = [&](QPushButton* button, const char* what) {
         settleFileSystem(folder);
-        const auto clickStart = Clock::now();
+        const Stopwatch clickStart;
         button->click();
         settleWindow();
-        const double elapsed = millisecondsSince(clickStart);
+        const Took elapsed = clickStart.took();
         expect(form.status->text() == QStringLiteral("Status: Completed") &&
                    form.Label3->text() == QStringLiteral("0"),
                what);
@@ -362,10 +390,10 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
         if (!QTest::qWaitForWindowActive(&form))
             fail("the window did not become active again");
         button->setFocus();
-        const auto keyStart = Clock::now();
+        const Stopwatch keyStart;
         QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
         settleWindow();
-        const double elapsed = millisecondsSince(keyStart);
+        const Took elapsed = keyStart.took();
         expect(form.status->text() == QStringLiteral("Status: Undo completed") &&
                    form.Label3->text() == count,
                what);
@@ -377,33 +405,38 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
         return loop(limitFolder);
     };
     const auto renameLoop = [&](const std::string& f) { return renameLimit(f, txt, bak); };
-    const auto renameBackLoop = [&](const std::string& f) { return renameLimit(f, bak, txt); };
+    // Ctrl+Z takes the last file back first: its limits walk the names in the same order.
+    const std::vector<std::string> txtLastFirst(txt.rbegin(), txt.rend());
+    const std::vector<std::string> bakLastFirst(bak.rbegin(), bak.rend());
+    const auto renameBackLoop = [&](const std::string& f) {
+        return renameLimit(f, bakLastFirst, txtLastFirst);
+    };
     LimitTrash trashBefore(base + "/limit-trash-a-" + std::to_string(run));
     LimitTrash trashAfter(base + "/limit-trash-b-" + std::to_string(run));
     const auto trashLoop = [&](LimitTrash& t) {
         return [&](const std::string& f) { return trashLimit(f, txt, t); };
     };
     const auto restoreLoop = [&](LimitTrash& t) {
-        return [&](const std::string& f) { return restoreLimit(f, txt, t); };
+        return [&](const std::string& f) { return restoreLimit(f, txtLastFirst, t); };
     };
     const auto unlinkLoop = [&](const std::string& f) { return deleteLimit(f, txt); };
 
     // Each figure between two takes of its limit, every other figure starting on the other
     // folder, so that each folder goes through the same steps as the program's.
-    const double renameBefore = timeLimit(limitBefore, renameLoop);
+    const Took renameBefore = timeLimit(limitBefore, renameLoop);
     figures.rename = timeClick(form.Command1, "state after Rename");
     figures.renameLimit = (renameBefore + timeLimit(limitAfter, renameLoop)) / 2;
 
-    const double undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
+    const Took undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
     figures.undoRename = timeUndo(form.Command1, "state after Ctrl+Z after Rename");
     figures.undoRenameLimit = (undoRenameBefore + timeLimit(limitBefore, renameBackLoop)) / 2;
 
-    const double trashBeforeTime = timeLimit(limitBefore, trashLoop(trashBefore));
+    const Took trashBeforeTime = timeLimit(limitBefore, trashLoop(trashBefore));
     answerYesWhenAsked();
     figures.trash = timeClick(form.Command7, "state after Delete");
     figures.trashLimit = (trashBeforeTime + timeLimit(limitAfter, trashLoop(trashAfter))) / 2;
 
-    const double restoreBefore = timeLimit(limitAfter, restoreLoop(trashAfter));
+    const Took restoreBefore = timeLimit(limitAfter, restoreLoop(trashAfter));
     figures.undoTrash = timeUndo(form.Command7, "state after Ctrl+Z after Delete");
     figures.restoreLimit = (restoreBefore + timeLimit(limitBefore, restoreLoop(trashBefore))) / 2;
 
@@ -475,24 +508,41 @@ double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void printSamples(const char* name, const std::vector<double>& samples) {
+std::vector<double> wallTimes(const std::vector<Took>& samples) {
+    std::vector<double> out;
+    for (const Took& s : samples)
+        out.push_back(s.wall);
+    return out;
+}
+
+void printSamples(const char* name, const std::vector<Took>& samples) {
     std::printf("  %-22s", name);
-    for (double s : samples)
-        std::printf(" %9.1f", s);
+    for (const Took& s : samples)
+        std::printf(" %9.1f", s.wall);
+    std::printf("   cpu");
+    for (const Took& s : samples)
+        std::printf(" %9.1f", s.cpu);
     std::printf("\n");
 }
 
-// One figure: its median, the median of its limit, the ratio of the two, and the median of
-// the ratios run by run (each figure against the limits taken on either side of it).
-void printFigure(const char* name, const std::vector<double>& figures, const char* limitName,
-                 const std::vector<double>& limits, const char* goal) {
+// One figure: its median, the median of its limit, the ratio of the two, the median of the
+// ratios run by run (each figure against the limits taken on either side of it), and the same
+// for the processor time of the thread that did the work, which the other processes of a shared
+// machine do not lengthen.
+void printFigure(const char* name, const std::vector<Took>& figures, const char* limitName,
+                 const std::vector<Took>& limits, const char* goal) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < figures.size(); ++i)
-        ratios.push_back(figures[i] / limits[i]);
-    const double figure = median(figures);
-    const double limit = median(limits);
-    std::printf("%-27s %9.1f ms  %-8s %9.1f ms  %5.2f x  (run by run %5.2f x)  goal %s\n", name,
-                figure, limitName, limit, figure / limit, median(ratios), goal);
+    std::vector<double> cpuRatios;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        ratios.push_back(figures[i].wall / limits[i].wall);
+        cpuRatios.push_back(figures[i].cpu / limits[i].cpu);
+    }
+    const double figure = median(wallTimes(figures));
+    const double limit = median(wallTimes(limits));
+    std::printf("%-27s %9.1f ms  %-8s %9.1f ms  %5.2f x  (run by run %5.2f x, processor time "
+                "%5.2f x)  goal %s\n",
+                name, figure, limitName, limit, figure / limit, median(ratios), median(cpuRatios),
+                goal);
 }
 
 // The offscreen platform says for every dialog that it cannot pass size hints on; nothing else
@@ -561,7 +611,7 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
 
     const int glibFiles = std::min(n, GlibFiles);
-    std::vector<double> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
+    std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
         undoRenameC, trashC, restoreC, unlinkC, glib;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
@@ -603,17 +653,17 @@ int main(int argc, char* argv[]) {
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");
     printFigure("Ctrl+Z after Delete", undoTrash, "restore", restoreC, "<= 1.2");
-    std::printf("for scale: unlinkat loop %.1f ms; the trash limit is %.2f x it\n", median(unlinkC),
-                median(trashC) / median(unlinkC));
+    std::printf("for scale: unlinkat loop %.1f ms; the trash limit is %.2f x it\n",
+                median(wallTimes(unlinkC)), median(wallTimes(trashC)) / median(wallTimes(unlinkC)));
 #ifdef TAVELO_BENCH_GLIB
-    if (median(glib) == 0) {
+    const double glibWall = median(wallTimes(glib));
+    if (glibWall == 0) {
         std::printf("GLib g_file_trash loop: not measured (--dir is not on the home folder's "
                     "volume)\n");
     } else {
         std::printf("GLib g_file_trash loop on %d files: %.1f ms, %.1f us per file, %.1f ms per %d "
                     "files\n",
-                    glibFiles, median(glib) * glibFiles / n, median(glib) / n * 1000.0,
-                    median(glib), n);
+                    glibFiles, glibWall * glibFiles / n, glibWall / n * 1000.0, glibWall, n);
         printFigure("GLib loop, scaled to N", glib, "Delete", trash, ">= 3");
     }
 #else
