@@ -38,7 +38,7 @@ public:
     virtual int restore(const TrashedItem& item, int dirFd, const QByteArray& name) = 0;
 };
 
-// The Trash of the freedesktop.org Trash specification: the home trash for files on the volume
+// The Trash of the freedesktop.org Trash standard: the home trash for files on the volume
 // that holds it; on other volumes `$topdir/.Trash/$uid` when the volume has a proper shared
 // `.Trash` folder, else `$topdir/.Trash-$uid`. The trash folders found stay open, one per
 // volume, for the life of this object, so that a batch walks no path per file and restore()
