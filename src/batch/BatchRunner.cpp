@@ -1,5 +1,6 @@
 #include "batch/BatchRunner.h"
 
+#include "batch/JobThread.h"
 #include "batch/UndoRecord.h"
 #include "platform/FileList.h"
 #include "platform/FileName.h"
@@ -57,26 +58,48 @@ void prepare(const FileList& list, qsizetype first, qsizetype n, const BatchOper
     }
 }
 
+// What an item's result is before any file operation: EINVAL for a new name no system would
+// take, 0 for a name the rule leaves as it is (done as it stands, with nothing to take back);
+// NeedsOperation for the others.
+constexpr int NeedsOperation = -1;
+
+int settledResult(const PackedNames& items, const PackedNames& newNames, size_t i) {
+    if (newNames.empty())
+        return NeedsOperation;
+    const QByteArrayView newName = newNames.at(i);
+    if (newName.isEmpty())
+        return EINVAL;
+    return newName == items.at(i) ? 0 : NeedsOperation;
+}
+
 // Runs the operation over every item; false after a failure that ends the run has been
 // reported. In a run that goes on after failures, the first item that failed is kept in
-// `failed`.
+// `failed`. `lane` runs the operations that have a check: the next item is checked here while
+// the lane does this one.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
-              qsizetype count, HeldFolder& folder, const BatchOperation& operation,
+              qsizetype count, HeldFolder& folder, const BatchOperation& operation, JobThread* lane,
               BatchReport& report, QByteArray& failed) {
     // The operations that rename lay out a new name for every item.
     const bool renames = !newNames.empty();
+    std::optional<int> checkedAhead;
     for (size_t i = 0; i < items.size(); ++i) {
         const QByteArrayView item = items.at(i);
         report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
-        // A name the rule leaves as it is needs no rename: that item is done as it stands, and
-        // there is nothing to take back.
-        const bool unchanged = renames && newName == item;
-        const int error = renames && newName.isEmpty() ? EINVAL
-                          : unchanged
-                              ? 0
-                              : operation.apply(folder, rawView(item), rawView(newName), index);
+        int error = settledResult(items, newNames, i);
+        if (error == NeedsOperation && !lane) {
+            error = operation.apply(folder, rawView(item), rawView(newName), index);
+        } else if (error == NeedsOperation) {
+            error = checkedAhead ? *checkedAhead : operation.check(folder, rawView(item));
+            checkedAhead.reset();
+            if (error == 0) {
+                lane->post(i);
+                if (i + 1 < items.size() && settledResult(items, newNames, i + 1) == NeedsOperation)
+                    checkedAhead = operation.check(folder, rawView(items.at(i + 1)));
+                error = lane->wait();
+            }
+        }
         if (error != 0) {
             report.status({u"Status: ERROR - ", item});
             if (!operation.goesOnAfterFailure)
@@ -100,10 +123,19 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
     PackedNames items;
     PackedNames newNames;
     QByteArray failed;
+    qsizetype first = 0;
+    std::optional<JobThread> lane;
+    if (operation.check)
+        lane.emplace([&](size_t i) {
+            const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
+            return operation.apply(folder, rawView(items.at(i)), rawView(newName),
+                                   first + qsizetype(i));
+        });
     bool reachedTheEnd = true;
-    for (qsizetype first = 0; reachedTheEnd && first < count; first += ChunkSize) {
+    for (; reachedTheEnd && first < count; first += ChunkSize) {
         layOut(first, std::min(ChunkSize, count - first), items, newNames);
-        reachedTheEnd = runItems(items, newNames, first, count, folder, operation, report, failed);
+        reachedTheEnd = runItems(items, newNames, first, count, folder, operation,
+                                 lane ? &*lane : nullptr, report, failed);
     }
     if (reachedTheEnd) {
         report.status(failed.isNull() ? StatusText{operation.completed}
@@ -132,20 +164,31 @@ void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& op
         folder, operation, report);
 }
 
+namespace {
+
+// The check of a rename, made before the rename runs on the batch's other thread.
+int checkRenamable(HeldFolder& folder, const QByteArray& item) {
+    return folder.checkRenamable(item);
+}
+
+} // namespace
+
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
                                UndoRecord& record) {
-    return {u"Status: Renaming ",
-            u"Status: Renamed to ",
-            {},
-            std::move(newNameOf),
-            [&record](HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
-                      qsizetype) {
-                const int error = folder.rename(item, newName);
-                // A file that keeps its name leaves nothing to take back.
-                if (error == 0 && item != newName)
-                    record.renamed(item, newName);
-                return error;
-            }};
+    BatchOperation operation{u"Status: Renaming ",
+                             u"Status: Renamed to ",
+                             {},
+                             std::move(newNameOf),
+                             [&record](HeldFolder& folder, const QByteArray& item,
+                                       const QByteArray& newName, qsizetype) {
+                                 const int error = folder.renameChecked(item, newName);
+                                 // A file that keeps its name leaves nothing to take back.
+                                 if (error == 0 && item != newName)
+                                     record.renamed(item, newName);
+                                 return error;
+                             }};
+    operation.check = checkRenamable;
+    return operation;
 }
 
 BatchOperation deleteOperation(Trash& trash, UndoRecord& record) {
@@ -181,8 +224,9 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     operation.before = u"Status: Undoing ";
     if (renames) {
         operation.afterHead = u"Status: Renamed to ";
+        operation.check = checkRenamable;
         operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
-                             qsizetype) { return folder.rename(item, oldName); };
+                             qsizetype) { return folder.renameChecked(item, oldName); };
     } else {
         operation.afterHead = u"Status: ";
         operation.afterTail = u" Restored";

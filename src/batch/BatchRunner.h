@@ -52,6 +52,10 @@ struct BatchOperation {
     QStringView completed = u"Status: Completed";
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
+    // For the operations that rename: the check an item must pass before apply() may run
+    // (HeldFolder::checkRenamable()). With a check, each item is checked while the system is
+    // at work on the item before, and apply() runs on a thread of its own.
+    std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 
 // Runs `operation` over every name of `list`, in list order, in `folder`: for each item the

@@ -243,11 +243,14 @@ public:
             names.clear();
         return error;
     }
-    int rename(const QByteArray& from, const QByteArray& to) override {
+    int checkRenamable(const QByteArray& name) override {
+        if (!isBareName(name))
+            return EINVAL;
+        return isFolderOrLinkToFolder(fd_, name.constData()) ? EISDIR : 0;
+    }
+    int renameChecked(const QByteArray& from, const QByteArray& to) override {
         if (!isBareName(from) || !isBareName(to))
             return EINVAL;
-        if (isFolderOrLinkToFolder(fd_, from.constData()))
-            return EISDIR;
         return renameAt(fd_, from.constData(), to.constData());
     }
     QByteArray currentPath() override {

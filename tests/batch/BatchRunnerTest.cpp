@@ -7,12 +7,14 @@
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
+#include "support/Processors.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 #include <variant>
 
@@ -159,9 +161,19 @@ TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
     EXPECT_EQ(recorded(), (std::vector<QByteArray>{"f1.txt -> f1.bak", "f2.txt -> f2.bak"}));
 }
 
-TEST_F(Batch, FailureFarIntoALongListStopsThereWithTheProgressOfTheWholeList) {
-    // Long lists are worked a part at a time: names and progress must stay those of the
-    // whole list past the first part.
+// Long lists are worked a part at a time: names and progress must stay those of the whole list
+// past the first part. On a machine with more than one processor each rename runs on a thread
+// of its own while the next item is checked; on one processor both run in turn.
+class LongBatch : public Batch, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Processors, LongBatch, testing::Values(false, true), [](const auto& info) {
+    return info.param ? "OneProcessor" : "AllProcessors";
+});
+
+TEST_P(LongBatch, FailureFarIntoTheListStopsThereWithTheProgressOfTheWholeList) {
+    std::optional<test::OneProcessor> one;
+    if (GetParam())
+        one.emplace();
     constexpr int Count = 5000;
     constexpr int Failing = 4500;
     const auto name = [](int i, const char* extension) {

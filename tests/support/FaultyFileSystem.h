@@ -88,10 +88,15 @@ private:
             }
             return real_->listFiles(names);
         }
-        int rename(const QByteArray& from, const QByteArray& to) override {
-            if (const int error = owner_.enter(Rename, prefix_ + from))
+        // A rename's hook and fault come with its check: a batch checks each item on its own
+        // thread, in item order, while the rename itself may run on another.
+        int checkRenamable(const QByteArray& name) override {
+            if (const int error = owner_.enter(Rename, prefix_ + name))
                 return error;
-            return real_->rename(from, to);
+            return real_->checkRenamable(name);
+        }
+        int renameChecked(const QByteArray& from, const QByteArray& to) override {
+            return real_->renameChecked(from, to);
         }
         QByteArray currentPath() override { return real_->currentPath(); }
         int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
