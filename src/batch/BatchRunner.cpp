@@ -2,7 +2,6 @@
 
 #include "batch/JobThread.h"
 #include "batch/UndoRecord.h"
-#include "platform/FileList.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
@@ -37,15 +36,15 @@ constexpr qsizetype ChunkSize = 4096;
 // No system takes a path of more bytes than this, so a longer new name can never be given.
 constexpr qsizetype LongestPath = PATH_MAX;
 
-// Lays out the names of list rows [first, first + n), and for the batches that rename their
-// new names, in list order. A new name that would leave the folder, or that no system would
-// take, is kept empty.
-void prepare(const FileList& list, qsizetype first, qsizetype n, const BatchOperation& operation,
-             PackedNames& items, PackedNames& newNames) {
+// Lays out the names of `batchItems` [first, first + n), and for the batches that rename their
+// new names, in order. A new name that would leave the folder, or that no system would take,
+// is kept empty.
+void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
+             const BatchOperation& operation, PackedNames& items, PackedNames& newNames) {
     items.clear();
     newNames.clear();
     for (qsizetype index = first; index < first + n; ++index) {
-        const QByteArrayView item = list.listBytes(index);
+        const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
         if (operation.newNameOf) {
             const QString newName = operation.newNameOf(FileNames::fromBytes(item));
@@ -147,11 +146,10 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
 
 } // namespace
 
-void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
+void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report) {
-    // Nothing refreshes the list while a batch runs: its count stays what it was at the start.
-    const qsizetype count = list.ListCount();
-    // Names and new names are laid out in list order, a chunk at a time, before the chunk's
+    const qsizetype count = batchItems.count;
+    // Names and new names are laid out in order, a chunk at a time, before the chunk's
     // file operations. Each file operation is a system call after which the processor fetches
     // again everything the next item touches: names read in order come in whole cache lines,
     // and forming a new name in between would make every item pay for the text conversions
@@ -159,7 +157,7 @@ void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& op
     runChunks(
         count,
         [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {
-            prepare(list, first, n, operation, items, newNames);
+            prepare(batchItems, first, n, operation, items, newNames);
         },
         folder, operation, report);
 }

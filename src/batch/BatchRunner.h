@@ -7,7 +7,6 @@
 #include <functional>
 
 class HeldFolder;
-class FileList;
 class Trash;
 class UndoRecord;
 
@@ -58,13 +57,20 @@ struct BatchOperation {
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 
-// Runs `operation` over every name of `list`, in list order, in `folder`: for each item the
+// The names a batch works through, in the order it takes them: how many there are, and the
+// bytes of the name at each index, valid until the next call.
+struct BatchItems {
+    qsizetype count = 0;
+    std::function<QByteArrayView(qsizetype index)> nameAt;
+};
+
+// Runs `operation` over every name of `items`, in their order, in `folder`: for each item the
 // status before it, the operation, the status after it and the progress (its index ÷ count ×
 // 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
 // progress where the last item left it; ends with "Status: Completed" and progress 100
 // otherwise. A new name that would leave the folder fails its item; an item whose new name is
 // its name, byte for byte, is done without a rename. Never throws to its caller.
-void runBatch(const FileList& list, HeldFolder& folder, const BatchOperation& operation,
+void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 
 // The rename batches: "Status: Renaming " + item, the rename to newNameOf(item) in the same

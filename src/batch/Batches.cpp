@@ -94,7 +94,10 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
     // This batch is the last operation now: what it does, and only that, can be taken back.
     form.undoRecord.start(folder);
     WindowReport report(form);
-    runBatch(*form.File1, *folder, operation, report);
+    // Nothing refreshes the list while a batch runs: its names stay those of the start.
+    const FileList& list = *form.File1;
+    runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
+             operation, report);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/NaturalOrder.h"
 
 #include <QKeyEvent>
@@ -197,13 +198,17 @@ void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
     const QByteArray selected = listBytes(selectedRow()).toByteArray();
     model_->reset([&] {
         folder_ = std::move(folder);
-        lastError_ = folder_ ? folder_->listFiles(names_) : holdError;
+        int error = folder_ ? folder_->listFiles(names_) : holdError;
         // The keys of putInOrder() are counted in 32 bits.
-        if (lastError_ == 0 &&
+        if (error == 0 &&
             naturalKeyCapacity(names_.byteSize()) > std::numeric_limits<std::uint32_t>::max())
-            lastError_ = EOVERFLOW;
-        if (lastError_ != 0)
+            error = EOVERFLOW;
+        // The list shows a folder it cannot read as an empty one, as the window always has.
+        if (error != 0) {
             names_.clear();
+            if (!path_.isEmpty())
+                qCWarning(lcFiles) << "could not list" << path_ << ":" << std::strerror(error);
+        }
         std::u32string& key = scratch_->folded;
         rows_.clear();
         for (size_t i = 0; i < names_.size(); ++i)

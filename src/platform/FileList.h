@@ -46,8 +46,6 @@ public:
     // The folder of the last read, held open since (nullptr when it could not be opened). The
     // names the list shows are names of this folder, whatever became of its path.
     const std::shared_ptr<HeldFolder>& folder() const { return folder_; }
-    // errno of the last read of the folder (0 when it could be read).
-    int lastError() const { return lastError_; }
 
 Q_SIGNALS:
     void PatternChange();
@@ -80,6 +78,5 @@ private:
     mutable LargeArray<std::uint32_t> rows_;
     mutable bool ordered_ = true;
     Model* model_;
-    int lastError_ = 0;
     std::unique_ptr<Scratch> scratch_;
 };

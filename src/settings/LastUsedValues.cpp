@@ -1,8 +1,11 @@
 #include "window/Form1.h"
 
 #include "panels/Setting.h"
+#include "platform/Logging.h"
 #include "settings/Conversions.h"
 #include "settings/SettingKeys.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "tavelo.settings", QtWarningMsg)
 
 namespace {
 
@@ -38,13 +41,17 @@ void Form1::SaveLastUsedValues() {
     const QString app = QString::fromLatin1(SettingsApp);
     SettingsStore& store = services_.settings;
     // Every key is attempted even when one fails: the program ends all the same.
-    store.SaveSetting(app, LastLoginSection, Lastdrive, Drive1->Drive());
-    store.SaveSetting(app, LastLoginSection, LastDir, Dir1->Path());
-    store.SaveSetting(app, LastLoginSection, LastExtMass, Text1->text());
-    store.SaveSetting(app, LastLoginSection, LastNormalMass, Text5->text());
-    store.SaveSetting(app, LastLoginSection, LastExtOne, onefile_ext_text->text());
-    store.SaveSetting(app, LastLoginSection, LastSelection, CurrentSelection.text());
-    store.SaveSetting(app, LastLoginSection, LastSubSelection, CurrentSubSelection.text());
+    const auto save = [&](const QString& key, const QString& value) {
+        if (!store.SaveSetting(app, LastLoginSection, key, value))
+            qCWarning(lcSettings) << "could not save" << key << "on the way out";
+    };
+    save(Lastdrive, Drive1->Drive());
+    save(LastDir, Dir1->Path());
+    save(LastExtMass, Text1->text());
+    save(LastNormalMass, Text5->text());
+    save(LastExtOne, onefile_ext_text->text());
+    save(LastSelection, CurrentSelection.text());
+    save(LastSubSelection, CurrentSubSelection.text());
 }
 
 namespace Setting {

@@ -3,16 +3,17 @@
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoRecord.h"
-#include "platform/FileList.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
+#include "platform/Wildcard.h"
 #include "support/Processors.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
@@ -49,15 +50,26 @@ public:
 // A folder with the given files, listed through `pattern` as File1 lists it.
 class Batch : public testing::Test {
 protected:
+    // Makes the files, and takes those `pattern` matches, in the order given, as the batch's
+    // items.
     void list(std::initializer_list<const char*> names, const QString& pattern) {
-        for (const char* n : names)
+        const WildcardPattern matcher(pattern);
+        for (const char* n : names) {
             folder.file(n, QByteArray(n) + " content");
-        fileList.setPattern(pattern);
-        fileList.setPath(folder.path());
+            if (matcher.matches(FileNames::fromBytes(n)))
+                items.emplace_back(n);
+        }
     }
     void run(const BatchOperation& operation) {
-        record.start(fileList.folder());
-        runBatch(fileList, *fileList.folder(), operation, report);
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(folder.pathBytes(), error);
+        ASSERT_TRUE(held) << std::strerror(error);
+        record.start(held);
+        runBatch(itemsOf(items), *held, operation, report);
+    }
+    static BatchItems itemsOf(const std::vector<QByteArray>& names) {
+        return {qsizetype(names.size()),
+                [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
     }
     BatchOperation extension(const QString& from, const QString& to) {
         return renameOperation(
@@ -83,7 +95,7 @@ protected:
     FreedesktopTrash trash{data.pathBytes() + "/Trash", geteuid()};
     UndoRecord record;
     PosixFileSystem fs;
-    FileList fileList{fs};
+    std::vector<QByteArray> items;
     RecordingReport report;
 };
 
@@ -179,11 +191,11 @@ TEST_P(LongBatch, FailureFarIntoTheListStopsThereWithTheProgressOfTheWholeList) 
     const auto name = [](int i, const char* extension) {
         return QByteArray("f") + QByteArray::number(i).rightJustified(5, '0') + extension;
     };
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < Count; ++i) {
         folder.file(name(i, ".txt"));
+        items.push_back(name(i, ".txt"));
+    }
     folder.file(name(Failing, ".bak"), "theirs");
-    fileList.setPattern(QStringLiteral("*.txt"));
-    fileList.setPath(folder.path());
     run(extension(QStringLiteral("txt"), QStringLiteral("bak")));
 
     const std::vector<QString> texts = report.texts();
@@ -225,12 +237,13 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         TempFolder here;
         here.file("x", "mine");
         here.folder("sub");
-        FileList hereList(fs);
-        hereList.setPattern(QStringLiteral("*x*"));
-        hereList.setPath(here.path());
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(here.pathBytes(), error);
+        ASSERT_TRUE(held) << std::strerror(error);
+        const std::vector<QByteArray> onlyX{"x"};
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        runBatch(hereList, *hereList.folder(),
+        runBatch(itemsOf(onlyX), *held,
                  renameOperation(
                      [&](const QString& item) {
                          return RenameRules::keywordRule(item, QStringLiteral("x"),
