@@ -132,8 +132,9 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverOneFileIsActedOnInTheListedFolder)
         else
             (act == Act::Rename ? f->singlefileok : f->Command6)->click();
         EXPECT_EQ(test::treeOf(parent), expected) << what;
-        if (act == Act::Rename)
+        if (act == Act::Rename) {
             EXPECT_EQ(f->status->text(), "Status: Rename completed");
+        }
         if (act == Act::Delete) {
             EXPECT_EQ(f->status->text(), "Status: Delete completed");
             EXPECT_EQ(test::recordedPath(f.trashInfo() + "f1.txt.trashinfo"),
