@@ -326,9 +326,9 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     // The home trash on the folders' own volume, as the user's is for files at home.
     FreedesktopTrash trash(QByteArray::fromStdString(programData + "/Trash"), getuid());
 
-    QDir::setCurrent(QString::fromStdString(base));
-    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes,
-                trash});
+    Form1 form(
+        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes, trash},
+        QByteArray::fromStdString(base));
     if (!form.Form1_Load())
         fail("the window refused to start (another instance?)");
     form.show();

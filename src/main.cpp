@@ -8,7 +8,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <climits>
 #include <unistd.h>
+
+namespace {
+
+// The folder Tavelo was started in, by its bytes: QDir::currentPath() loses a folder name that
+// is not valid UTF-8. Empty when the system cannot tell (the folder was removed).
+QByteArray startFolder() {
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? QByteArray(here) : QByteArray();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -39,8 +51,9 @@ int main(int argc, char* argv[]) {
     MountedVolumes volumes;
     FreedesktopTrash trash(FreedesktopTrash::homeTrashPath(), getuid());
 
-    Form1 form({fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes,
-                trash});
+    Form1 form(
+        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes, trash},
+        startFolder());
     if (!form.Form1_Load())
         return 0;
     window = &form;

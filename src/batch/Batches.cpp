@@ -5,6 +5,8 @@
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "settings/Conversions.h"
+#include "window/Texts.h"
 
 #include <atomic>
 #include <chrono>
@@ -83,9 +85,7 @@ private:
 
 // Runs one batch over File1's list in the folder File1 read, reporting on the window.
 void runInFolder(Form1& form, const BatchOperation& operation) {
-    // The names belong to the folder as File1 read it: that folder, held open since, is where
-    // they are applied, whatever has become of its path.
-    const std::shared_ptr<HeldFolder> folder = form.File1->folder();
+    const std::shared_ptr<HeldFolder> folder = form.listedFolder();
     // A list whose folder could not be read is empty, and no batch runs over an empty list.
     if (!folder)
         return;
@@ -101,6 +101,32 @@ void runInFolder(Form1& form, const BatchOperation& operation) {
 }
 
 } // namespace
+
+void Form1::showMassiveFilterCount(bool filterNamesEveryFile) {
+    Label3->setText(QString::number(File1->ListCount()));
+    ProgressBar->setValue(0);
+    status->setText(Conversions::shownCount(Label3->text()) > 0 && !filterNamesEveryFile
+                        ? Texts::Ready
+                        : Texts::NotReady);
+}
+
+bool Form1::massiveBatchMayRun(bool filterNamesEveryFile, const QString& refusal) {
+    ProgressBar->setValue(0);
+    if (Conversions::shownCount(Label3->text()) == 0) {
+        status->setText(Texts::NoFilesFound);
+        return false;
+    }
+    if (filterNamesEveryFile) {
+        status->setText(refusal);
+        return false;
+    }
+    return true;
+}
+
+void Form1::recountAfterBatch() {
+    File1->Refresh();
+    Label3->setText(QString::number(File1->ListCount()));
+}
 
 void Form1::RenameExtensionBatch() {
     runInFolder(*this, renameOperation(RenameRules::ExtensionRule(Text1->text(), Text2->text()),
@@ -118,7 +144,7 @@ void Form1::DeleteExtensionBatch() {
 
 void Form1::Form1_Undo() {
     if (undoRecord.empty()) {
-        status->setText(QStringLiteral("Status: Nothing to undo"));
+        status->setText(Texts::NothingToUndo);
         return;
     }
     // One level: once taken back, the operation leaves the record, whatever became of its items.

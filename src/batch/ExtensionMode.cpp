@@ -1,6 +1,6 @@
 #include "window/Form1.h"
 
-#include "settings/Conversions.h"
+#include "window/Texts.h"
 
 #include <algorithm>
 
@@ -19,45 +19,24 @@ bool namesEveryFile(const QString& extension) {
 } // namespace
 
 void Form1::Text1_Change() {
-    Label5->setText(QStringLiteral("*.") + Text1->text());
-    File1->setPattern(QStringLiteral("*.") + Text1->text());
-    Label3->setText(QString::number(File1->ListCount()));
-    ProgressBar->setValue(0);
-    status->setText(Conversions::shownCount(Label3->text()) > 0 && !namesEveryFile(Text1->text())
-                        ? QStringLiteral("Status: Ready")
-                        : QStringLiteral("Status: Not ready"));
+    Label5->setText(Texts::extensionFilter(Text1->text()));
+    File1->setPattern(Texts::extensionFilter(Text1->text()));
+    showMassiveFilterCount(namesEveryFile(Text1->text()));
 }
 
 void Form1::Command1_Click() {
-    ProgressBar->setValue(0);
-    if (Conversions::shownCount(Label3->text()) == 0) {
-        status->setText(QStringLiteral("Status: cannot find any files"));
+    if (!massiveBatchMayRun(namesEveryFile(Text1->text()), Texts::EveryFileRenameRefused))
         return;
-    }
-    if (namesEveryFile(Text1->text())) {
-        status->setText(QStringLiteral("Status: not support *.* rename"));
-        return;
-    }
     RenameExtensionBatch();
-    File1->Refresh();
-    Label3->setText(QString::number(File1->ListCount()));
+    recountAfterBatch();
 }
 
 void Form1::Command7_Click() {
-    ProgressBar->setValue(0);
-    if (Conversions::shownCount(Label3->text()) == 0) {
-        status->setText(QStringLiteral("Status: cannot find any files"));
+    if (!massiveBatchMayRun(namesEveryFile(Text1->text()), Texts::EveryFileDeleteRefused))
         return;
-    }
-    if (namesEveryFile(Text1->text())) {
-        status->setText(QStringLiteral("Status: not support *.* delete"));
-        return;
-    }
-    const QString question = QStringLiteral("Are you sure to delete all *.") + Text1->text() +
-                             QStringLiteral(" in this directory?");
-    if (!services_.confirmation.ask(this, question, QStringLiteral("Confirmation")))
+    if (!services_.confirmation.ask(this, Texts::deleteBatchQuestion(Text1->text()),
+                                    Texts::ConfirmationTitle))
         return;
     DeleteExtensionBatch();
-    File1->Refresh();
-    Label3->setText(QString::number(File1->ListCount()));
+    recountAfterBatch();
 }

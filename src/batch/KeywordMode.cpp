@@ -1,37 +1,32 @@
 #include "window/Form1.h"
 
-#include "settings/Conversions.h"
+#include "window/Texts.h"
+
+namespace {
+
+// A keyword that names every file: such a rename is refused.
+bool namesEveryFile(const QString& keyword) {
+    return keyword.isEmpty() || keyword == u"*";
+}
+
+} // namespace
 
 void Form1::Text5_Change() {
     Label5->setText(Text5->text());
     File1->setPattern(u'*' + Text5->text() + u'*');
-    Label3->setText(QString::number(File1->ListCount()));
-    ProgressBar->setValue(0);
-    const QString keyword = Text5->text();
-    status->setText(Conversions::shownCount(Label3->text()) > 0 && keyword != u"*" &&
-                            !keyword.isEmpty()
-                        ? QStringLiteral("Status: Ready")
-                        : QStringLiteral("Status: Not ready"));
+    showMassiveFilterCount(namesEveryFile(Text5->text()));
 }
 
 void Form1::Command8_Click() {
-    ProgressBar->setValue(0);
-    if (Conversions::shownCount(Label3->text()) == 0) {
-        status->setText(QStringLiteral("Status: cannot find any files"));
+    if (!massiveBatchMayRun(namesEveryFile(Text5->text()), Texts::EveryFileRenameRefused))
         return;
-    }
-    if (Text5->text() == u"*" || Text5->text().isEmpty()) {
-        status->setText(QStringLiteral("Status: not support *.* rename"));
-        return;
-    }
     RenameKeywordBatch();
-    File1->Refresh();
-    Label3->setText(QString::number(File1->ListCount()));
+    recountAfterBatch();
 }
 
 void Form1::Label40_Click() {
     Frame7->setVisible(true);
-    Label9->setText(QStringLiteral("Keyword"));
+    Label9->setText(Texts::KeywordCaption);
     CurrentSubSelection = 0;
     Text5_Change();
 }
@@ -39,7 +34,7 @@ void Form1::Label40_Click() {
 void Form1::Label41_Click() {
     Frame7->setVisible(false);
     Frame1->setVisible(true);
-    Label9->setText(QStringLiteral("Files"));
+    Label9->setText(Texts::FilesCaption);
     Text1_Change();
     CurrentSubSelection = 1;
 }

@@ -1,6 +1,8 @@
 #include "window/Form1.h"
 
 #include "platform/FileName.h"
+#include "platform/FileSystem.h"
+#include "window/Texts.h"
 
 void Form1::Drive1_Change() {
     if (Dir1->openDrive(Drive1->Drive()))
@@ -8,7 +10,7 @@ void Form1::Drive1_Change() {
     const QString failedDrive = Drive1->Drive();
     // The root volume stands in for a volume without a readable medium.
     (void)Drive1->setDrive(QStringLiteral("/"));
-    Label2->setText(QStringLiteral(" ERROR: No media in drive ") + failedDrive);
+    Label2->setText(Texts::NoMediaPrefix + failedDrive);
 }
 
 void Form1::Dir1_Change() {
@@ -30,8 +32,11 @@ void Form1::File1_DblClick() {
     const QString name = File1->FileName();
     if (name.isEmpty())
         return;
-    const QByteArray fullName =
-        FolderPrefix(FileNames::toBytes(Dir1->Path())) + FileNames::toBytes(name);
+    const std::shared_ptr<HeldFolder>& folder = listedFolder();
+    if (!folder)
+        return;
+    // Where the listed folder is now: a file of another folder at its old path is never opened.
+    const QByteArray fullName = FolderPrefix(folder->currentPath()) + FileNames::toBytes(name);
     // Lossless: a name that is not UTF-8 still reaches the shell as its own bytes.
     services_.shell.open(FileNames::fromBytes(fullName));
 }

@@ -2,6 +2,7 @@
 
 #include "settings/Conversions.h"
 #include "window/Form1.h"
+#include "window/Texts.h"
 #include "window/Twips.h"
 
 namespace {
@@ -25,13 +26,13 @@ void setTopAndHeight(QWidget* w, int top, int height) {
 } // namespace
 
 void Form1::TabStrip1_Click() {
-    if (TabStrip1->currentIndex() == 1)
+    if (TabStrip1->currentIndex() == SingleTab)
         Setting::ShowSinglePanel(*this);
-    if (TabStrip1->currentIndex() == 0)
+    if (TabStrip1->currentIndex() == MassiveTab)
         Setting::ShowMassivePanel(*this);
-    if (TabStrip1->currentIndex() == 3)
+    if (TabStrip1->currentIndex() == AboutTab)
         Setting::ShowAboutPanel(*this);
-    if (TabStrip1->currentIndex() == 2)
+    if (TabStrip1->currentIndex() == SettingTab)
         Setting::ShowSettingPanel(*this);
 }
 
@@ -48,12 +49,12 @@ void ShowMassivePanel(Form1& form) {
     if (form.CurrentSubSelection.equalsOne()) {
         form.Frame7->setVisible(false);
         form.Frame1->setVisible(true);
-        form.Label9->setText(QStringLiteral("Files"));
+        form.Label9->setText(Texts::FilesCaption);
         // The filter, count and readiness rule of extension mode.
         form.Text1_Change();
     } else {
         form.Frame7->setVisible(true);
-        form.Label9->setText(QStringLiteral("Keyword"));
+        form.Label9->setText(Texts::KeywordCaption);
         // The filter, count and readiness rule of keyword mode.
         form.Text5_Change();
     }
@@ -66,9 +67,9 @@ void ShowSinglePanel(Form1& form) {
     form.Frame4->setVisible(true);
     form.Frame3->setVisible(false);
     ApplySingleListLayout(form);
-    form.File1->setPattern(QStringLiteral("*.") + form.onefile_ext_text->text());
+    form.File1->setPattern(Texts::extensionFilter(form.onefile_ext_text->text()));
     form.File1->Refresh();
-    form.status->setText(QStringLiteral("Status: Not Ready"));
+    form.status->setText(Texts::SinglePageNotReady);
     form.CurrentSelection = 2;
 }
 

@@ -141,7 +141,7 @@ void DirTree::rebuild(const std::vector<Volume>& volumes) {
         const int order = naturalCompare(a.first, b.first);
         return order != 0 ? order < 0 : a.second < b.second;
     });
-    const QByteArray prefix = path_.endsWith('/') ? path_ : path_ + '/';
+    const QByteArray prefix = FolderPrefix(path_);
     QList<QTreeWidgetItem*> children;
     children.reserve(qsizetype(sorted.size()));
     for (const auto& [key, name] : sorted) {

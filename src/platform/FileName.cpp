@@ -447,3 +447,7 @@ bool isPlainName(QStringView name) {
 }
 
 } // namespace FileNames
+
+QByteArray FolderPrefix(const QByteArray& path) {
+    return path.endsWith('/') ? path : path + '/';
+}

@@ -84,3 +84,7 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
 bool isPlainName(QStringView name);
 
 } // namespace FileNames
+
+// The folder's path followed by '/', unless it already ends with '/' (the root): the full path
+// of an entry is FolderPrefix(folder) followed by its name.
+QByteArray FolderPrefix(const QByteArray& path);

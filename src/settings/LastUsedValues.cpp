@@ -67,10 +67,10 @@ void RestoreLastSelection(Form1& form) {
         form.CurrentSubSelection = subSelection;
     const QSignalBlocker blocker(form.TabStrip1);
     if (selection == 1) {
-        form.TabStrip1->setCurrentIndex(0);
+        form.TabStrip1->setCurrentIndex(Form1::MassiveTab);
         ShowMassivePanel(form);
     } else {
-        form.TabStrip1->setCurrentIndex(1);
+        form.TabStrip1->setCurrentIndex(Form1::SingleTab);
         ShowSinglePanel(form);
     }
 }

@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include "settings/SettingKeys.h"
+#include "window/Texts.h"
 
 void Form1::settingok_Click() {
     const QString app = QString::fromLatin1(SettingsApp);
@@ -14,9 +15,9 @@ void Form1::settingok_Click() {
         save(SettingKeys::SingleFileDisplay, Check2) &&
         save(SettingKeys::SingleFileDisplayOnly, Check3)) {
         Label26->setVisible(true);
-        Label26->setText(QStringLiteral("Setting Saved..."));
+        Label26->setText(Texts::SettingSaved);
     } else {
-        Label26->setText(QStringLiteral("Error during saving..."));
+        Label26->setText(Texts::SettingSaveFailed);
         Label26->setVisible(true);
     }
 }
@@ -25,6 +26,6 @@ void Form1::reset_setting_Click() {
     Check1->setChecked(false);
     Check2->setChecked(true);
     Check3->setChecked(false);
-    Label26->setText(QStringLiteral("Default setting loaded..."));
+    Label26->setText(Texts::DefaultSettingLoaded);
     Label26->setVisible(true);
 }

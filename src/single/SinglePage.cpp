@@ -3,6 +3,7 @@
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
+#include "window/Texts.h"
 
 namespace {
 
@@ -15,10 +16,41 @@ bool probeHolds(const FileList& probe, const QString& name) {
     return false;
 }
 
+// The folder that holds the source file `from`, checked before anything is done to it: a plain
+// name of the current folder (only those are ever turned into paths), listed under exactly that
+// name in the folder File1 read. The probe File2 reads that folder, held open since, so the file
+// checked is the file acted on. Otherwise the status line says why, and there is no folder.
+std::shared_ptr<HeldFolder> folderHoldingSource(Form1& form, const QString& from) {
+    if (!FileNames::isPlainName(from)) {
+        form.status->setText(Texts::failedOn(FileNames::shown(from)));
+        return nullptr;
+    }
+    form.File2->readFolderOf(*form.File1, from);
+    if (form.File2->ListCount() == 0) {
+        form.status->setText(Texts::doesNotExist(FileNames::shown(from)));
+        return nullptr;
+    }
+    if (!probeHolds(*form.File2, from)) {
+        form.status->setText(Texts::failedOn(FileNames::shown(from)));
+        return nullptr;
+    }
+    return form.listedFolder();
+}
+
+// A rename or delete done: its text, the names cleared, the list and its count read again.
+void showSingleDone(Form1& form, const QString& text) {
+    form.status->setText(text);
+    form.OneRenameFrom->setText(QString());
+    form.OneRenameTo->setText(QString());
+    form.File1->Refresh();
+    form.Label23->setText(QString::number(form.File1->ListCount()));
+    form.ProgressBar->setValue(100);
+}
+
 } // namespace
 
 void Form1::onefile_ext_text_Change() {
-    File1->setPattern(QStringLiteral("*.") + onefile_ext_text->text());
+    File1->setPattern(Texts::extensionFilter(onefile_ext_text->text()));
 }
 
 void Form1::OneRenameFrom_Change() {
@@ -30,101 +62,63 @@ void Form1::OneRenameTo_Change() {
     if (OneRenameFrom->text().isEmpty())
         OneRenameTo->setText(QString());
     if (OneRenameTo->text() != OneRenameFrom->text())
-        status->setText(QStringLiteral("Status: Ready"));
+        status->setText(Texts::Ready);
 }
 
 void Form1::singlefileok_Click() {
     const QString from = OneRenameFrom->text();
     const QString to = OneRenameTo->text();
     if (from.isEmpty()) {
-        status->setText(QStringLiteral("Status: no source file specified"));
+        status->setText(Texts::NoSourceFile);
         return;
     }
     if (to.isEmpty()) {
-        status->setText(QStringLiteral("Status: assign rename target first"));
+        status->setText(Texts::NoRenameTarget);
         return;
     }
     if (to == from) {
-        status->setText(QStringLiteral("Status: To and From cannot be the same"));
+        status->setText(Texts::SameFromAndTo);
         return;
     }
-    // Only plain names of the current folder are ever turned into paths.
-    const QString failed = QStringLiteral("Status: ERROR - ") + FileNames::shown(from);
-    if (!FileNames::isPlainName(from)) {
-        status->setText(failed);
+    const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
+    if (!folder)
         return;
-    }
-    // The probe reads the folder File1 read, held open since: the file checked is the file
-    // acted on.
-    File2->readFolderOf(*File1, from);
-    if (File2->ListCount() == 0) {
-        status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
-                        QStringLiteral(" does not exist"));
-        return;
-    }
-    if (!probeHolds(*File2, from) || !FileNames::isPlainName(to)) {
-        status->setText(failed);
+    if (!FileNames::isPlainName(to)) {
+        status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
     // This rename is the last operation now: what it does, and only that, can be taken back.
-    const std::shared_ptr<HeldFolder> folder = File2->folder();
     undoRecord.start(folder);
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
     if (folder->rename(fromBytes, toBytes) != 0) {
-        status->setText(failed);
+        status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
     undoRecord.renamed(fromBytes, toBytes);
-    status->setText(QStringLiteral("Status: Rename completed"));
-    OneRenameFrom->setText(QString());
-    OneRenameTo->setText(QString());
-    File1->Refresh();
-    Label23->setText(QString::number(File1->ListCount()));
-    ProgressBar->setValue(100);
+    showSingleDone(*this, Texts::RenameCompleted);
 }
 
 void Form1::Command6_Click() {
     const QString from = OneRenameFrom->text();
     if (from.isEmpty()) {
-        status->setText(QStringLiteral("Status: no source file specified"));
+        status->setText(Texts::NoSourceFile);
         return;
     }
-    const QString failed = QStringLiteral("Status: ERROR - ") + FileNames::shown(from);
-    if (!FileNames::isPlainName(from)) {
-        status->setText(failed);
+    const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
+    if (!folder)
         return;
-    }
-    // The probe reads the folder File1 read, held open since: the file checked is the file
-    // acted on.
-    File2->readFolderOf(*File1, from);
-    if (File2->ListCount() == 0) {
-        status->setText(QStringLiteral("Status: ") + FileNames::shown(from) +
-                        QStringLiteral(" does not exist"));
-        return;
-    }
-    if (!probeHolds(*File2, from)) {
-        status->setText(failed);
-        return;
-    }
-    if (!services_.confirmation.ask(this, QStringLiteral("Are you sure to delete this file?"),
-                                    QStringLiteral("Confirmation")))
+    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle))
         return;
     // This delete is the last operation now: what it does, and only that, can be taken back.
-    const std::shared_ptr<HeldFolder> folder = File2->folder();
     undoRecord.start(folder);
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
     if (folder->moveToTrash(services_.trash, folder->currentPath(), name, where) != 0) {
-        status->setText(failed);
+        status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
     undoRecord.trashed(name, where);
-    status->setText(QStringLiteral("Status: Delete completed"));
-    OneRenameFrom->setText(QString());
-    OneRenameTo->setText(QString());
-    File1->Refresh();
-    Label23->setText(QString::number(File1->ListCount()));
-    ProgressBar->setValue(100);
+    showSingleDone(*this, Texts::DeleteCompleted);
 }

@@ -10,6 +10,13 @@ namespace {
 bool marked(const QAction* item) {
     return item->data().toBool();
 }
+
+// The nearest whole number, halves to the even one (the default rounding mode, which Tavelo
+// never changes). It decides the edges: a pointer at 7694.5 twips is at 7694, code 512, not a
+// left press (513).
+long long roundHalfToEven(double value) {
+    return std::llrint(value);
+}
 } // namespace
 
 void Form1::Command16_Click() {
@@ -26,11 +33,9 @@ void Form1::Command16_Click() {
 void Form1::Form1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
     if (isHidden() || isMinimized()) {
         SisTray::AddTrayIcon(*this);
-        // Rounded half to even (the default rounding mode), as the original conversion of the
-        // pointer's place to a whole number did: the code is the place divided by twips/pixel.
-        const long long pixels = std::llrint(std::nearbyint(x));
-        const long long perPixel = std::llrint(std::nearbyint(double(Twips::PerPixel)));
-        const long long code = pixels / perPixel;
+        // The icon's code comes as the pointer's x: both it and the twips per pixel are made
+        // whole numbers, and the code is their quotient without the remainder.
+        const long long code = roundHalfToEven(x) / roundHalfToEven(double(Twips::PerPixel));
         if (code == NotificationArea::LeftButtonDown || code == NotificationArea::RightButtonDown) {
             ppShow->setData(false);
             ppEnd->setData(false);

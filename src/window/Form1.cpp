@@ -7,14 +7,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QMouseEvent>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
-#include <climits>
-#include <unistd.h>
+#include <algorithm>
 
 const QString Form1::MakerName = QStringLiteral("The Tavelo Project");
 const QString Form1::CopyrightLine = QStringLiteral("(c) 2026 The Tavelo Project");
@@ -29,7 +27,9 @@ namespace {
 
 // Keyboard use as in any Qt dialog, in a plain window: Enter presses the default button; the
 // link labels take part in the Tab chain and answer Enter and Space; the controls that the
-// keyword mode's frame covers leave the Tab chain while it covers them.
+// keyword mode's frame covers leave the Tab chain while it covers them. The controls concerned
+// are found among the window's widgets, so that a control added in createControls takes its
+// part without being listed here.
 class Keyboard : public QObject {
 public:
     explicit Keyboard(Form1& form)
@@ -37,15 +37,19 @@ public:
         , form_(form) {
         form.installEventFilter(this);
         form.Frame7->installEventFilter(this);
-        for (LinkLabel* link : links()) {
+        for (LinkLabel* link : form.findChildren<LinkLabel*>()) {
             link->setFocusPolicy(Qt::TabFocus);
             link->installEventFilter(this);
         }
-        covered_ = {form.Text1, form.Text2, form.Command7, form.Command1, form.Label40};
-        for (QWidget* w : covered_)
-            policies_.push_back(w->focusPolicy());
-        setCovered(!form.Frame7->isHidden());
+        // Both read the controls' own focus policies: before any control is covered.
         setTabOrder();
+        for (QWidget* w : focusableIn(*form.Frame1)) {
+            if (!form.Frame7->isAncestorOf(w)) {
+                covered_.push_back(w);
+                policies_.push_back(w->focusPolicy());
+            }
+        }
+        setCovered(!form.Frame7->isHidden());
         connect(qApp, &QApplication::focusChanged, this, &Keyboard::focusChanged);
     }
 
@@ -84,8 +88,14 @@ public:
     }
 
 private:
-    std::vector<LinkLabel*> links() const {
-        return {form_.Label40, form_.Label41, form_.Label17, form_.Label16};
+    // The controls inside `container` that take the focus, in the order createControls made
+    // them: a frame's controls are made from top to bottom, left to right.
+    static std::vector<QWidget*> focusableIn(const QWidget& container) {
+        std::vector<QWidget*> out;
+        for (QWidget* w : container.findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus)
+                out.push_back(w);
+        return out;
     }
 
     static bool isEnter(const QKeyEvent* key) {
@@ -138,16 +148,17 @@ private:
             form_.Text5->setFocus(Qt::OtherFocusReason);
     }
 
-    // The browser column, the tabs, the shown page from top to bottom, then Hide and Quit.
+    // The browser column, the tabs, the shown page from top to bottom, then Hide and Quit. Only
+    // the shown page's controls are reached: Qt's Tab skips hidden ones.
     void setTabOrder() {
         Form1& f = form_;
-        const std::vector<QWidget*> chain = {
-            f.Drive1,      f.Dir1,          f.File1,        f.TabStrip1,        f.Text1,
-            f.Text2,       f.Command7,      f.Command1,     f.Label40,          f.Text5,
-            f.Text6,       f.Command8,      f.Label41,      f.onefile_ext_text, f.OneRenameFrom,
-            f.OneRenameTo, f.Command6,      f.singlefileok, f.Check1,           f.Check2,
-            f.Check3,      f.reset_setting, f.settingok,    f.Label17,          f.Label16,
-            f.Command16,   f.Command3};
+        std::vector<QWidget*> chain = {f.Drive1, f.Dir1, f.File1, f.TabStrip1};
+        // The pages in the order of their tabs.
+        for (const Frame* page : {f.Frame1, f.Frame4, f.Frame5, f.Frame3}) {
+            const std::vector<QWidget*> controls = focusableIn(*page);
+            chain.insert(chain.end(), controls.begin(), controls.end());
+        }
+        chain.insert(chain.end(), {f.Command16, f.Command3});
         for (std::size_t i = 1; i < chain.size(); ++i)
             QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -159,7 +170,7 @@ private:
 
 } // namespace
 
-Form1::Form1(const Services& services, QWidget* parent)
+Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
@@ -174,11 +185,8 @@ Form1::Form1(const Services& services, QWidget* parent)
     setMouseTracking(true);
     createControls();
 
-    // The start folder: the file list lists it, the tree and the drive list show it.
-    // By its bytes: QDir::currentPath() loses a folder name that is not valid UTF-8.
-    char here[PATH_MAX];
-    const QString start =
-        getcwd(here, sizeof here) ? FileNames::fromBytes(QByteArray(here)) : QString();
+    // The file list lists the start folder, the tree and the drive list show it.
+    const QString start = FileNames::fromBytes(startFolder);
     File1->setPath(start);
     (void)Dir1->setPath(start);
     Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
@@ -293,8 +301,4 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
     Form1_MouseMove(int(event->buttons()), int(event->modifiers() >> 25),
                     Twips::fromPixels(event->position().x()),
                     Twips::fromPixels(event->position().y()));
-}
-
-QByteArray FolderPrefix(const QByteArray& path) {
-    return path.endsWith('/') ? path : path + '/';
 }

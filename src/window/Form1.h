@@ -24,7 +24,9 @@ public:
     static constexpr const char* Caption = "Tavelo 3.05b";
     static constexpr const char* SettingsApp = "Tavelo 3.0";
 
-    Form1(const Services& services, QWidget* parent = nullptr);
+    // The window on the desktop's `services`, its lists showing `startFolder` (an absolute path,
+    // as the exact bytes of the folder's name).
+    Form1(const Services& services, const QByteArray& startFolder, QWidget* parent = nullptr);
     ~Form1() override;
 
     const Services& services() const { return services_; }
@@ -44,6 +46,14 @@ public:
     private:
         Form1& form_;
     };
+
+    // The tab strip's tabs, in the order they are shown.
+    enum Tab : int { MassiveTab = 0, SingleTab = 1, SettingTab = 2, AboutTab = 3 };
+
+    // The folder File1 read, held open since: every rename, delete and open works there,
+    // whatever has become of its path, so that the files acted on are the files listed. Null
+    // when the folder could not be read.
+    const std::shared_ptr<HeldFolder>& listedFolder() const { return File1->folder(); }
 
     // The controls placed directly in the window.
     QLabel* Label1;
@@ -222,6 +232,15 @@ protected:
 
 private:
     void createControls();
+    // The Massive page after its filter changed: File1's count in Label3, the progress bar at
+    // 0, and "Ready" on the status line when there are files and the filter does not name every
+    // file.
+    void showMassiveFilterCount(bool filterNamesEveryFile);
+    // The Massive page's guards before a batch, after the progress bar is set to 0: no file
+    // counted in Label3, or a filter that names every file, refuses it with its status text.
+    bool massiveBatchMayRun(bool filterNamesEveryFile, const QString& refusal);
+    // After a batch: File1 read from the disk again and its count in Label3.
+    void recountAfterBatch();
     void connectHandlers();
     void restoreOnce();
     void endWhenIdle();
@@ -232,6 +251,3 @@ private:
     bool endRequested_ = false;
     int batchesRunning_ = 0;
 };
-
-// The folder's path followed by '/', unless it already ends with '/' (the root).
-QByteArray FolderPrefix(const QByteArray& path);

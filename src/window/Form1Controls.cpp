@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "window/Texts.h"
 #include "window/Twips.h"
 
 #include <QApplication>
@@ -176,6 +177,7 @@ void Form1::createControls() {
     TabStrip1 = place(new QTabWidget(this), 3120, 360, 2535, 3855);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     compactTabs(TabStrip1);
+    // In the order of Form1::Tab.
     for (const QString& caption : {QStringLiteral("&Massive"), QStringLiteral("&Single"),
                                    QStringLiteral("Setting"), QStringLiteral("&About")})
         TabStrip1->addTab(new QWidget, caption);
@@ -194,8 +196,9 @@ void Form1::createControls() {
     Frame5 = frame(this, "Frame5", QStringLiteral("Setting"), 3240, 960, 2295, 3135);
     Frame3 = frame(this, "Frame3", QString(), 3240, 960, 2295, 3135);
 
-    Label9 = label(Frame2, "Label9", QStringLiteral("Files"), 240, 240, 615, 255);
-    // Also shows "Keyword", longer than its box: it may grow up to the filter beside it.
+    Label9 = label(Frame2, "Label9", Texts::FilesCaption, 240, 240, 615, 255);
+    // Also shows the keyword caption, longer than its box: it may grow up to the filter beside
+    // it.
     Label9->resize(Twips::toPixels(1455 - 240), Label9->height());
     Label5 = label(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
     Label5->setFont(counterFont);
@@ -205,9 +208,7 @@ void Form1::createControls() {
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setFont(counterFont);
 
-    Label33 = label(Frame1, "Label33",
-                    QStringLiteral("Enter the files' entension you would like to rename"), 240, 240,
-                    1935, 495);
+    Label33 = label(Frame1, "Label33", Texts::ExtensionModeInstruction, 240, 240, 1935, 495);
     Label33->setWordWrap(true);
     Label6 = label(Frame1, "Label6", QStringLiteral("From Extension"), 120, 840, 1215, 255);
     Text1 = textBox(Frame1, "Text1", QStringLiteral("*"), Label6, 1440, 840, 735, 285);
@@ -228,10 +229,7 @@ void Form1::createControls() {
         Frame7->setPalette(p);
     }
     Frame7->setAutoFillBackground(true);
-    Label31 = label(
-        Frame7, "Label31",
-        QStringLiteral("This support rename any part of the filename including file extension"),
-        120, 240, 2055, 615);
+    Label31 = label(Frame7, "Label31", Texts::KeywordModeInstruction, 120, 240, 2055, 615);
     Label31->setWordWrap(true);
     Label38 = label(Frame7, "Label38", QStringLiteral("From"), 240, 960, 615, 255);
     Text5 = textBox(Frame7, "Text5", QString(), Label38, 840, 960, 1335, 285);
@@ -293,7 +291,7 @@ void Form1::createControls() {
     settingok->setDefault(true);
     Label26 = label(Frame5, "Label26", QStringLiteral("Setting Saved."), 720, 2880, 1050, 195);
     Label26->setAlignment(Qt::AlignCenter);
-    // It shows "Setting Saved...", "Default setting loaded..." or "Error during saving...".
+    // It shows the Setting page's feedback texts, the longest "Default setting loaded...".
     widenAroundCentre(Label26);
     Label26->setVisible(false);
 

@@ -3,6 +3,7 @@
 #include "platform/FileName.h"
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
+#include "window/Texts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,17 +20,15 @@ bool Form1::Form1_Load() {
         if (window)
             window->Form1_SecondStart();
     });
-    File1->setPattern(QStringLiteral("*.") + Text1->text());
-    // The batches work in the tree's folder: the list must never hold the files of a folder
-    // that the tree could not open.
+    File1->setPattern(Texts::extensionFilter(Text1->text()));
+    // Every operation works in the folder the list read, and the window shows the tree's
+    // folder: the list must never hold the files of a folder that the tree could not open.
     if (!Dir1->setPath(File1->Path()))
         File1->setPath(Dir1->Path());
     Label3->setText(QString::number(File1->ListCount()));
     Label2->setText(FileNames::shown(Dir1->Path()));
-    Label5->setText(QStringLiteral("*.") + Text1->text());
-    status->setText(Conversions::shownCount(Label3->text()) > 0
-                        ? QStringLiteral("Status: Ready")
-                        : QStringLiteral("Status: Not ready"));
+    Label5->setText(Texts::extensionFilter(Text1->text()));
+    status->setText(Conversions::shownCount(Label3->text()) > 0 ? Texts::Ready : Texts::NotReady);
     File1->setVisible(true);
     return true;
 }

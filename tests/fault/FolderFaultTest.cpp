@@ -7,6 +7,7 @@
 #include "support/TrashSupport.h"
 
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ void fillWork(TempFolder& parent) {
 
 QString workPath(const TempFolder& parent) {
     return parent.path() + QStringLiteral("/work");
+}
+
+// Another program moves the shown folder "work" to "moved" and puts a link to "other" at its
+// path.
+bool moveAwayAndLinkOtherAtItsPath(const TempFolder& parent) {
+    const QByteArray work = parent.pathBytes() + "/work";
+    return ::rename(work.constData(), (parent.pathBytes() + "/moved").constData()) == 0 &&
+           symlink("other", work.constData()) == 0;
 }
 
 // After the folder has gone: every page refuses with its fixed texts and touches nothing.
@@ -68,10 +77,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
         test::prepareBatch(f, batch);
         ASSERT_EQ(f->File1->ListCount(), 2) << test::batchName(batch);
 
-        ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
-                           (parent.pathBytes() + "/moved").constData()),
-                  0);
-        ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
+        ASSERT_TRUE(moveAwayAndLinkOtherAtItsPath(parent)) << strerror(errno);
         Snapshot expected = test::treeOf(parent);
         for (const QByteArray name : {"f1.txt", "f2.txt"}) {
             const QByteArray content = expected.at("moved/" + name);
@@ -94,8 +100,11 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
     }
 }
 
-TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolder) {
-    for (const bool rename : {true, false}) {
+// The Single page's rename and delete, and the file list's double-click that opens a file.
+TEST(ShownFolder, MovedAwayAndItsPathTakenOverOneFileIsActedOnInTheListedFolder) {
+    enum class Act { Rename, Delete, Open };
+    for (const Act act : {Act::Rename, Act::Delete, Act::Open}) {
+        const char* what = act == Act::Rename ? "rename" : act == Act::Delete ? "delete" : "open";
         TempFolder parent;
         fillWork(parent);
         parent.folder("other");
@@ -105,26 +114,35 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolde
         f->TabStrip1->setCurrentIndex(1);
         f->onefile_ext_text->setText(QStringLiteral("txt"));
         ASSERT_EQ(f->File1->ListCount(), 2);
+        ASSERT_EQ(f->File1->List(0), "f1.txt");
+        f->File1->setCurrentIndex(f->File1->model()->index(0, 0));
         f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
         f->OneRenameTo->setText(QStringLiteral("g1.txt"));
 
-        ASSERT_EQ(::rename((parent.pathBytes() + "/work").constData(),
-                           (parent.pathBytes() + "/moved").constData()),
-                  0);
-        ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
+        ASSERT_TRUE(moveAwayAndLinkOtherAtItsPath(parent)) << strerror(errno);
         Snapshot expected = test::treeOf(parent);
-        if (rename)
+        if (act == Act::Rename)
             expected["moved/g1.txt"] = expected.at("moved/f1.txt");
-        expected.erase("moved/f1.txt");
+        if (act != Act::Open)
+            expected.erase("moved/f1.txt");
 
         f.confirmation.answer = true;
-        (rename ? f->singlefileok : f->Command6)->click();
-        EXPECT_EQ(f->status->text(),
-                  rename ? "Status: Rename completed" : "Status: Delete completed");
-        EXPECT_EQ(test::treeOf(parent), expected) << (rename ? "rename" : "delete");
-        if (!rename) {
+        if (act == Act::Open)
+            f->File1_DblClick();
+        else
+            (act == Act::Rename ? f->singlefileok : f->Command6)->click();
+        EXPECT_EQ(test::treeOf(parent), expected) << what;
+        if (act == Act::Rename) {
+            EXPECT_EQ(f->status->text(), "Status: Rename completed");
+        }
+        if (act == Act::Delete) {
+            EXPECT_EQ(f->status->text(), "Status: Delete completed");
             EXPECT_EQ(test::recordedPath(f.trashInfo() + "f1.txt.trashinfo"),
                       parent.pathBytes() + "/moved/f1.txt");
+        }
+        if (act == Act::Open) {
+            ASSERT_EQ(f.shell.opened.size(), 1u);
+            EXPECT_EQ(FileNames::toBytes(f.shell.opened[0]), parent.pathBytes() + "/moved/f1.txt");
         }
     }
 }
@@ -273,8 +291,7 @@ TEST(FolderName, NotValidUtf8StartFolderIsListed) {
     const test::RawCleanup cleanup(parent);
     parent.folder("caf\xe9");
     parent.file("caf\xe9/f1.txt", "one");
-    FormFixture f(parent.path());
-    ASSERT_EQ(chdir((parent.pathBytes() + "/caf\xe9").constData()), 0);
+    FormFixture f(parent.pathBytes() + "/caf\xe9");
     ASSERT_TRUE(f.load());
     EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), parent.pathBytes() + "/caf\xe9");
     EXPECT_EQ(f->File1->ListCount(), 1);

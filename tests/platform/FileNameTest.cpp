@@ -1,5 +1,4 @@
 #include "platform/FileName.h"
-#include "window/Form1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -161,22 +160,24 @@ bool FailingSettingsStore::SaveSetting(const QString& app, const QString& sectio
     return real_.SaveSetting(app, section, key, value);
 }
 
-FormFixture::FormFixture(const QString& startFolder)
-    : previousFolder_(QDir::currentPath()) {
+FormFixture::FormFixture(const QByteArray& startFolder)
+    : startFolder_(startFolder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
-    QDir::setCurrent(startFolder);
 }
+
+FormFixture::FormFixture(const QString& startFolder)
+    : FormFixture(QFile::encodeName(startFolder)) {}
 
 FormFixture::~FormFixture() {
     form_.reset();
-    QDir::setCurrent(previousFolder_);
 }
 
 bool FormFixture::load() {
     form_ =
         std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
-                                         notificationArea, *instanceLockService, volumes, *trash});
+                                         notificationArea, *instanceLockService, volumes, *trash},
+                                startFolder_);
     return form_->Form1_Load();
 }
 

@@ -138,6 +138,8 @@ private:
 // recording stand-ins for shell, message box and notification area.
 class FormFixture {
 public:
+    // `startFolder` by its bytes, so that a folder name that is not UTF-8 can be given.
+    explicit FormFixture(const QByteArray& startFolder);
     explicit FormFixture(const QString& startFolder);
     ~FormFixture();
 
@@ -174,7 +176,7 @@ public:
     QByteArray trashInfo() const { return trashPath() + "/info/"; }
 
 private:
-    QString previousFolder_;
+    QByteArray startFolder_;
     QTemporaryDir config_;
     std::unique_ptr<Form1> form_;
 };

@@ -4,6 +4,9 @@
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 xv_init
+# Started in a folder whose name is not UTF-8: the program must work in that very folder.
+XV_FIXTURE=$XV_TMP/caf$'\xe9'
+mkdir "$XV_FIXTURE"
 for name in a.txt b.TXT notes.txt.txt keep.doc README; do
     echo "$name" >"$XV_FIXTURE/$name"
 done

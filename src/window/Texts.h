@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+// The texts the window writes while it runs, each written once, exactly as shown. QStrings of
+// literal data, as the settings keys are: the controls take QString, and a QStringView of one
+// stays valid for the life of the program. Captions that never change stay with their controls
+// in createControls, but for the two instructions below that read oddly.
+//
+// A few read oddly on purpose: they are the program's texts as its users have always seen them,
+// and the tests pin them. Do not mend them.
+namespace Texts {
+
+// The status line. Every text begins with "Status: ".
+inline const QString Ready = QStringLiteral("Status: Ready");
+inline const QString NotReady = QStringLiteral("Status: Not ready");
+// Deliberately "Not Ready" with a capital R: what the Single page shows when it is chosen,
+// unlike the "Not ready" of the Massive page and start-up.
+inline const QString SinglePageNotReady = QStringLiteral("Status: Not Ready");
+inline const QString NoFilesFound = QStringLiteral("Status: cannot find any files");
+inline const QString EveryFileRenameRefused = QStringLiteral("Status: not support *.* rename");
+inline const QString EveryFileDeleteRefused = QStringLiteral("Status: not support *.* delete");
+// Followed by the name of the file that failed.
+inline const QString ErrorPrefix = QStringLiteral("Status: ERROR - ");
+inline const QString NoSourceFile = QStringLiteral("Status: no source file specified");
+inline const QString NoRenameTarget = QStringLiteral("Status: assign rename target first");
+inline const QString SameFromAndTo = QStringLiteral("Status: To and From cannot be the same");
+inline const QString RenameCompleted = QStringLiteral("Status: Rename completed");
+inline const QString DeleteCompleted = QStringLiteral("Status: Delete completed");
+inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
+
+inline QString failedOn(const QString& shownName) {
+    return ErrorPrefix + shownName;
+}
+
+inline QString doesNotExist(const QString& shownName) {
+    return QStringLiteral("Status: ") + shownName + QStringLiteral(" does not exist");
+}
+
+// The caption of Label9 in the "Details" frame: what the filter beside it selects by.
+inline const QString FilesCaption = QStringLiteral("Files");
+inline const QString KeywordCaption = QStringLiteral("Keyword");
+
+// Deliberately "entension": the extension mode's instruction (Label33) as users know it.
+inline const QString ExtensionModeInstruction =
+    QStringLiteral("Enter the files' entension you would like to rename");
+// Deliberately ungrammatical too: the keyword mode's instruction (Label31).
+inline const QString KeywordModeInstruction =
+    QStringLiteral("This support rename any part of the filename including file extension");
+
+// The Setting page's feedback (Label26).
+inline const QString SettingSaved = QStringLiteral("Setting Saved...");
+inline const QString SettingSaveFailed = QStringLiteral("Error during saving...");
+inline const QString DefaultSettingLoaded = QStringLiteral("Default setting loaded...");
+
+// The path label when a drive has no readable medium, followed by the drive's text.
+inline const QString NoMediaPrefix = QStringLiteral(" ERROR: No media in drive ");
+
+// The confirmation box before a delete.
+inline const QString ConfirmationTitle = QStringLiteral("Confirmation");
+inline const QString DeleteFileQuestion = QStringLiteral("Are you sure to delete this file?");
+
+inline QString deleteBatchQuestion(const QString& extension) {
+    return QStringLiteral("Are you sure to delete all *.") + extension +
+           QStringLiteral(" in this directory?");
+}
+
+// The file list's pattern for an extension, as the Massive page's extension mode and the
+// Single page set it and Label5 shows it.
+inline QString extensionFilter(const QString& extension) {
+    return QStringLiteral("*.") + extension;
+}
+
+} // namespace Texts
