@@ -58,9 +58,7 @@ protected:
         runBatch(fileList, *fileList.folder(), operation, report);
     }
     BatchOperation extension(const QString& from, const QString& to) {
-        return renameOperation(
-            [=](const QString& item) { return RenameRules::extensionRule(item, from, to); },
-            record);
+        return renameOperation(RenameRules::ExtensionRule(from, to), record);
     }
     BatchOperation toTrash() { return deleteOperation(trash, record); }
     // The record as "old name -> new name" or "name" lines, in record order.
@@ -220,10 +218,7 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         RecordingReport hereReport;
         runBatch(hereList, *hereList.folder(),
                  renameOperation(
-                     [&](const QString& item) {
-                         return RenameRules::keywordRule(item, QStringLiteral("x"),
-                                                         QString::fromUtf8(replacement));
-                     },
+                     RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement)),
                      record),
                  hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;

@@ -1,7 +1,8 @@
 // The shown folder goes away, becomes unreadable, or its volume disappears while the window
 // shows it; and folders whose names are not valid UTF-8.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
+#include "support/FaultyFileSystem.h"
 
 #include "platform/FileName.h"
 #include "support/TrashSupport.h"
@@ -31,7 +32,7 @@ QString workPath(const TempFolder& parent) {
 
 // After the folder has gone: every page refuses with its fixed texts and touches nothing.
 void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
     f->TabStrip1->setCurrentIndex(0);
     f->Label41_Click();
     f->Text1->setText(QStringLiteral("tx"));
@@ -51,7 +52,7 @@ void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
     EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
     f->Command6->click();
     EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
 }
 
 // Another program moves the shown folder away and puts a link to a different folder at its
@@ -72,7 +73,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
                            (parent.pathBytes() + "/moved").constData()),
                   0);
         ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         for (const QByteArray name : {"f1.txt", "f2.txt"}) {
             const QByteArray content = expected.at("moved/" + name);
             expected.erase("moved/" + name);
@@ -84,7 +85,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
         test::clickBatch(f, batch);
 
         EXPECT_EQ(f->status->text(), "Status: Completed") << test::batchName(batch);
-        EXPECT_EQ(test::treeOf(parent), expected) << test::batchName(batch);
+        EXPECT_EQ(parent.tree(), expected) << test::batchName(batch);
         if (batch == Batch::Delete) {
             // The Trash records where the files really were.
             for (const QByteArray name : {"f1.txt", "f2.txt"})
@@ -112,7 +113,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolde
                            (parent.pathBytes() + "/moved").constData()),
                   0);
         ASSERT_EQ(symlink("other", (parent.pathBytes() + "/work").constData()), 0);
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         if (rename)
             expected["moved/g1.txt"] = expected.at("moved/f1.txt");
         expected.erase("moved/f1.txt");
@@ -121,7 +122,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheSinglePageWorksOnTheListedFolde
         (rename ? f->singlefileok : f->Command6)->click();
         EXPECT_EQ(f->status->text(),
                   rename ? "Status: Rename completed" : "Status: Delete completed");
-        EXPECT_EQ(test::treeOf(parent), expected) << (rename ? "rename" : "delete");
+        EXPECT_EQ(parent.tree(), expected) << (rename ? "rename" : "delete");
         if (!rename) {
             EXPECT_EQ(test::recordedPath(f.trashInfo() + "f1.txt.trashinfo"),
                       parent.pathBytes() + "/moved/f1.txt");
@@ -169,13 +170,13 @@ TEST(ShownFolder, MadeUnreadableWhileShown) {
     f.start();
     test::prepareBatch(f, Batch::Extension);
     ASSERT_EQ(f->File1->ListCount(), 2);
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
 
     lockFolder(faulty, EACCES);
     test::clickBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
     EXPECT_EQ(f->Label3->text(), "0");
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
     expectEveryPageRefuses(f, parent);
 }
 
@@ -188,12 +189,12 @@ TEST(ShownFolder, UnreadableFolderCannotBeOpened) {
     lockFolder(faulty, EACCES);
     f.fileSystem = &faulty;
     f.start();
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
     EXPECT_FALSE(f->Dir1->setPath(workPath(parent)));
     EXPECT_EQ(f->Dir1->Path(), parent.path());
     EXPECT_EQ(f->Label2->text(), parent.path());
     EXPECT_EQ(f->File1->Path(), parent.path());
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
 }
 
 TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
@@ -216,7 +217,7 @@ TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
         ASSERT_EQ(::rename((parent.pathBytes() + "/usb/" + name).constData(),
                            (parent.pathBytes() + "/stick/" + name).constData()),
                   0);
-    const Snapshot unplugged = test::treeOf(parent);
+    const Snapshot unplugged = parent.tree();
 
     test::clickBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
@@ -227,7 +228,7 @@ TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
     ASSERT_TRUE(f->Drive1->setDrive(usb));
     EXPECT_EQ(f->Label2->text(), " ERROR: No media in drive " + usb + QStringLiteral(" [USB]"));
     EXPECT_EQ(f->Drive1->Drive(), "/");
-    EXPECT_EQ(test::treeOf(parent), unplugged);
+    EXPECT_EQ(parent.tree(), unplugged);
 }
 
 // A folder whose name is not valid UTF-8, or begins with a byte-order mark, is worked on under
@@ -247,7 +248,6 @@ TEST(FolderName, OpenedAndWorkedOnByItsBytes) {
     };
     for (const Case& c : cases) {
         TempFolder parent;
-        const test::RawCleanup cleanup(parent);
         parent.folder(c.name);
         parent.file(c.name + "/f1.txt", "one");
         parent.folder(c.lookalike); // must stay untouched
@@ -260,17 +260,16 @@ TEST(FolderName, OpenedAndWorkedOnByItsBytes) {
         EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), real) << c.what;
         test::prepareBatch(f, Batch::Delete);
         ASSERT_EQ(f->File1->ListCount(), 1) << c.what;
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         expected.erase(c.name + "/f1.txt");
         test::clickBatch(f, Batch::Delete);
         EXPECT_EQ(f->status->text(), "Status: Completed") << c.what;
-        EXPECT_EQ(test::treeOf(parent), expected) << c.what;
+        EXPECT_EQ(parent.tree(), expected) << c.what;
     }
 }
 
 TEST(FolderName, NotValidUtf8StartFolderIsListed) {
     TempFolder parent;
-    const test::RawCleanup cleanup(parent);
     parent.folder("caf\xe9");
     parent.file("caf\xe9/f1.txt", "one");
     FormFixture f(parent.path());
@@ -297,12 +296,10 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     };
     f.fileSystem = &faulty;
     ASSERT_TRUE(f.load());
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
 
-    test::prepareBatch(f, Batch::Extension);
-    test::clickBatch(f, Batch::Extension);
-    test::prepareBatch(f, Batch::Delete);
-    test::clickBatch(f, Batch::Delete);
+    test::typeAndRunBatch(f, Batch::Extension);
+    test::typeAndRunBatch(f, Batch::Delete);
     f->TabStrip1->setCurrentIndex(1);
     f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
     f->OneRenameTo->setText(QStringLiteral("g1.txt"));
@@ -312,7 +309,7 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     const QByteArray inside = parent.pathBytes() + "/work/";
     for (const QByteArray& path : touched)
         EXPECT_TRUE(path.startsWith(inside)) << path.constData();
-    const Snapshot after = test::treeOf(parent);
+    const Snapshot after = parent.tree();
     for (const auto& [name, content] : before) {
         if (!name.startsWith("work/")) {
             EXPECT_EQ(after.count(name) ? after.at(name) : "<gone>", content) << name.constData();
