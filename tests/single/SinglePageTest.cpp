@@ -40,9 +40,6 @@ struct Workspace {
     // Every entry of the parent and of everything below it, hidden ones too.
     test::Snapshot snapshot() const { return parent.tree(); }
 };
-}
-}
-;
 
 TEST(SingleRename, ChecksRunInOrderEachWithItsText) {
     struct Case {
