@@ -5,6 +5,7 @@
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
+#include "window/Texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,7 +101,7 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
             }
         }
         if (error != 0) {
-            report.status({u"Status: ERROR - ", item});
+            report.status({Texts::ErrorPrefix, item});
             if (!operation.goesOnAfterFailure)
                 return false;
             if (failed.isNull())
@@ -138,7 +139,7 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
     }
     if (reachedTheEnd) {
         report.status(failed.isNull() ? StatusText{operation.completed}
-                                      : StatusText{u"Status: ERROR - ", failed});
+                                      : StatusText{Texts::ErrorPrefix, failed});
         report.progress(100);
     }
     report.finished();
@@ -174,7 +175,7 @@ int checkRenamable(HeldFolder& folder, const QByteArray& item) {
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
                                UndoRecord& record) {
     BatchOperation operation{u"Status: Renaming ",
-                             u"Status: Renamed to ",
+                             Texts::RenamedToPrefix,
                              {},
                              std::move(newNameOf),
                              [&record](HeldFolder& folder, const QByteArray& item,
@@ -221,7 +222,7 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     BatchOperation operation;
     operation.before = u"Status: Undoing ";
     if (renames) {
-        operation.afterHead = u"Status: Renamed to ";
+        operation.afterHead = Texts::RenamedToPrefix;
         operation.check = checkRenamable;
         operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
                              qsizetype) { return folder.renameChecked(item, oldName); };

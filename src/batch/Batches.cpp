@@ -5,52 +5,24 @@
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/RepaintTicker.h"
 #include "settings/Conversions.h"
 #include "window/Texts.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <stop_token>
-#include <thread>
+#include <optional>
 
 namespace {
-
-// Says every 50 ms that the window is due a repaint. A batch asks three times per file; after
-// each file operation the processor's caches have forgotten the clock's code and data, and
-// reading even the coarse clock there costs a few per cent of the whole batch. A flag in memory
-// the batch touches anyway costs nothing.
-class RepaintTicker {
-public:
-    RepaintTicker()
-        : thread_([this](std::stop_token stop) {
-            std::mutex mutex;
-            std::unique_lock lock(mutex);
-            while (!wake_.wait_for(lock, stop, std::chrono::milliseconds(50),
-                                   [&stop] { return stop.stop_requested(); }))
-                due_.store(true, std::memory_order_relaxed);
-        }) {}
-
-    // True when a tick has come since it last answered true.
-    bool due() {
-        return due_.load(std::memory_order_relaxed) &&
-               due_.exchange(false, std::memory_order_relaxed);
-    }
-
-private:
-    std::atomic<bool> due_ = false;
-    std::condition_variable_any wake_;
-    // Last: started once the flag exists, stopped and joined before it goes.
-    std::jthread thread_;
-};
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
 // end, so that painting never costs per file.
 class WindowReport : public BatchReport {
 public:
     explicit WindowReport(Form1& form)
-        : form_(form) {}
+        : form_(form)
+        , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
+        if (!form.services().repaintTicker)
+            ticks_.emplace(ownTicker_);
+    }
 
     void status(const StatusText& text) override {
         // The name stays valid until the next report: only the view is kept.
@@ -78,7 +50,10 @@ private:
     }
 
     Form1& form_;
-    RepaintTicker ticker_;
+    RepaintTicker ownTicker_;
+    RepaintTicker& ticker_;
+    // Ticks ownTicker_ while the report lives; declared after it, so it stops first.
+    std::optional<PeriodicTicks> ticks_;
     StatusText status_;
     float progress_ = 0;
 };

@@ -141,12 +141,4 @@ QString KeywordRule::operator()(const QString& name) const {
     return renamed;
 }
 
-QString extensionRule(const QString& name, const QString& from, const QString& to) {
-    return ExtensionRule(from, to)(name);
-}
-
-QString keywordRule(const QString& name, const QString& keyword, const QString& replacement) {
-    return KeywordRule(keyword, replacement)(name);
-}
-
 } // namespace RenameRules

@@ -12,20 +12,12 @@
 // name keeps its exact bytes.
 namespace RenameRules {
 
-// Extension mode. With `from` not empty: a name ending in "." + from gets that ending replaced
-// by "." + to, or removed with its dot when `to` is empty; any other name stays as it is. When
-// `from` holds '*' or '?', "." + from is a wildcard pattern (as in the file lists) and the
-// ending is the shortest one, from a dot to the end of the name, that it matches. With `from`
-// empty: the name followed by "." + to (unchanged when `to` is empty too).
-QString extensionRule(const QString& name, const QString& from, const QString& to);
-
-// Keyword mode: every occurrence of `keyword`, found from the first character to the last,
-// is replaced by `replacement` as typed. Matches never overlap and inserted text is never
-// searched again. Wildcard characters in the keyword are literal. An empty keyword changes
-// nothing.
-QString keywordRule(const QString& name, const QString& keyword, const QString& replacement);
-
-// extensionRule() for one `from` and `to`, prepared once for a whole batch.
+// Extension mode, prepared once for a whole batch. With `from` not empty: a name ending in
+// "." + from gets that ending replaced by "." + to, or removed with its dot when `to` is empty;
+// any other name stays as it is. When `from` holds '*' or '?', "." + from is a wildcard pattern
+// (as in the file lists) and the ending is the shortest one, from a dot to the end of the name,
+// that it matches. With `from` empty: the name followed by "." + to (unchanged when `to` is
+// empty too).
 class ExtensionRule {
 public:
     ExtensionRule(const QString& from, const QString& to);
@@ -38,7 +30,10 @@ private:
     QString newEnding_;     // "." + to, or nothing when `to` is empty
 };
 
-// keywordRule() for one keyword and replacement, prepared once for a whole batch.
+// Keyword mode, prepared once for a whole batch: every occurrence of `keyword`, found from the
+// first character to the last, is replaced by `replacement` as typed. Matches never overlap and
+// inserted text is never searched again. Wildcard characters in the keyword are literal. An
+// empty keyword changes nothing.
 class KeywordRule {
 public:
     KeywordRule(const QString& keyword, const QString& replacement);

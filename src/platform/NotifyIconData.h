@@ -20,7 +20,6 @@ struct NotifyIconData {
     std::uint32_t hIcon = 0;
     std::array<char, TipLength> szTip{};
 
-    bool isZero() const { return *this == NotifyIconData{}; }
     // The tip as shown: the text up to its first NUL.
     QString tipText() const;
 

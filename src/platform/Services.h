@@ -10,6 +10,7 @@ class Trash;
 class QMenu;
 class QAction;
 class QWidget;
+class RepaintTicker;
 struct NotifyIconData;
 
 // The desktop's settings store: text values found by application, section and key.
@@ -96,4 +97,7 @@ struct Services {
     InstanceLock& instanceLock;
     Volumes& volumes;
     Trash& trash;
+    // When a long operation repaints the window; none: every 50 ms, ticked from a thread of
+    // the operation's own.
+    RepaintTicker* repaintTicker = nullptr;
 };

@@ -90,10 +90,6 @@ bool WildcardPattern::matchesKey(std::u32string_view name) const {
     return false;
 }
 
-bool matchesWildcard(QStringView name, QStringView pattern) {
-    return WildcardPattern(pattern).matches(name);
-}
-
 std::u32string wildcardKey(QStringView pattern) {
     std::u32string key;
     key.reserve(size_t(pattern.size()));

@@ -33,9 +33,6 @@ private:
     std::vector<Alternative> alternatives_;
 };
 
-// Case-insensitive wildcard match of one name against one pattern text (which may hold ';').
-bool matchesWildcard(QStringView name, QStringView pattern);
-
 // The key of one pattern (without ';' alternatives): every '*' and '?' stays as it is, a
 // wildcard, and every text between them is keyed on its own.
 std::u32string wildcardKey(QStringView pattern);

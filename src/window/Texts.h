@@ -28,6 +28,8 @@ inline const QString SameFromAndTo = QStringLiteral("Status: To and From cannot 
 inline const QString RenameCompleted = QStringLiteral("Status: Rename completed");
 inline const QString DeleteCompleted = QStringLiteral("Status: Delete completed");
 inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
+// Followed by the new name, after each file a rename batch or its undo has renamed.
+inline const QString RenamedToPrefix = QStringLiteral("Status: Renamed to ");
 
 inline QString failedOn(const QString& shownName) {
     return ErrorPrefix + shownName;

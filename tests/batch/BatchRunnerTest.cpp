@@ -72,9 +72,7 @@ protected:
                 [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
     }
     BatchOperation extension(const QString& from, const QString& to) {
-        return renameOperation(
-            [=](const QString& item) { return RenameRules::extensionRule(item, from, to); },
-            record);
+        return renameOperation(RenameRules::ExtensionRule(from, to), record);
     }
     BatchOperation toTrash() { return deleteOperation(trash, record); }
     // The record as "old name -> new name" or "name" lines, in record order.
@@ -245,10 +243,7 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         RecordingReport hereReport;
         runBatch(itemsOf(onlyX), *held,
                  renameOperation(
-                     [&](const QString& item) {
-                         return RenameRules::keywordRule(item, QStringLiteral("x"),
-                                                         QString::fromUtf8(replacement));
-                     },
+                     RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement)),
                      record),
                  hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;

@@ -1,8 +1,8 @@
 // Delete on the Massive and the Single page moves the files into the desktop's Trash, on the
 // volume they are on, and never deletes anything for good.
 
-#include "fault/FaultSupport.h"
 #include "platform/FileName.h"
+#include "support/BatchSupport.h"
 #include "support/TrashSupport.h"
 
 #include <algorithm>
@@ -127,8 +127,7 @@ void deleteEveryTxt(FormFixture& f, bool single) {
         for (const char* name : {"f1.txt", "f2.txt"})
             deleteOnSinglePage(f, name);
     } else {
-        test::prepareBatch(f, Batch::Delete);
-        test::clickBatch(f, Batch::Delete);
+        test::typeAndRunBatch(f, Batch::Delete);
     }
 }
 

@@ -17,15 +17,6 @@ namespace {
 
 using test::TempFolder;
 
-// QTemporaryDir cannot remove names that are not UTF-8: this takes every file away first.
-struct EmptiedAtTheEnd {
-    const TempFolder& folder;
-    ~EmptiedAtTheEnd() {
-        for (const QByteArray& name : folder.names())
-            unlink((folder.pathBytes() + '/' + name).constData());
-    }
-};
-
 std::vector<QByteArray> listed(const FileList& list) {
     std::vector<QByteArray> out;
     for (qsizetype i = 0; i < list.ListCount(); ++i) {
@@ -42,7 +33,6 @@ TEST(Listing, NaturalOrderWithoutRegardToCase) {
         folder.file(n);
     folder.folder("sub.txt");
     folder.file(".hidden.txt");
-    const EmptiedAtTheEnd emptied{folder};
     PosixFileSystem fs;
     FileList list(fs);
     list.setPattern(QStringLiteral("*.TXT"));

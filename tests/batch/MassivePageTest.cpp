@@ -2,20 +2,20 @@
 // guards, the confirmation and the batches as a person meets them.
 
 #include "platform/FileName.h"
+#include "platform/RepaintTicker.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using test::FormFixture;
+using test::Snapshot;
 using test::TempFolder;
-using Snapshot = std::map<QByteArray, QByteArray>;
 
 // The window started in `folder`, on the "&Massive" page in extension mode.
 void showExtensionMode(FormFixture& f) {
@@ -33,49 +33,79 @@ void showKeywordMode(FormFixture& f) {
     ASSERT_TRUE(f->Frame7->isVisible());
 }
 
-std::vector<QString> listOf(FormFixture& f) {
-    std::vector<QString> out;
-    for (qsizetype i = 0; i < f->File1->ListCount(); ++i)
-        out.push_back(f->File1->List(i));
-    return out;
-}
-
-struct FilterCase {
-    const char* text;
-    const char* filter;
-    const char* count;
-    const char* status;
-};
-
-TEST(ExtensionMode, FilterCountAndReadinessFollowText1) {
+// The page's filter, count and readiness follow the mode's From box: as it is typed into, and
+// as it is found when the page is shown again.
+TEST(MassivePage, FilterCountAndReadinessFollowTheTextTypedOrFoundOnArrival) {
     TempFolder folder;
-    for (const char* n : {"a.txt", "b.TXT", "c.doc", "README", "Makefile", "x.tx"})
+    for (const char* n : {"a.txt", "b.TXT", "c.doc", "README", "Makefile", "x.tx",
+                          "Temp-plan-TEMP.doc", "temp.txt", "notes.txt", "a*b.txt", "key.bin"})
         folder.file(n);
     folder.folder("folder.txt");
+    struct Case {
+        bool extensionMode;
+        const char* text;
+        const char* filter;
+        const char* count;
+        const char* status;
+    };
+    const Case cases[] = {
+        {true, "*", "*.*", "11", "Status: Not ready"},
+        {true, "", "*.", "2", "Status: Ready"},
+        {true, "txt", "*.txt", "5", "Status: Ready"},
+        {true, "?xt", "*.?xt", "5", "Status: Ready"},
+        {true, "pdf", "*.pdf", "0", "Status: Not ready"},
+        // Every file, or every file with an extension, however it is spelt: nothing to run a
+        // batch on.
+        {true, "**", "*.**", "9", "Status: Not ready"},
+        {true, "?*", "*.?*", "9", "Status: Not ready"},
+        {true, "txt;*", "*.txt;*", "11", "Status: Not ready"},
+        {true, "*;", "*.*;", "11", "Status: Not ready"},
+        {false, "TEMP", "*TEMP*", "2", "Status: Ready"},
+        {false, "", "**", "11", "Status: Not ready"},
+        {false, "*", "***", "11", "Status: Not ready"},
+        {false, "zzz", "*zzz*", "0", "Status: Not ready"},
+        {false, ".TXT", "*.TXT*", "5", "Status: Ready"},
+        {false, "key", "*key*", "1", "Status: Ready"},
+        {false, " ", "* *", "0", "Status: Not ready"},
+    };
     FormFixture f(folder.path());
-    showExtensionMode(f);
-    for (const FilterCase& c : {FilterCase{"*", "*.*", "6", "Status: Not ready"},
-                                FilterCase{"", "*.", "2", "Status: Ready"},
-                                FilterCase{"txt", "*.txt", "2", "Status: Ready"},
-                                FilterCase{"?xt", "*.?xt", "2", "Status: Ready"},
-                                FilterCase{"pdf", "*.pdf", "0", "Status: Not ready"},
-                                // Every file, or every file with an extension, however it
-                                // is spelt: nothing to run a batch on.
-                                FilterCase{"**", "*.**", "4", "Status: Not ready"},
-                                FilterCase{"?*", "*.?*", "4", "Status: Not ready"},
-                                FilterCase{"txt;*", "*.txt;*", "6", "Status: Not ready"},
-                                FilterCase{"*;", "*.*;", "6", "Status: Not ready"}}) {
+    f.start();
+    test::chooseTab(f.form(), test::MassiveTab);
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.extensionMode ? "extension" : "keyword") + " mode, \"" + c.text + '"';
+        // Frame7 holds keyword mode's boxes.
+        if (c.extensionMode == f->Frame7->isVisible())
+            c.extensionMode ? f->Label41_Click() : f->Label40_Click();
+        TextBox* from = c.extensionMode ? f->Text1 : f->Text5;
+        const auto expectShown = [&](const char* when) {
+            EXPECT_EQ(f->Label9->text(), c.extensionMode ? "Files" : "Keyword") << what << when;
+            EXPECT_EQ(f->Label5->text(), c.extensionMode ? c.filter : c.text) << what << when;
+            EXPECT_EQ(f->File1->Pattern(), c.filter) << what << when;
+            EXPECT_EQ(f->Label3->text(), c.count) << what << when;
+            EXPECT_EQ(QString::number(f->File1->ListCount()), c.count) << what << when;
+            EXPECT_EQ(f->status->text(), c.status) << what << when;
+            EXPECT_EQ(f->ProgressBar->Value(), 0) << what << when;
+        };
+
         f->ProgressBar->setValue(40);
-        f->Text1->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(f->Label5->text(), c.filter) << c.text;
-        EXPECT_EQ(f->File1->Pattern(), c.filter) << c.text;
-        EXPECT_EQ(f->Label3->text(), c.count) << c.text;
-        EXPECT_EQ(QString::number(f->File1->ListCount()), c.count) << c.text;
-        EXPECT_EQ(f->status->text(), c.status) << c.text;
-        EXPECT_EQ(f->ProgressBar->Value(), 0) << c.text;
+        f->Label3->setText(QStringLiteral("stale"));
+        from->clear();
+        from->setText(QString::fromUtf8(c.text));
+        expectShown(", typed");
+
+        test::chooseTab(f.form(), test::SingleTab);
+        f->ProgressBar->setValue(100);
+        f->Label3->setText(QStringLiteral("stale"));
+        f->Label23->setText(QStringLiteral("stale"));
+        test::chooseTab(f.form(), test::MassiveTab);
+        expectShown(", on arrival");
+        EXPECT_EQ(f->Label23->text(), c.count) << what;
+        EXPECT_EQ(f->CurrentSelection.text(), "1") << what;
     }
-    f->Text1->setText(QStringLiteral(""));
-    EXPECT_EQ(listOf(f), (std::vector<QString>{"Makefile", "README"}));
+    f->Label41_Click();
+    f->Text1->setText(QString());
+    EXPECT_EQ(test::listOf(*f->File1), (std::vector<QString>{"Makefile", "README"}));
 }
 
 TEST(ExtensionMode, EveryKeystrokeFiltersCountsAndDecides) {
@@ -243,7 +273,7 @@ TEST(ExtensionMode, WildcardFromRenamesTheEndingsItMatches) {
     EXPECT_EQ(f->ProgressBar->Value(), 100);
     // The new names still match "*.JP?": the refreshed list holds them.
     EXPECT_EQ(f->Label3->text(), "2");
-    EXPECT_EQ(listOf(f), (std::vector<QString>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(test::listOf(*f->File1), (std::vector<QString>{"a.jpg", "b.jpg"}));
     EXPECT_EQ(
         folder.snapshot(),
         (Snapshot{{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpeg", "c"}, {"d.jp", "d"}, {"e.txt", "e"}}));
@@ -337,7 +367,7 @@ TEST(ExtensionMode, RenameStopsAtAnExistingNameAndNeverOverwrites) {
     EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
     EXPECT_EQ(f->ProgressBar->Value(), 25);
     EXPECT_EQ(f->Label3->text(), "2");
-    EXPECT_EQ(listOf(f), (std::vector<QString>{"f3.txt", "f4.txt"}));
+    EXPECT_EQ(test::listOf(*f->File1), (std::vector<QString>{"f3.txt", "f4.txt"}));
     EXPECT_EQ(folder.snapshot(), (Snapshot{{"f1.bak", "one"},
                                            {"f2.bak", "two"},
                                            {"f3.bak", "theirs"},
@@ -389,56 +419,41 @@ TEST(ExtensionMode, FourtyThousandFilesAreAllRenamed) {
     EXPECT_EQ(f->File1->List(Count - 1), "n40000.bak");
 }
 
-TEST(ExtensionMode, LongBatchShowsItsProgressWhileItRuns) {
+// However long the files take, the window shows nothing new between two ticks of the repaint
+// clock; at a tick it shows the batch's latest status and progress.
+TEST(ExtensionMode, LongBatchShowsItsProgressAtEachRepaintTick) {
     TempFolder folder;
     for (int i = 1; i <= 8; ++i)
         folder.file("f" + QByteArray::number(i) + ".txt");
     std::vector<QString> seen;
-    std::vector<int> values;
+    std::vector<float> values;
     FormFixture f(folder.path());
-    // Renames that take their time, as on a slow disk.
-    test::FaultyFileSystem slow(f.realFileSystem);
-    slow.before = [&](test::FaultyFileSystem::Call call, int, const QByteArray&) {
+    RepaintTicker ticker;
+    f.repaintTicker = &ticker;
+    test::FaultyFileSystem watched(f.realFileSystem);
+    watched.before = [&](test::FaultyFileSystem::Call call, int number, const QByteArray&) {
         if (call != test::FaultyFileSystem::Rename)
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         seen.push_back(f->status->text());
-        values.push_back(f->ProgressBar->value());
+        values.push_back(f->ProgressBar->Value());
+        // A file is checked while the one before it is renamed: the clock ticks while the
+        // second and the fifth file are renamed.
+        if (number == 3 || number == 6)
+            ticker.tick();
     };
-    f.fileSystem = &slow;
+    f.fileSystem = &watched;
     showExtensionMode(f);
     f->Text1->setText(QStringLiteral("txt"));
     f->Text2->setText(QStringLiteral("bak"));
     f->Command1->click();
     EXPECT_EQ(f->status->text(), "Status: Completed");
-    ASSERT_EQ(seen.size(), 8u);
-    // 60 ms per file: by the last file the window has shown newer texts than "Ready", and
-    // they name the files of this batch.
-    EXPECT_EQ(seen.front(), "Status: Ready");
-    EXPECT_TRUE(seen.back().startsWith("Status: Renam")) << seen.back().toStdString();
-    EXPECT_GT(values.back(), 0);
-}
-
-TEST(KeywordMode, FilterCountAndReadinessFollowText5) {
-    TempFolder folder;
-    for (const char* n : {"Temp-plan-TEMP.doc", "temp.txt", "notes.txt", "a*b.txt"})
-        folder.file(n);
-    FormFixture f(folder.path());
-    showKeywordMode(f);
-    EXPECT_EQ(f->Label9->text(), "Keyword");
-    for (const FilterCase& c : {FilterCase{"TEMP", "*TEMP*", "2", "Status: Ready"},
-                                FilterCase{"", "**", "4", "Status: Not ready"},
-                                FilterCase{"*", "***", "4", "Status: Not ready"},
-                                FilterCase{"zzz", "*zzz*", "0", "Status: Not ready"},
-                                FilterCase{".TXT", "*.TXT*", "3", "Status: Ready"}}) {
-        f->ProgressBar->setValue(40);
-        f->Text5->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(f->Label5->text(), c.text);
-        EXPECT_EQ(f->File1->Pattern(), c.filter) << c.text;
-        EXPECT_EQ(f->Label3->text(), c.count) << c.text;
-        EXPECT_EQ(f->status->text(), c.status) << c.text;
-        EXPECT_EQ(f->ProgressBar->Value(), 0) << c.text;
-    }
+    EXPECT_EQ(f->ProgressBar->Value(), 100);
+    // Each tick shows the text after that file and the progress after the one before it.
+    EXPECT_EQ(seen, (std::vector<QString>{"Status: Ready", "Status: Ready", "Status: Ready",
+                                          "Status: Renamed to f2.bak", "Status: Renamed to f2.bak",
+                                          "Status: Renamed to f2.bak", "Status: Renamed to f5.bak",
+                                          "Status: Renamed to f5.bak"}));
+    EXPECT_EQ(values, (std::vector<float>{0, 0, 0, 0, 0, 0, 37.5, 37.5}));
 }
 
 TEST(KeywordMode, RenameReplacesTheKeywordInEveryListedName) {

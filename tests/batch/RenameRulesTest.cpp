@@ -27,7 +27,7 @@ class ExtensionRule : public testing::TestWithParam<Case> {};
 TEST_P(ExtensionRule, GivesTheNewName) {
     const Case& c = GetParam();
     EXPECT_EQ(
-        FileNames::toBytes(RenameRules::extensionRule(name(c.name), name(c.from), name(c.to))),
+        FileNames::toBytes(RenameRules::ExtensionRule(name(c.from), name(c.to))(name(c.name))),
         QByteArray(c.expected));
 }
 
@@ -68,7 +68,7 @@ class WildcardExtensionRule : public testing::TestWithParam<Case> {};
 TEST_P(WildcardExtensionRule, ReplacesTheShortestMatchingEnding) {
     const Case& c = GetParam();
     EXPECT_EQ(
-        FileNames::toBytes(RenameRules::extensionRule(name(c.name), name(c.from), name(c.to))),
+        FileNames::toBytes(RenameRules::ExtensionRule(name(c.from), name(c.to))(name(c.name))),
         QByteArray(c.expected));
     // The rule a batch prepares once gives the same names.
     const RenameRules::ExtensionRule prepared(name(c.from), name(c.to));
@@ -113,7 +113,7 @@ class KeywordRule : public testing::TestWithParam<Case> {};
 
 TEST_P(KeywordRule, GivesTheNewName) {
     const Case& c = GetParam();
-    EXPECT_EQ(FileNames::toBytes(RenameRules::keywordRule(name(c.name), name(c.from), name(c.to))),
+    EXPECT_EQ(FileNames::toBytes(RenameRules::KeywordRule(name(c.from), name(c.to))(name(c.name))),
               QByteArray(c.expected));
 }
 
@@ -147,7 +147,7 @@ class KeywordRuleAcrossNormalForms : public testing::TestWithParam<Case> {};
 
 TEST_P(KeywordRuleAcrossNormalForms, GivesTheNewName) {
     const Case& c = GetParam();
-    EXPECT_EQ(FileNames::toBytes(RenameRules::keywordRule(name(c.name), name(c.from), name(c.to))),
+    EXPECT_EQ(FileNames::toBytes(RenameRules::KeywordRule(name(c.from), name(c.to))(name(c.name))),
               QByteArray(c.expected));
 }
 

@@ -1,7 +1,7 @@
 // Ctrl+Z in the real window: the last rename or delete of the run is taken back on disk, with
 // what others did to the folder meanwhile left as they left it.
 
-#include "fault/FaultSupport.h"
+#include "support/BatchSupport.h"
 #include "support/TrashSupport.h"
 
 #include <QApplication>
@@ -69,10 +69,7 @@ struct Operation {
 
 const Operation operations[] = {
     {"RenameExtension",
-     [](FormFixture& f) {
-         test::prepareBatch(f, Batch::Extension);
-         test::clickBatch(f, Batch::Extension);
-     },
+     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Extension); },
      "Status: Completed",
      {{"f1.txt", "f1.bak"}, {"f2.txt", "f2.bak"}, {"f3.txt", "f3.bak"}},
      Batch::Extension,
@@ -80,10 +77,7 @@ const Operation operations[] = {
      &Form1::Text2,
      &Form1::Command1},
     {"RenameKeyword",
-     [](FormFixture& f) {
-         test::prepareBatch(f, Batch::Keyword);
-         test::clickBatch(f, Batch::Keyword);
-     },
+     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Keyword); },
      "Status: Completed",
      {{"f1.txt", "file-1.txt"}, {"f2.txt", "file-2.txt"}, {"f3.txt", "file-3.txt"}},
      Batch::Keyword,
@@ -91,10 +85,7 @@ const Operation operations[] = {
      &Form1::Text6,
      &Form1::Command8},
     {"DeleteMassive",
-     [](FormFixture& f) {
-         test::prepareBatch(f, Batch::Delete);
-         test::clickBatch(f, Batch::Delete);
-     },
+     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Delete); },
      "Status: Completed",
      {{"f1.txt", ""}, {"f2.txt", ""}, {"f3.txt", ""}},
      Batch::Delete,
@@ -159,7 +150,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
     const auto& [op, c] = GetParam();
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot original = test::treeOf(folder);
+    const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     startActive(f);
 
@@ -171,7 +162,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
             afterOperation[newName] = original.at(name);
         afterOperation.erase(name);
     }
-    ASSERT_EQ(test::treeOf(folder), afterOperation);
+    ASSERT_EQ(folder.tree(), afterOperation);
     if (op.trashes()) {
         for (const auto& [name, where] : op.after)
             ASSERT_EQ(test::readAll(f.trashFiles() + name), original.at(name));
@@ -182,7 +173,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
     QString status = QStringLiteral("Status: Undo completed");
     if (c.f2Stays) {
         // The item stays where the operation put it, the newcomer keeps its name.
-        expected = test::treeOf(folder);
+        expected = folder.tree();
         for (const auto& [name, newName] : op.after) {
             if (name == "f2.txt")
                 continue;
@@ -195,7 +186,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
 
     (f.form().*op.button)->setFocus();
     pressCtrlZ(f);
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(f->status->text(), status);
     EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
     // The list and the page's count are those of the folder as the undo left it.
@@ -216,10 +207,10 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
     }
 
     // One level: the record is gone, whatever came of its items.
-    const Snapshot undone = test::treeOf(folder);
+    const Snapshot undone = folder.tree();
     pressCtrlZ(f);
     EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
-    EXPECT_EQ(test::treeOf(folder), undone);
+    EXPECT_EQ(folder.tree(), undone);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, Undo, testing::ValuesIn(undoTable()),
@@ -235,12 +226,12 @@ TEST_P(UndoKey, InATextBoxUndoesTypingOnly) {
     const Operation& op = GetParam();
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot original = test::treeOf(folder);
+    const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     startActive(f);
     op.run(f);
     ASSERT_EQ(f->status->text(), op.done);
-    const Snapshot afterOperation = test::treeOf(folder);
+    const Snapshot afterOperation = folder.tree();
 
     TextBox* box = f.form().*op.textBox;
     box->setFocus();
@@ -250,14 +241,14 @@ TEST_P(UndoKey, InATextBoxUndoesTypingOnly) {
     ASSERT_EQ(box->text(), typed + "xy");
     pressCtrlZ(f);
     EXPECT_EQ(box->text(), typed);
-    EXPECT_EQ(test::treeOf(folder), afterOperation);
+    EXPECT_EQ(folder.tree(), afterOperation);
     EXPECT_EQ(f->status->text(), op.done);
 
     // Out of the box, the operation is still there to take back.
     (f.form().*op.button)->setFocus();
     pressCtrlZ(f);
     EXPECT_EQ(f->status->text(), "Status: Undo completed");
-    EXPECT_EQ(test::treeOf(folder), original);
+    EXPECT_EQ(folder.tree(), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, UndoKey, testing::ValuesIn(operations),
@@ -268,13 +259,13 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, UndoKey, testing::ValuesIn(operations),
 TEST(UndoRecord, NothingDoneYetLeavesNothingToUndo) {
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot original = test::treeOf(folder);
+    const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     startActive(f);
     f->File1->setFocus();
     pressCtrlZ(f);
     EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
-    EXPECT_EQ(test::treeOf(folder), original);
+    EXPECT_EQ(folder.tree(), original);
 }
 
 // Each rename or delete that runs replaces the record, even one that could do nothing: Ctrl+Z
@@ -317,18 +308,17 @@ TEST(UndoRecord, OnlyTheLastOperationThatRanCanBeTakenBack) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         fillFolder(folder);
-        const Snapshot original = test::treeOf(folder);
+        const Snapshot original = folder.tree();
         FormFixture f(folder.path());
         startActive(f);
-        test::prepareBatch(f, Batch::Extension);
-        test::clickBatch(f, Batch::Extension);
+        test::typeAndRunBatch(f, Batch::Extension);
         ASSERT_EQ(f->status->text(), "Status: Completed");
-        Snapshot renamed = test::treeOf(folder);
+        Snapshot renamed = folder.tree();
         c.then(f);
         f->TabStrip1->setFocus();
         pressCtrlZ(f);
         EXPECT_EQ(f->status->text(), c.status);
-        EXPECT_EQ(test::treeOf(folder), c.renamesTakenBack ? original : renamed);
+        EXPECT_EQ(folder.tree(), c.renamesTakenBack ? original : renamed);
     }
 }
 
@@ -341,8 +331,7 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
     parent.file("other/f1.bak", "other's");
     FormFixture f(parent.path() + QStringLiteral("/work"));
     startActive(f);
-    test::prepareBatch(f, Batch::Extension);
-    test::clickBatch(f, Batch::Extension);
+    test::typeAndRunBatch(f, Batch::Extension);
     ASSERT_TRUE(parent.exists("work/f1.bak"));
     ASSERT_TRUE(f->Dir1->setPath(parent.path() + QStringLiteral("/other")));
     f->Text1->setText(QStringLiteral("bak"));
@@ -351,10 +340,10 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
     f->TabStrip1->setFocus();
     pressCtrlZ(f);
     EXPECT_EQ(f->status->text(), "Status: Undo completed");
-    EXPECT_EQ(test::treeOf(parent), (Snapshot{{"other", "<folder>"},
-                                              {"other/f1.bak", "other's"},
-                                              {"work", "<folder>"},
-                                              {"work/f1.txt", "one"}}));
+    EXPECT_EQ(parent.tree(), (Snapshot{{"other", "<folder>"},
+                                       {"other/f1.bak", "other's"},
+                                       {"work", "<folder>"},
+                                       {"work/f1.txt", "one"}}));
     EXPECT_EQ(f->Label3->text(), "1");
 }
 

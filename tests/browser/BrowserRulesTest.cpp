@@ -19,13 +19,6 @@ QPoint centreOfRow(FileList* list, int row) {
     return list->visualRect(list->model()->index(row, 0)).center();
 }
 
-int rowOf(FileList* list, const QString& name) {
-    for (qsizetype i = 0; i < list->ListCount(); ++i)
-        if (list->List(i) == name)
-            return int(i);
-    return -1;
-}
-
 TEST(FolderRule, WritesPathAndBothCountersAfterListingAndBeforeTheRefresh) {
     TempFolder folder;
     folder.file("a.txt");
@@ -338,7 +331,7 @@ TEST(FilePickRule, ClickFillsFromAndToAndRecountsWithoutTouchingTheStatus) {
     const QString status = f->status->text();
 
     QTest::mouseClick(f->File1->viewport(), Qt::LeftButton, {},
-                      centreOfRow(f->File1, rowOf(f->File1, "b.txt")));
+                      centreOfRow(f->File1, test::rowOf(*f->File1, "b.txt")));
 
     EXPECT_EQ(f->OneRenameFrom->text(), "b.txt");
     EXPECT_EQ(f->OneRenameTo->text(), "b.txt");
@@ -360,7 +353,7 @@ TEST(FilePickRule, ClickOnTheMassivePageFillsTheSinglePageButNotItsOwnCounter) {
     f->Label23->setText(QStringLiteral("stale"));
 
     QTest::mouseClick(f->File1->viewport(), Qt::LeftButton, {},
-                      centreOfRow(f->File1, rowOf(f->File1, "a.txt")));
+                      centreOfRow(f->File1, test::rowOf(*f->File1, "a.txt")));
 
     EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
     EXPECT_EQ(f->OneRenameTo->text(), "a.txt");
@@ -379,7 +372,7 @@ TEST(FileOpenRule, DoubleClickHandsTheFullPathToTheShell) {
     const QString status = f->status->text();
     for (const QByteArray& name : {QByteArray("report.txt"), QByteArray("caf\xe9.txt")}) {
         f.shell.opened.clear();
-        const int row = rowOf(f->File1, FileNames::fromBytes(name));
+        const int row = test::rowOf(*f->File1, FileNames::fromBytes(name));
         ASSERT_GE(row, 0);
         // A real double-click: a first click, then the second press that the toolkit reports as
         // a double-click.

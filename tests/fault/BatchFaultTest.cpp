@@ -1,7 +1,8 @@
 // The Massive page's batches when the file system fails, and when someone else changes the
 // folder between the listing and the batch.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
+#include "support/FaultyFileSystem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -68,12 +69,12 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     test::prepareBatch(f, c.batch);
     ASSERT_EQ(f->File1->ListCount(), 5);
 
-    Snapshot expected = test::treeOf(folder);
+    Snapshot expected = folder.tree();
     for (int i = 1; i < c.k; ++i)
         test::applyBatch(expected, c.batch, item(i));
     test::clickBatch(f, c.batch);
 
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(faulty.calls[call], c.k) << "no item is attempted after the failing one";
     EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(item(c.k)));
     const float progress = c.k == 1 ? 0.0f : float(double(c.k - 2) / 5.0 * 100.0);
@@ -108,12 +109,12 @@ TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
     ASSERT_EQ(f->File1->ListCount(), 5);
 
     c.change(folder);
-    Snapshot expected = test::treeOf(folder);
+    Snapshot expected = folder.tree();
     for (const QByteArray& name : c.done)
         test::applyBatch(expected, c.batch, name);
     test::clickBatch(f, c.batch);
 
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(f->status->text(), c.failingItem
                                      ? "Status: ERROR - " + QString::fromUtf8(c.failingItem)
                                      : QStringLiteral("Status: Completed"));
@@ -219,14 +220,14 @@ TEST(ChangedDuringTheBatch, TargetCreatedMidwayIsNeverReplaced) {
     f.fileSystem = &faulty;
     f.start();
     test::prepareBatch(f, Batch::Extension);
-    Snapshot expected = test::treeOf(folder);
+    Snapshot expected = folder.tree();
     test::applyBatch(expected, Batch::Extension, "f1.txt");
     test::applyBatch(expected, Batch::Extension, "f2.txt");
     expected["f3.bak"] = "theirs";
 
     test::clickBatch(f, Batch::Extension);
 
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
 }
 
@@ -238,13 +239,12 @@ TEST_P(KthUndoFails, TheOtherItemsComeBack) {
     const FailureCase c = GetParam();
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot original = test::treeOf(folder);
+    const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     f.fileSystem = &faulty;
     f.start();
-    test::prepareBatch(f, c.batch);
-    test::clickBatch(f, c.batch);
+    test::typeAndRunBatch(f, c.batch);
     ASSERT_EQ(f->status->text(), "Status: Completed");
 
     // The undo takes f5.txt back first: its k-th operation is on item 6 - k.
@@ -257,7 +257,7 @@ TEST_P(KthUndoFails, TheOtherItemsComeBack) {
     test::applyBatch(expected, c.batch, failing);
     f->Form1_Undo();
 
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(faulty.calls[call], 5) << "every item is attempted";
     QByteArray failingNow = failing;
     if (c.batch != Batch::Delete) {

@@ -1,7 +1,7 @@
 // Renames on a volume that ignores letter case (a real FAT file system, as on camera cards and
 // USB sticks), and the same names on an ordinary volume, where letter case makes other files.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
 
 #include "support/FatVolume.h"
 
@@ -130,7 +130,7 @@ TEST(OnCaseSensitiveVolume, CaseVariantThatIsAnotherFileIsNeverReplaced) {
         TempFolder folder;
         folder.file("a.TXT", "upper");
         folder.file("a.txt", "lower");
-        const test::Snapshot before = test::treeOf(folder);
+        const test::Snapshot before = folder.tree();
         FormFixture f(folder.path());
         f.start();
         if (batch) {
@@ -146,7 +146,7 @@ TEST(OnCaseSensitiveVolume, CaseVariantThatIsAnotherFileIsNeverReplaced) {
             f->singlefileok->click();
             EXPECT_EQ(f->status->text(), "Status: ERROR - a.TXT");
         }
-        EXPECT_EQ(test::treeOf(folder), before) << (batch ? "batch" : "single");
+        EXPECT_EQ(folder.tree(), before) << (batch ? "batch" : "single");
     }
 }
 

@@ -1,7 +1,8 @@
 // The shown folder goes away, becomes unreadable, or its volume disappears while the window
 // shows it; and folders whose names are not valid UTF-8.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
+#include "support/FaultyFileSystem.h"
 
 #include "platform/FileName.h"
 #include "support/TrashSupport.h"
@@ -40,7 +41,7 @@ bool moveAwayAndLinkOtherAtItsPath(const TempFolder& parent) {
 
 // After the folder has gone: every page refuses with its fixed texts and touches nothing.
 void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
     f->TabStrip1->setCurrentIndex(0);
     f->Label41_Click();
     f->Text1->setText(QStringLiteral("tx"));
@@ -60,7 +61,7 @@ void expectEveryPageRefuses(FormFixture& f, const TempFolder& parent) {
     EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
     f->Command6->click();
     EXPECT_EQ(f->status->text(), "Status: f1.txt does not exist");
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
 }
 
 // Another program moves the shown folder away and puts a link to a different folder at its
@@ -78,7 +79,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
         ASSERT_EQ(f->File1->ListCount(), 2) << test::batchName(batch);
 
         ASSERT_TRUE(moveAwayAndLinkOtherAtItsPath(parent)) << strerror(errno);
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         for (const QByteArray name : {"f1.txt", "f2.txt"}) {
             const QByteArray content = expected.at("moved/" + name);
             expected.erase("moved/" + name);
@@ -90,7 +91,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverTheListedFolderIsWorkedOn) {
         test::clickBatch(f, batch);
 
         EXPECT_EQ(f->status->text(), "Status: Completed") << test::batchName(batch);
-        EXPECT_EQ(test::treeOf(parent), expected) << test::batchName(batch);
+        EXPECT_EQ(parent.tree(), expected) << test::batchName(batch);
         if (batch == Batch::Delete) {
             // The Trash records where the files really were.
             for (const QByteArray name : {"f1.txt", "f2.txt"})
@@ -120,7 +121,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverOneFileIsActedOnInTheListedFolder)
         f->OneRenameTo->setText(QStringLiteral("g1.txt"));
 
         ASSERT_TRUE(moveAwayAndLinkOtherAtItsPath(parent)) << strerror(errno);
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         if (act == Act::Rename)
             expected["moved/g1.txt"] = expected.at("moved/f1.txt");
         if (act != Act::Open)
@@ -131,7 +132,7 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverOneFileIsActedOnInTheListedFolder)
             f->File1_DblClick();
         else
             (act == Act::Rename ? f->singlefileok : f->Command6)->click();
-        EXPECT_EQ(test::treeOf(parent), expected) << what;
+        EXPECT_EQ(parent.tree(), expected) << what;
         if (act == Act::Rename) {
             EXPECT_EQ(f->status->text(), "Status: Rename completed");
         }
@@ -187,13 +188,13 @@ TEST(ShownFolder, MadeUnreadableWhileShown) {
     f.start();
     test::prepareBatch(f, Batch::Extension);
     ASSERT_EQ(f->File1->ListCount(), 2);
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
 
     lockFolder(faulty, EACCES);
     test::clickBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
     EXPECT_EQ(f->Label3->text(), "0");
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
     expectEveryPageRefuses(f, parent);
 }
 
@@ -206,12 +207,12 @@ TEST(ShownFolder, UnreadableFolderCannotBeOpened) {
     lockFolder(faulty, EACCES);
     f.fileSystem = &faulty;
     f.start();
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
     EXPECT_FALSE(f->Dir1->setPath(workPath(parent)));
     EXPECT_EQ(f->Dir1->Path(), parent.path());
     EXPECT_EQ(f->Label2->text(), parent.path());
     EXPECT_EQ(f->File1->Path(), parent.path());
-    EXPECT_EQ(test::treeOf(parent), before);
+    EXPECT_EQ(parent.tree(), before);
 }
 
 TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
@@ -234,7 +235,7 @@ TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
         ASSERT_EQ(::rename((parent.pathBytes() + "/usb/" + name).constData(),
                            (parent.pathBytes() + "/stick/" + name).constData()),
                   0);
-    const Snapshot unplugged = test::treeOf(parent);
+    const Snapshot unplugged = parent.tree();
 
     test::clickBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f1.txt");
@@ -245,7 +246,7 @@ TEST(Volume, DisappearingWhileShownStopsTheBatchAndReportsNoMedia) {
     ASSERT_TRUE(f->Drive1->setDrive(usb));
     EXPECT_EQ(f->Label2->text(), " ERROR: No media in drive " + usb + QStringLiteral(" [USB]"));
     EXPECT_EQ(f->Drive1->Drive(), "/");
-    EXPECT_EQ(test::treeOf(parent), unplugged);
+    EXPECT_EQ(parent.tree(), unplugged);
 }
 
 // A folder whose name is not valid UTF-8, or begins with a byte-order mark, is worked on under
@@ -265,7 +266,6 @@ TEST(FolderName, OpenedAndWorkedOnByItsBytes) {
     };
     for (const Case& c : cases) {
         TempFolder parent;
-        const test::RawCleanup cleanup(parent);
         parent.folder(c.name);
         parent.file(c.name + "/f1.txt", "one");
         parent.folder(c.lookalike); // must stay untouched
@@ -278,17 +278,16 @@ TEST(FolderName, OpenedAndWorkedOnByItsBytes) {
         EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), real) << c.what;
         test::prepareBatch(f, Batch::Delete);
         ASSERT_EQ(f->File1->ListCount(), 1) << c.what;
-        Snapshot expected = test::treeOf(parent);
+        Snapshot expected = parent.tree();
         expected.erase(c.name + "/f1.txt");
         test::clickBatch(f, Batch::Delete);
         EXPECT_EQ(f->status->text(), "Status: Completed") << c.what;
-        EXPECT_EQ(test::treeOf(parent), expected) << c.what;
+        EXPECT_EQ(parent.tree(), expected) << c.what;
     }
 }
 
 TEST(FolderName, NotValidUtf8StartFolderIsListed) {
     TempFolder parent;
-    const test::RawCleanup cleanup(parent);
     parent.folder("caf\xe9");
     parent.file("caf\xe9/f1.txt", "one");
     FormFixture f(parent.pathBytes() + "/caf\xe9");
@@ -314,12 +313,10 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     };
     f.fileSystem = &faulty;
     ASSERT_TRUE(f.load());
-    const Snapshot before = test::treeOf(parent);
+    const Snapshot before = parent.tree();
 
-    test::prepareBatch(f, Batch::Extension);
-    test::clickBatch(f, Batch::Extension);
-    test::prepareBatch(f, Batch::Delete);
-    test::clickBatch(f, Batch::Delete);
+    test::typeAndRunBatch(f, Batch::Extension);
+    test::typeAndRunBatch(f, Batch::Delete);
     f->TabStrip1->setCurrentIndex(1);
     f->OneRenameFrom->setText(QStringLiteral("f1.txt"));
     f->OneRenameTo->setText(QStringLiteral("g1.txt"));
@@ -329,7 +326,7 @@ TEST(ShownFolder, TreeThatCouldNotOpenTheStartFolderLeadsNowhereElse) {
     const QByteArray inside = parent.pathBytes() + "/work/";
     for (const QByteArray& path : touched)
         EXPECT_TRUE(path.startsWith(inside)) << path.constData();
-    const Snapshot after = test::treeOf(parent);
+    const Snapshot after = parent.tree();
     for (const auto& [name, content] : before) {
         if (!name.startsWith("work/")) {
             EXPECT_EQ(after.count(name) ? after.at(name) : "<gone>", content) << name.constData();

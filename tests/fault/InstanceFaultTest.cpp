@@ -1,7 +1,7 @@
-// One instance per user: a second one ends at once, a lock left by a process that died is
-// taken over, and a lock that cannot be made never keeps the program from starting.
+// The one-instance lock: a lock left by a process that died is taken over, and a lock that
+// cannot be made never keeps the program from starting.
 
-#include "FaultSupport.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -11,29 +11,7 @@
 
 namespace {
 
-using test::FormFixture;
-using test::Snapshot;
 using test::TempFolder;
-
-TEST(InstanceLock, SecondInstanceEndsAndTouchesNothing) {
-    TempFolder runtime;
-    TempFolder folder;
-    folder.file("a.txt", "a");
-    const Snapshot before = test::treeOf(folder);
-    const QString lockPath = runtime.path() + QStringLiteral("/tavelo.lock");
-    LockFileInstance first(lockPath);
-    ASSERT_FALSE(first.anotherInstanceRunning());
-
-    LockFileInstance second(lockPath);
-    const bool running = second.anotherInstanceRunning();
-    EXPECT_TRUE(running);
-    FormFixture f(folder.path());
-    f.instanceLock.running = running;
-    EXPECT_FALSE(f.load());
-    EXPECT_FALSE(f->isVisible());
-    EXPECT_FALSE(QFile::exists(f.settingsFile()));
-    EXPECT_EQ(test::treeOf(folder), before);
-}
 
 TEST(InstanceLock, LockOfADeadProcessIsTakenOver) {
     TempFolder runtime;

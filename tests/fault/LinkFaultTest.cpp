@@ -2,7 +2,7 @@
 // links to folders, dangling links, pipes and links to pipes are not files and are never
 // touched.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -38,44 +38,32 @@ struct LinkFolders {
     }
 };
 
-TEST(Links, ExtensionRenameRenamesTheLinksToFilesOnly) {
-    LinkFolders d;
-    const Snapshot outside = test::treeOf(d.outside);
-    Snapshot expected = test::treeOf(d.folder);
-    FormFixture f(d.folder.path());
-    f.start();
-    test::prepareBatch(f, Batch::Extension);
-    EXPECT_EQ(test::listOf(*f->File1),
-              (std::vector<QString>{"plain.txt", "to-file.txt", "to-outside.txt"}));
-    for (const QByteArray name : {"plain", "to-file", "to-outside"}) {
-        expected[name + ".bak"] = expected.at(name + ".txt");
-        expected.erase(name + ".txt");
+// The batches list and change the links to files, as the files themselves; the targets, the
+// links to folders, pipes and dangling links stay as they are.
+TEST(Links, BatchesChangeTheLinksToFilesNeverTheirTargets) {
+    for (const Batch batch : {Batch::Extension, Batch::Delete}) {
+        LinkFolders d;
+        const Snapshot outside = d.outside.tree();
+        Snapshot expected = d.folder.tree();
+        FormFixture f(d.folder.path());
+        f.start();
+        test::prepareBatch(f, batch);
+        EXPECT_EQ(test::listOf(*f->File1),
+                  (std::vector<QString>{"plain.txt", "to-file.txt", "to-outside.txt"}))
+            << test::batchName(batch);
+        for (const QByteArray name : {"plain.txt", "to-file.txt", "to-outside.txt"})
+            test::applyBatch(expected, batch, name);
+        test::clickBatch(f, batch);
+        EXPECT_EQ(f->status->text(), "Status: Completed") << test::batchName(batch);
+        EXPECT_EQ(d.folder.tree(), expected) << test::batchName(batch);
+        EXPECT_EQ(d.outside.tree(), outside) << test::batchName(batch);
     }
-    test::clickBatch(f, Batch::Extension);
-    EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(d.folder), expected);
-    EXPECT_EQ(test::treeOf(d.outside), outside);
-}
-
-TEST(Links, DeleteRemovesTheLinksNeverTheirTargets) {
-    LinkFolders d;
-    const Snapshot outside = test::treeOf(d.outside);
-    Snapshot expected = test::treeOf(d.folder);
-    FormFixture f(d.folder.path());
-    f.start();
-    test::prepareBatch(f, Batch::Delete);
-    for (const QByteArray name : {"plain.txt", "to-file.txt", "to-outside.txt"})
-        expected.erase(name);
-    test::clickBatch(f, Batch::Delete);
-    EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(d.folder), expected);
-    EXPECT_EQ(test::treeOf(d.outside), outside);
 }
 
 TEST(Links, SinglePageTakesTheLinkAsTheFile) {
     LinkFolders d;
-    const Snapshot outside = test::treeOf(d.outside);
-    Snapshot expected = test::treeOf(d.folder);
+    const Snapshot outside = d.outside.tree();
+    Snapshot expected = d.folder.tree();
     FormFixture f(d.folder.path());
     f.start();
     f->onefile_ext_text->setText(QStringLiteral("txt"));
@@ -85,20 +73,20 @@ TEST(Links, SinglePageTakesTheLinkAsTheFile) {
     EXPECT_EQ(f->status->text(), "Status: Rename completed");
     expected["renamed.txt"] = expected.at("to-outside.txt");
     expected.erase("to-outside.txt");
-    EXPECT_EQ(test::treeOf(d.folder), expected);
+    EXPECT_EQ(d.folder.tree(), expected);
 
     f->OneRenameFrom->setText(QStringLiteral("renamed.txt"));
     f.confirmation.answer = true;
     f->Command6->click();
     EXPECT_EQ(f->status->text(), "Status: Delete completed");
     expected.erase("renamed.txt");
-    EXPECT_EQ(test::treeOf(d.folder), expected);
-    EXPECT_EQ(test::treeOf(d.outside), outside);
+    EXPECT_EQ(d.folder.tree(), expected);
+    EXPECT_EQ(d.outside.tree(), outside);
 }
 
 TEST(Links, FolderLinksAndDanglingLinksAreNotFilesOnTheSinglePage) {
     LinkFolders d;
-    const Snapshot before = test::treeOf(d.folder);
+    const Snapshot before = d.folder.tree();
     FormFixture f(d.folder.path());
     f.start();
     f->onefile_ext_text->setText(QStringLiteral("txt"));
@@ -111,7 +99,7 @@ TEST(Links, FolderLinksAndDanglingLinksAreNotFilesOnTheSinglePage) {
         f->Command6->click();
         EXPECT_EQ(f->status->text(), "Status: " + QString::fromUtf8(name) + " does not exist");
     }
-    EXPECT_EQ(test::treeOf(d.folder), before);
+    EXPECT_EQ(d.folder.tree(), before);
 }
 
 // A rename never replaces an entry of the new name, whatever it is: a dangling link, a link to
@@ -119,7 +107,7 @@ TEST(Links, FolderLinksAndDanglingLinksAreNotFilesOnTheSinglePage) {
 TEST(Links, ExistingLinksAreNeverReplacedByARename) {
     for (const char* to : {"dangling.txt", "to-folder.txt", "sub", "to-file.txt"}) {
         LinkFolders d;
-        const Snapshot before = test::treeOf(d.folder);
+        const Snapshot before = d.folder.tree();
         FormFixture f(d.folder.path());
         f.start();
         f->onefile_ext_text->setText(QStringLiteral("txt"));
@@ -127,7 +115,7 @@ TEST(Links, ExistingLinksAreNeverReplacedByARename) {
         f->OneRenameTo->setText(QString::fromUtf8(to));
         f->singlefileok->click();
         EXPECT_EQ(f->status->text(), "Status: ERROR - plain.txt") << to;
-        EXPECT_EQ(test::treeOf(d.folder), before) << to;
+        EXPECT_EQ(d.folder.tree(), before) << to;
     }
 }
 
@@ -140,19 +128,18 @@ TEST(HardLinks, RenamingOneNameOfAFileToItsOtherNameFails) {
     ASSERT_EQ(::link((folder.pathBytes() + "/a.txt").constData(),
                      (folder.pathBytes() + "/a.bak").constData()),
               0);
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     f.start();
     f->OneRenameFrom->setText(QStringLiteral("a.txt"));
     f->OneRenameTo->setText(QStringLiteral("a.bak"));
     f->singlefileok->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 
-    test::prepareBatch(f, Batch::Extension);
-    test::clickBatch(f, Batch::Extension);
+    test::typeAndRunBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Awkward file names: each one is renamed and deleted as exactly itself, and no other file is
 // ever mistaken for it.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
 
 #include "platform/FileName.h"
 
@@ -64,12 +64,11 @@ Snapshot withAwkwardNames(TempFolder& folder) {
     for (const QByteArray& name : awkwardNames)
         folder.file(name, "content of " + name);
     addDecoys(folder);
-    return test::treeOf(folder);
+    return folder.tree();
 }
 
 TEST(AwkwardNames, ExtensionRenameGivesEachItsNewEndingAndNothingElse) {
     TempFolder folder;
-    const test::RawCleanup cleanup(folder);
     Snapshot expected = withAwkwardNames(folder);
     FormFixture f(folder.path());
     f.start();
@@ -81,12 +80,11 @@ TEST(AwkwardNames, ExtensionRenameGivesEachItsNewEndingAndNothingElse) {
     }
     test::clickBatch(f, Batch::Extension);
     EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
 }
 
 TEST(AwkwardNames, DeleteRemovesExactlyTheListedOnes) {
     TempFolder folder;
-    const test::RawCleanup cleanup(folder);
     Snapshot expected = withAwkwardNames(folder);
     FormFixture f(folder.path());
     f.start();
@@ -95,7 +93,7 @@ TEST(AwkwardNames, DeleteRemovesExactlyTheListedOnes) {
         expected.erase(name);
     test::clickBatch(f, Batch::Delete);
     EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(f->Label3->text(), "0");
 }
 
@@ -105,7 +103,6 @@ TEST(AwkwardNames, SinglePageRenamesAndDeletesEachByItsOwnName) {
     for (const QByteArray& name : awkwardNames) {
         SCOPED_TRACE(name.toStdString());
         TempFolder folder;
-        const test::RawCleanup cleanup(folder);
         Snapshot renamed = withAwkwardNames(folder);
         FormFixture f(folder.path());
         f.start();
@@ -119,20 +116,20 @@ TEST(AwkwardNames, SinglePageRenamesAndDeletesEachByItsOwnName) {
         // found and is reported missing, untouched.
         if (name.contains(';')) {
             EXPECT_EQ(f->status->text(), "Status: " + from + " does not exist");
-            EXPECT_EQ(test::treeOf(folder), renamed);
+            EXPECT_EQ(folder.tree(), renamed);
             continue;
         }
         EXPECT_EQ(f->status->text(), "Status: Rename completed");
         renamed[to] = renamed.at(name);
         renamed.erase(name);
-        EXPECT_EQ(test::treeOf(folder), renamed);
+        EXPECT_EQ(folder.tree(), renamed);
 
         f->OneRenameFrom->setText(QString::fromUtf8(to));
         f.confirmation.answer = true;
         f->Command6->click();
         EXPECT_EQ(f->status->text(), "Status: Delete completed");
         renamed.erase(to);
-        EXPECT_EQ(test::treeOf(folder), renamed);
+        EXPECT_EQ(folder.tree(), renamed);
     }
 }
 
@@ -141,7 +138,7 @@ TEST(LongNames, ANewNameOverTheLimitFailsAndKeepsTheFile) {
     const QByteArray atLimit = longName(255, ".txt");
     folder.file(atLimit, "long");
     folder.file("zz.txt", "short"); // listed after the long one
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     f.start();
     f->TabStrip1->setCurrentIndex(0);
@@ -150,7 +147,7 @@ TEST(LongNames, ANewNameOverTheLimitFailsAndKeepsTheFile) {
     f->Text2->setText(QStringLiteral("text")); // one byte more than the limit for the long one
     f->Command1->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(atLimit));
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 TEST(LongNames, SinglePageRenamesUpToTheLimitOnly) {
@@ -161,16 +158,16 @@ TEST(LongNames, SinglePageRenamesUpToTheLimitOnly) {
     f.start();
     f->OneRenameFrom->setText(QString::fromUtf8(from));
     f->OneRenameTo->setText(QString::fromUtf8(longName(256, ".txt")));
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     f->singlefileok->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(from));
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 
     const QByteArray to = longName(255, ".bak");
     f->OneRenameTo->setText(QString::fromUtf8(to));
     f->singlefileok->click();
     EXPECT_EQ(f->status->text(), "Status: Rename completed");
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{to, "long"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{to, "long"}}));
 }
 
 // Keyword mode with letters whose case partners are not what they seem: simple case folding
@@ -224,7 +221,7 @@ TEST_P(CasePairs, KeywordRenamesOnlyTrueCaseMatches) {
     TempFolder folder;
     for (const QByteArray& name : pairNames)
         folder.file(name, "content of " + name);
-    Snapshot expected = test::treeOf(folder);
+    Snapshot expected = folder.tree();
     for (const auto& [from, to] : c.renamed) {
         expected[to] = expected.at(from);
         expected.erase(from);
@@ -238,7 +235,7 @@ TEST_P(CasePairs, KeywordRenamesOnlyTrueCaseMatches) {
     EXPECT_EQ(f->File1->ListCount(), qsizetype(c.renamed.size()));
     f->Command8->click();
     EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CasePairs, testing::ValuesIn(pairCases),
@@ -252,7 +249,7 @@ TEST(CanonicalPairs, BothSpellingsAreFoundAndNeverMerged) {
         TempFolder folder;
         for (const QByteArray& name : pairNames)
             folder.file(name, "content of " + name);
-        Snapshot expected = test::treeOf(folder);
+        Snapshot expected = folder.tree();
         expected["cafE.txt"] = expected.at("cafe\xcc\x81.txt");
         expected.erase("cafe\xcc\x81.txt");
         FormFixture f(folder.path());
@@ -267,7 +264,7 @@ TEST(CanonicalPairs, BothSpellingsAreFoundAndNeverMerged) {
         f->Command8->click();
         EXPECT_EQ(f->status->text(), QString::fromUtf8("Status: ERROR - caf\xc3\xa9.txt"))
             << keyword;
-        EXPECT_EQ(test::treeOf(folder), expected) << keyword;
+        EXPECT_EQ(folder.tree(), expected) << keyword;
     }
 }
 

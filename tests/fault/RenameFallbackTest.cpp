@@ -2,7 +2,7 @@
 // filter that answers renameat2() with EINVAL, as such a file system does, so the real
 // PosixFileSystem must take its link() + unlink() way, and that way must never replace a file.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -95,13 +95,13 @@ TEST(WithoutNoReplace, RenameGoesThroughLinkAndUnlink) {
     folder.file("other", "other");
     const auto held = test::hold(folder);
     EXPECT_EQ(held->rename("a.txt", "b.txt"), 0);
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "content"}, {"other", "other"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"b.txt", "content"}, {"other", "other"}}));
     struct stat st;
     ASSERT_EQ(stat(in(folder, "b.txt").constData(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u) << "no second name is left behind";
 
     EXPECT_EQ(held->rename("b.txt", "B.TXT"), 0); // letter case only
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"B.TXT", "content"}, {"other", "other"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"B.TXT", "content"}, {"other", "other"}}));
 }
 
 TEST(WithoutNoReplace, RenameNeverReplacesWhateverHasTheNewName) {
@@ -114,14 +114,14 @@ TEST(WithoutNoReplace, RenameNeverReplacesWhateverHasTheNewName) {
     ASSERT_EQ(symlink("nowhere", in(folder, "dangling").constData()), 0);
     ASSERT_EQ(symlink("file", in(folder, "link").constData()), 0);
     ASSERT_EQ(link(in(folder, "a.txt").constData(), in(folder, "same-file").constData()), 0);
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     const auto held = test::hold(folder);
     for (const QByteArray to : {"file", "folder", "dangling", "link", "same-file", "a.txt"}) {
         EXPECT_NE(held->rename("a.txt", to), 0) << to.constData();
-        EXPECT_EQ(test::treeOf(folder), before) << to.constData();
+        EXPECT_EQ(folder.tree(), before) << to.constData();
     }
     EXPECT_NE(held->rename("missing", "new"), 0);
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 TEST(WithoutNoReplace, BatchStopsAtAnExistingTargetAndKeepsIt) {
@@ -137,7 +137,7 @@ TEST(WithoutNoReplace, BatchStopsAtAnExistingTargetAndKeepsIt) {
     f->Command1->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - f2.txt");
     EXPECT_EQ(
-        test::treeOf(folder),
+        folder.tree(),
         (Snapshot{
             {"f1.bak", "one"}, {"f2.bak", "theirs"}, {"f2.txt", "two"}, {"f3.txt", "three"}}));
 }
@@ -153,11 +153,11 @@ TEST(WithoutNoReplace, SinglePageRenamesAndRefusesAnExistingTarget) {
     f->OneRenameTo->setText(QStringLiteral("b.txt"));
     f->singlefileok->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"a.txt", "a"}, {"b.txt", "b"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"a.txt", "a"}, {"b.txt", "b"}}));
     f->OneRenameTo->setText(QStringLiteral("c.txt"));
     f->singlefileok->click();
     EXPECT_EQ(f->status->text(), "Status: Rename completed");
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "b"}, {"c.txt", "a"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"b.txt", "b"}, {"c.txt", "a"}}));
 }
 
 // Runs one rename in a child process that refuses more system calls; its errno comes back.
@@ -183,12 +183,12 @@ TEST(WithoutNoReplace, WithoutHardLinksEitherTheNameIsReservedFirst) {
     folder.file("a.txt", "a");
     folder.file("taken.txt", "theirs");
     const std::initializer_list<Refusal> noLinks = {{SYS_link, EPERM}, {SYS_linkat, EPERM}};
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     EXPECT_EQ(renameInChild(noLinks, folder, "a.txt", "taken.txt"), EEXIST);
     EXPECT_EQ(renameInChild(noLinks, folder, "missing", "new.txt"), ENOENT);
-    EXPECT_EQ(test::treeOf(folder), before) << "a failed rename leaves no reservation behind";
+    EXPECT_EQ(folder.tree(), before) << "a failed rename leaves no reservation behind";
     EXPECT_EQ(renameInChild(noLinks, folder, "a.txt", "b.txt"), 0);
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"taken.txt", "theirs"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"b.txt", "a"}, {"taken.txt", "theirs"}}));
 }
 
 TEST(WithoutNoReplace, WithoutRenameat2AtAllTheFallbackIsTaken) {
@@ -197,9 +197,9 @@ TEST(WithoutNoReplace, WithoutRenameat2AtAllTheFallbackIsTaken) {
     folder.file("a.txt", "a");
     folder.file("c.txt", "c");
     EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, folder, "a.txt", "b.txt"), 0);
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
     EXPECT_EQ(renameInChild({{SYS_renameat2, ENOSYS}}, folder, "b.txt", "c.txt"), EEXIST);
-    EXPECT_EQ(test::treeOf(folder), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
+    EXPECT_EQ(folder.tree(), (Snapshot{{"b.txt", "a"}, {"c.txt", "c"}}));
 }
 
 } // namespace

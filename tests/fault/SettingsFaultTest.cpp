@@ -2,7 +2,7 @@
 // hand: the program starts with what it can use, reports a failed Save with its fixed text,
 // still ends when closed, and never touches the folder it shows.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ void expectCloseEnds(FormFixture& f) {
 TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A folder where the file should be: it can be neither read nor written.
     ASSERT_TRUE(QDir().mkpath(f.settingsFile()));
@@ -65,13 +65,13 @@ TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
     EXPECT_EQ(saveOnSettingPage(f), "Error during saving...");
     expectCloseEnds(f);
     EXPECT_TRUE(QFileInfo(f.settingsFile()).isDir());
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 TEST(SettingsFile, UnwritableFolderStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
     fillFolder(folder);
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A file where the settings folder should be: nothing can be created below it.
     writeFile(QFileInfo(f.settingsFile()).absolutePath(), "not a folder");
@@ -79,7 +79,7 @@ TEST(SettingsFile, UnwritableFolderStartsWithDefaultsAndSaveReportsTheError) {
     expectDefaults(f, folder.path());
     EXPECT_EQ(saveOnSettingPage(f), "Error during saving...");
     expectCloseEnds(f);
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
@@ -91,7 +91,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
     for (const QByteArray& content : junk) {
         TempFolder folder;
         fillFolder(folder);
-        const Snapshot before = test::treeOf(folder);
+        const Snapshot before = folder.tree();
         FormFixture f(folder.path());
         writeFile(f.settingsFile(), content);
         f.start();
@@ -105,7 +105,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
             EXPECT_EQ(saved, "Error during saving...");
         }
         expectCloseEnds(f);
-        EXPECT_EQ(test::treeOf(folder), before);
+        EXPECT_EQ(folder.tree(), before);
     }
 }
 
@@ -113,7 +113,7 @@ TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
     TempFolder folder;
     fillFolder(folder);
     folder.file("settings-target", "a file, not a folder");
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     writeFile(f.settingsFile(), "[Setting]\n"
                                 "Mass%20File%20Display=yes\n"
@@ -152,7 +152,7 @@ TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
     EXPECT_TRUE(f.confirmation.questions.empty());
 
     expectCloseEnds(f);
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
 }
 
 // A stored folder whose text holds a NUL byte names no folder: the bytes before the NUL name a
@@ -177,7 +177,7 @@ TEST(SettingsFile, StoredFolderHoldingANulByteIsNotOpened) {
     EXPECT_EQ(f->Dir1->Path(), folder.path());
     EXPECT_EQ(f->Label2->text(), folder.path());
     EXPECT_EQ(f->File1->Path(), folder.path());
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
     ASSERT_EQ(f->Text1->text(), "txt");
     f.confirmation.answer = true;
     f->Command7->click();
@@ -185,7 +185,7 @@ TEST(SettingsFile, StoredFolderHoldingANulByteIsNotOpened) {
     Snapshot expected = before;
     expected.erase("a.txt");
     expected.erase("b.txt");
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The Single page's rename and delete when the file system fails or the named file changes
 // behind the page's back.
 
-#include "FaultSupport.h"
+#include "support/BatchSupport.h"
+#include "support/FaultyFileSystem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -51,7 +52,7 @@ TEST_P(SingleOperationFails, ReportsTheFromNameAndChangesNothing) {
     f.fileSystem = &faulty;
     f.start();
     pick(f, QStringLiteral("f2.txt"), c.rename ? QStringLiteral("g2.txt") : QString());
-    const Snapshot before = test::treeOf(folder);
+    const Snapshot before = folder.tree();
 
     f.confirmation.answer = true;
     if (c.rename)
@@ -59,7 +60,7 @@ TEST_P(SingleOperationFails, ReportsTheFromNameAndChangesNothing) {
     else
         f->Command6->click();
 
-    EXPECT_EQ(test::treeOf(folder), before);
+    EXPECT_EQ(folder.tree(), before);
     EXPECT_EQ(f->status->text(), "Status: ERROR - f2.txt");
     EXPECT_EQ(f->OneRenameFrom->text(), "f2.txt");
     if (c.rename) {
@@ -106,7 +107,7 @@ TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
         faulty.before = [&](FaultyFileSystem::Call call, int, const QByteArray&) {
             if (call == FaultyFileSystem::Rename || call == FaultyFileSystem::MoveToTrash) {
                 c.change(folder);
-                expected = test::treeOf(folder);
+                expected = folder.tree();
             }
         };
     }
@@ -115,7 +116,7 @@ TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
     pick(f, QStringLiteral("f2.txt"), c.rename ? QStringLiteral("g2.txt") : QString());
     if (!c.duringOperation) {
         c.change(folder);
-        expected = test::treeOf(folder);
+        expected = folder.tree();
     }
 
     f.confirmation.answer = true;
@@ -124,7 +125,7 @@ TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
     else
         f->Command6->click();
 
-    EXPECT_EQ(test::treeOf(folder), expected);
+    EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(f->status->text(), QString::fromUtf8(c.status));
     EXPECT_EQ(f->OneRenameFrom->text(), "f2.txt");
 }
@@ -167,9 +168,9 @@ TEST(SingleRenameTarget, FolderOrPathTargetsAreRefused) {
         FormFixture f(folder.path());
         f.start();
         pick(f, QStringLiteral("f2.txt"), QString::fromUtf8(to));
-        const Snapshot before = test::treeOf(folder);
+        const Snapshot before = folder.tree();
         f->singlefileok->click();
-        EXPECT_EQ(test::treeOf(folder), before) << to;
+        EXPECT_EQ(folder.tree(), before) << to;
         EXPECT_EQ(f->status->text(), "Status: ERROR - f2.txt") << to;
     }
 }

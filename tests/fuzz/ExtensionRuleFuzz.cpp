@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString from = FileNames::fromBytes(in[1]);
     const QString to = FileNames::fromBytes(in[2]);
 
-    const QString result = RenameRules::extensionRule(name, from, to);
+    const QString result = RenameRules::ExtensionRule(from, to)(name);
     const QString expected = referenceRule(name, from, to);
     if (result != expected)
         fuzz::fail("the new name differs from the reference's", {name, from, to, result, expected});

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString keyword = FileNames::fromBytes(in[1]);
     const QString replacement = FileNames::fromBytes(in[2]);
 
-    const QString result = RenameRules::keywordRule(name, keyword, replacement);
+    const QString result = RenameRules::KeywordRule(keyword, replacement)(name);
     const std::vector<fuzz::Character> nameCharacters = fuzz::characters(name);
     const std::vector<fuzz::Character> keyCharacters = fuzz::characters(keyword);
     const std::vector<size_t> found = referenceOccurrences(nameCharacters, keyCharacters);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString name = FileNames::fromBytes(in[1]);
 
     const bool expected = referenceMatches(name, pattern);
-    if (matchesWildcard(name, pattern) != expected)
+    if (WildcardPattern(pattern).matches(name) != expected)
         fuzz::fail(expected ? "the matcher misses a name the reference takes"
                             : "the matcher takes a name the reference refuses",
                    {pattern, name});

@@ -2,7 +2,6 @@
 #include "support/TestSupport.h"
 #include "window/Twips.h"
 
-#include <QTabBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,19 +11,11 @@ namespace {
 using test::FormFixture;
 using test::TempFolder;
 
-enum Tab { Massive = 0, Single = 1, SettingTab = 2, About = 3 };
-
-// The user's click on a tab of the strip; a tab that is already selected is left for another
-// one first, so that the click really chooses it.
-void chooseTab(Form1& form, int tab) {
-    QTabBar* bar = form.TabStrip1->tabBar();
-    if (bar->currentIndex() == tab) {
-        const int other = tab == About ? SettingTab : About;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
-    }
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(form.TabStrip1->currentIndex(), tab);
-}
+using test::AboutTab;
+using test::chooseTab;
+using test::MassiveTab;
+using test::SettingTab;
+using test::SingleTab;
 
 struct Frames {
     bool f1, f2, f3, f4, f5, f7;
@@ -59,7 +50,7 @@ TEST_P(EachTab, ShowsExactlyItsFrames) {
     if (c.extensionMode)
         f->CurrentSubSelection = 1;
     // Start from every other page, so no frame is left over from the previous one by chance.
-    for (int from : {Massive, Single, SettingTab, About}) {
+    for (int from : {MassiveTab, SingleTab, SettingTab, AboutTab}) {
         if (from == c.tab)
             continue;
         chooseTab(f.form(), from);
@@ -71,11 +62,12 @@ TEST_P(EachTab, ShowsExactlyItsFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, EachTab,
     ::testing::Values(
-        PageCase{"MassiveKeywordMode", Massive, false, {true, true, false, false, false, true}},
-        PageCase{"MassiveExtensionMode", Massive, true, {true, true, false, false, false, false}},
-        PageCase{"Single", Single, false, {false, false, false, true, false, false}},
+        PageCase{"MassiveKeywordMode", MassiveTab, false, {true, true, false, false, false, true}},
+        PageCase{
+            "MassiveExtensionMode", MassiveTab, true, {true, true, false, false, false, false}},
+        PageCase{"Single", SingleTab, false, {false, false, false, true, false, false}},
         PageCase{"Setting", SettingTab, false, {false, false, false, false, true, false}},
-        PageCase{"About", About, false, {false, false, true, false, false, false}}),
+        PageCase{"About", AboutTab, false, {false, false, true, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pages, AllFramesAreShownUntilAPageIsFirstChosen) {
@@ -91,10 +83,10 @@ TEST(Pages, KeywordModeComesBackAfterTheSinglePage) {
     TempFolder folder;
     FormFixture f(folder.path());
     f.start();
-    chooseTab(f.form(), Massive);
+    chooseTab(f.form(), MassiveTab);
     f->Text5->setText(QStringLiteral("key"));
-    chooseTab(f.form(), Single);
-    chooseTab(f.form(), Massive);
+    chooseTab(f.form(), SingleTab);
+    chooseTab(f.form(), MassiveTab);
     EXPECT_TRUE(f->Frame7->isVisible());
     EXPECT_EQ(f->Label9->text(), "Keyword");
     EXPECT_EQ(f->Label5->text(), "key");
@@ -134,32 +126,33 @@ TEST(LeftColumn, FollowsTheDisplayOptionsOfEachFilePage) {
     // 1665 and 1650 differ on purpose: the two pages give the tree different heights.
     for (const Case& c : {
              Case{"Massive, Check1 checked",
-                  Massive,
+                  MassiveTab,
                   true,
                   false,
                   false,
                   {true, 1665, true, 2520, 1650}},
-             Case{"Massive, Check1 clear", Massive, false, true, true, {true, 3465, false, 0, 0}},
+             Case{
+                 "Massive, Check1 clear", MassiveTab, false, true, true, {true, 3465, false, 0, 0}},
              Case{"Single, Check2 checked, Check3 clear",
-                  Single,
+                  SingleTab,
                   false,
                   true,
                   false,
                   {true, 1650, true, 2520, 1650}},
              Case{"Single, Check2 clear, Check3 clear",
-                  Single,
+                  SingleTab,
                   true,
                   false,
                   false,
                   {true, 3465, false, 0, 0}},
              Case{"Single, Check3 checked, Check2 checked",
-                  Single,
+                  SingleTab,
                   false,
                   true,
                   true,
                   {false, 0, true, 720, 3465}},
              Case{"Single, Check3 checked, Check2 clear",
-                  Single,
+                  SingleTab,
                   false,
                   false,
                   true,
@@ -181,11 +174,11 @@ TEST(LeftColumn, SinglePageWithoutFilesPutsTheListBackBelowTheTree) {
     FormFixture f(folder.path());
     f.start();
     f->Check3->setChecked(true);
-    chooseTab(f.form(), Single);
+    chooseTab(f.form(), SingleTab);
     ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
     f->Check2->setChecked(false);
     f->Check3->setChecked(false);
-    chooseTab(f.form(), Single);
+    chooseTab(f.form(), SingleTab);
     EXPECT_FALSE(f->File1->isVisible());
     EXPECT_EQ(f->File1->y(), Twips::toPixels(2520));
     EXPECT_EQ(f->File1->height(), Twips::toPixels(1650));
@@ -196,21 +189,21 @@ TEST(LeftColumn, MassiveWithCheck1ClearHidesTheListWithoutMovingIt) {
     FormFixture f(folder.path());
     f.start();
     f->Check3->setChecked(true);
-    chooseTab(f.form(), Single);
+    chooseTab(f.form(), SingleTab);
     ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
     ASSERT_EQ(f->File1->height(), Twips::toPixels(3465));
 
     f->Check1->setChecked(false);
-    chooseTab(f.form(), Massive);
+    chooseTab(f.form(), MassiveTab);
     EXPECT_FALSE(f->File1->isVisible());
     EXPECT_TRUE(f->Dir1->isVisible());
     EXPECT_EQ(f->Dir1->height(), Twips::toPixels(3465));
     EXPECT_EQ(f->File1->y(), Twips::toPixels(720));
     EXPECT_EQ(f->File1->height(), Twips::toPixels(3465));
 
-    chooseTab(f.form(), Single);
+    chooseTab(f.form(), SingleTab);
     f->Check1->setChecked(true);
-    chooseTab(f.form(), Massive);
+    chooseTab(f.form(), MassiveTab);
     EXPECT_TRUE(f->File1->isVisible());
     EXPECT_EQ(f->File1->y(), Twips::toPixels(2520));
     EXPECT_EQ(f->File1->height(), Twips::toPixels(1650));
@@ -223,10 +216,10 @@ TEST(LeftColumn, SettingAndAboutPagesKeepTheLastFilePagesLayoutAndFilter) {
     FormFixture f(folder.path());
     f.start();
     f->Check3->setChecked(true);
-    chooseTab(f.form(), Single);
+    chooseTab(f.form(), SingleTab);
     f->onefile_ext_text->setText(QStringLiteral("txt"));
     f->ProgressBar->setValue(100);
-    for (int tab : {SettingTab, About}) {
+    for (int tab : {SettingTab, AboutTab}) {
         // A changed option takes effect only when a file page is shown again.
         f->Check3->setChecked(false);
         chooseTab(f.form(), tab);
@@ -241,58 +234,13 @@ TEST(LeftColumn, SettingAndAboutPagesKeepTheLastFilePagesLayoutAndFilter) {
     }
 }
 
-TEST(MassivePage, FilterCountAndReadinessFollowTheMode) {
-    TempFolder folder;
-    for (const char* name : {"a.txt", "b.TXT", "c.doc", "key.bin"})
-        folder.file(name);
-    struct Case {
-        const char* name;
-        bool extensionMode;
-        const char* text;
-        const char* label9;
-        const char* label5;
-        const char* pattern;
-        const char* count;
-        const char* status;
-    };
-    for (const Case& c : {
-             Case{"keyword, empty", false, "", "Keyword", "", "**", "4", "Status: Not ready"},
-             Case{"keyword, star", false, "*", "Keyword", "*", "***", "4", "Status: Not ready"},
-             Case{"keyword, found", false, "key", "Keyword", "key", "*key*", "1", "Status: Ready"},
-             Case{"keyword, none", false, "zzz", "Keyword", "zzz", "*zzz*", "0",
-                  "Status: Not ready"},
-             Case{"keyword, space", false, " ", "Keyword", " ", "* *", "0", "Status: Not ready"},
-             Case{"extension, star", true, "*", "Files", "*.*", "*.*", "4", "Status: Not ready"},
-             Case{"extension, txt", true, "txt", "Files", "*.txt", "*.txt", "2", "Status: Ready"},
-             Case{"extension, none", true, "pdf", "Files", "*.pdf", "*.pdf", "0",
-                  "Status: Not ready"},
-         }) {
-        FormFixture f(folder.path());
-        f.start();
-        f->Text1->setText(QString::fromUtf8(c.text));
-        f->Text5->setText(QString::fromUtf8(c.text));
-        f->CurrentSubSelection = c.extensionMode ? 1 : 0;
-        f->ProgressBar->setValue(100);
-        f->Label3->setText(QStringLiteral("stale"));
-        chooseTab(f.form(), Massive);
-        EXPECT_EQ(f->Label9->text(), c.label9) << c.name;
-        EXPECT_EQ(f->Label5->text(), c.label5) << c.name;
-        EXPECT_EQ(f->File1->Pattern(), c.pattern) << c.name;
-        EXPECT_EQ(f->Label3->text(), c.count) << c.name;
-        EXPECT_EQ(f->Label23->text(), c.count) << c.name;
-        EXPECT_EQ(f->ProgressBar->Value(), 0.0f) << c.name;
-        EXPECT_EQ(f->status->text(), c.status) << c.name;
-        EXPECT_EQ(f->CurrentSelection.text(), "1") << c.name;
-    }
-}
-
 TEST(MassivePage, ClickOnTheSelectedTabRunsThePageAgain) {
     TempFolder folder;
     folder.file("a.txt");
     folder.file("b.txt");
     FormFixture f(folder.path());
     f.start();
-    chooseTab(f.form(), Massive);
+    chooseTab(f.form(), MassiveTab);
     f->Label41_Click();
     f->Text1->setText(QStringLiteral("txt"));
     f->Text2->setText(QStringLiteral("bak"));
@@ -303,8 +251,8 @@ TEST(MassivePage, ClickOnTheSelectedTabRunsThePageAgain) {
     QTabBar* bar = f->TabStrip1->tabBar();
     int pageChanges = 0;
     QObject::connect(f->TabStrip1, &QTabWidget::currentChanged, [&] { ++pageChanges; });
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Massive).center());
-    EXPECT_EQ(f->TabStrip1->currentIndex(), Massive);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MassiveTab).center());
+    EXPECT_EQ(f->TabStrip1->currentIndex(), MassiveTab);
     EXPECT_EQ(pageChanges, 0);
     EXPECT_EQ(f->Label3->text(), "1");
     EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
@@ -319,7 +267,7 @@ TEST(MassivePage, ModeStoredAsTextOneOpensExtensionMode) {
          {std::pair{ViewValue(QStringLiteral("1")), true}, std::pair{ViewValue(), false},
           std::pair{ViewValue(0), false}, std::pair{ViewValue(QStringLiteral("x")), false}}) {
         f->CurrentSubSelection = value;
-        chooseTab(f.form(), Massive);
+        chooseTab(f.form(), MassiveTab);
         EXPECT_EQ(f->Label9->text(), extension ? "Files" : "Keyword") << value.text().toStdString();
         EXPECT_EQ(f->Frame7->isVisible(), !extension) << value.text().toStdString();
     }
@@ -339,14 +287,14 @@ TEST(SinglePage, AlwaysArrivesNotReady) {
         FormFixture f(folder.path());
         f.start();
         f->onefile_ext_text->setText(QString::fromUtf8(c.ext));
-        // Arriving from a ready Massive page.
+        // Arriving from a ready MassiveTab page.
         f->CurrentSubSelection = 1;
         f->Text1->setText(QStringLiteral("txt"));
-        chooseTab(f.form(), Massive);
+        chooseTab(f.form(), MassiveTab);
         ASSERT_EQ(f->status->text(), "Status: Ready");
         f->ProgressBar->setValue(100);
         f->Label23->setText(QStringLiteral("stale"));
-        chooseTab(f.form(), Single);
+        chooseTab(f.form(), SingleTab);
         EXPECT_EQ(f->status->text(), "Status: Not Ready") << c.name;
         EXPECT_EQ(f->File1->Pattern(), QStringLiteral("*.") + QString::fromUtf8(c.ext)) << c.name;
         EXPECT_EQ(f->Label23->text(), c.count) << c.name;
@@ -363,7 +311,7 @@ TEST(SettingPage, ShowingItHidesTheLastFeedback) {
     chooseTab(f.form(), SettingTab);
     f->reset_setting->click();
     ASSERT_TRUE(f->Label26->isVisible());
-    chooseTab(f.form(), About);
+    chooseTab(f.form(), AboutTab);
     chooseTab(f.form(), SettingTab);
     EXPECT_FALSE(f->Label26->isVisible());
 }

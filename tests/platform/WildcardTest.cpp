@@ -69,7 +69,7 @@ const Case acrossNormalForms[] = {
 
 TEST(WildcardMatching, FollowsTheFileListRules) {
     for (const Case& c : cases)
-        EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
+        EXPECT_EQ(WildcardPattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.name)),
                   c.matches)
             << c.pattern << " vs " << c.name;
 }
@@ -78,7 +78,8 @@ TEST(WildcardMatching, TakesCanonicallyEquivalentTextAsEqual) {
     for (const Case& c : acrossNormalForms) {
         const QString name = QString::fromUtf8(c.name);
         const QString pattern = QString::fromUtf8(c.pattern);
-        EXPECT_EQ(matchesWildcard(name, pattern), c.matches) << c.pattern << " vs " << c.name;
+        EXPECT_EQ(WildcardPattern(pattern).matches(name), c.matches)
+            << c.pattern << " vs " << c.name;
         // The file lists key the name straight from its bytes.
         std::u32string buffer;
         EXPECT_EQ(WildcardPattern(pattern).matchesKey(

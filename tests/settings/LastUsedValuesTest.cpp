@@ -11,6 +11,7 @@
 
 namespace {
 
+using test::chooseTab;
 using test::FailingSettingsStore;
 using test::FormFixture;
 using test::TempFolder;
@@ -25,12 +26,6 @@ const std::vector<QString> ExitKeys = {"Lastdrive",       "LastDir",     "LastEx
 
 void put(FormFixture& f, const QString& section, const QString& key, const QString& value) {
     ASSERT_TRUE(f.realSettings.SaveSetting(App, section, key, value));
-}
-
-void chooseTab(Form1& form, int tab) {
-    QTabBar* bar = form.TabStrip1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(form.TabStrip1->currentIndex(), tab);
 }
 
 QByteArray fileText(const QString& path) {

@@ -4,10 +4,8 @@
 
 #include <QDir>
 #include <QTest>
-#include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,15 +13,8 @@ namespace {
 using test::FormFixture;
 using test::TempFolder;
 
-int rowOf(FileList* list, const QString& name) {
-    for (qsizetype i = 0; i < list->ListCount(); ++i)
-        if (list->List(i) == name)
-            return int(i);
-    return -1;
-}
-
 void clickFile(Form1& form, const QString& name) {
-    const int row = rowOf(form.File1, name);
+    const int row = test::rowOf(*form.File1, name);
     ASSERT_GE(row, 0) << name.toStdString();
     QTest::mouseClick(form.File1->viewport(), Qt::LeftButton, {},
                       form.File1->visualRect(form.File1->model()->index(row, 0)).center());
@@ -46,23 +37,8 @@ struct Workspace {
     }
     bool exists(const QByteArray& n) const { return parent.exists(bytes(n)); }
     QByteArray content(const QByteArray& n) const { return parent.content(bytes(n)); }
-    // Every entry of the parent and of the work folder (hidden ones too), with file contents.
-    std::pair<std::map<QByteArray, QByteArray>, std::map<QByteArray, QByteArray>> snapshot() const {
-        std::map<QByteArray, QByteArray> work;
-        const QByteArray dir = parent.pathBytes() + "/work";
-        if (DIR* d = opendir(dir.constData())) {
-            while (const dirent* e = readdir(d)) {
-                const QByteArray n(e->d_name);
-                if (n == "." || n == "..")
-                    continue;
-                struct stat st;
-                lstat((dir + '/' + n).constData(), &st);
-                work[n] = S_ISDIR(st.st_mode) ? QByteArray("<folder>") : content(n);
-            }
-            closedir(d);
-        }
-        return {parent.snapshot(), work};
-    }
+    // Every entry of the parent and of everything below it, hidden ones too.
+    test::Snapshot snapshot() const { return parent.tree(); }
 };
 
 TEST(SingleRename, ChecksRunInOrderEachWithItsText) {
@@ -243,7 +219,8 @@ TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
              Case{"rename to a subfolder", Rename, "a.txt", "sub/a.txt", "Status: ERROR - a.txt"},
              Case{"rename to dot", Rename, "a.txt", ".", "Status: ERROR - a.txt"},
              Case{"rename to dot-dot", Rename, "a.txt", "..", "Status: ERROR - a.txt"},
-             Case{"rename to an absolute path", Rename, "a.txt", "/tmp/tavelo-escaped",
+             // An absolute path into the parent, which the snapshot watches.
+             Case{"rename to an absolute path", Rename, "a.txt", "<parent>/escaped.txt",
                   "Status: ERROR - a.txt"},
              Case{"rename star", Rename, "*.txt", "x.txt", "Status: ERROR - *.txt"},
              Case{"rename question mark", Rename, "?.txt", "x.txt", "Status: ERROR - ?.txt"},
@@ -268,17 +245,15 @@ TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
         FormFixture f(w.path());
         f.start();
         f->onefile_ext_text->setText(QStringLiteral("*"));
-        name(f.form(), c.from, c.to);
+        const QByteArray to = QByteArray(c.to).replace("<parent>", w.parent.pathBytes());
+        name(f.form(), c.from, to.constData());
         const auto before = w.snapshot();
-        const QByteArray subBefore = w.content("sub/inner.txt");
         if (c.op == Rename)
             f->singlefileok->click();
         else
             f->Command6->click();
         EXPECT_EQ(f->status->text(), c.status) << c.name;
         EXPECT_EQ(w.snapshot(), before) << c.name;
-        EXPECT_EQ(w.content("sub/inner.txt"), subBefore) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/tavelo-escaped"))) << c.name;
         // A name that cannot be acted on is refused before the question.
         EXPECT_TRUE(f.confirmation.questions.empty()) << c.name;
     }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QTabBar>
+#include <QTest>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,24 @@
 #include <unistd.h>
 
 namespace test {
+
+namespace {
+
+// The bytes of the file at `path`; none when it cannot be read.
+QByteArray contentOf(const QByteArray& path) {
+    QByteArray out;
+    FILE* f = fopen(path.constData(), "rb");
+    if (!f)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, qsizetype(n));
+    fclose(f);
+    return out;
+}
+
+} // namespace
 
 TempFolder::TempFolder() {
     dir_.setAutoRemove(true);
@@ -74,16 +94,7 @@ bool TempFolder::exists(const QByteArray& name) const {
 }
 
 QByteArray TempFolder::content(const QByteArray& name) const {
-    QByteArray out;
-    FILE* f = fopen((pathBytes() + '/' + name).constData(), "rb");
-    if (!f)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, qsizetype(n));
-    fclose(f);
-    return out;
+    return contentOf(pathBytes() + '/' + name);
 }
 
 std::vector<QByteArray> TempFolder::names() const {
@@ -105,23 +116,58 @@ std::vector<QByteArray> entriesOf(const QByteArray& path) {
     return out;
 }
 
-std::map<QByteArray, QByteArray> TempFolder::snapshot() const {
-    std::map<QByteArray, QByteArray> out;
-    for (const QByteArray& name : names()) {
-        struct stat st;
-        const QByteArray full = pathBytes() + '/' + name;
-        lstat(full.constData(), &st);
-        if (S_ISDIR(st.st_mode)) {
-            out[name] = "<folder>";
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(full.constData(), target, sizeof target);
-            out[name] = "<link>" + QByteArray(target, n > 0 ? qsizetype(n) : 0);
-        } else {
-            out[name] = content(name);
+Snapshot snapshotOf(const QByteArray& path, bool wholeTree) {
+    Snapshot out;
+    std::vector<std::pair<QByteArray, QByteArray>> pending = {{path, {}}};
+    while (!pending.empty()) {
+        const auto [folder, prefix] = pending.back();
+        pending.pop_back();
+        for (const QByteArray& name : entriesOf(folder)) {
+            const QByteArray full = folder + '/' + name;
+            QByteArray& entry = out[prefix + name];
+            struct stat st;
+            if (lstat(full.constData(), &st) != 0) {
+                entry = "<gone>";
+            } else if (S_ISDIR(st.st_mode)) {
+                entry = "<folder>";
+                if (wholeTree)
+                    pending.push_back({full, prefix + name + '/'});
+            } else if (S_ISLNK(st.st_mode)) {
+                char target[4096];
+                const ssize_t n = readlink(full.constData(), target, sizeof target);
+                entry = "<link>" + QByteArray(target, n > 0 ? qsizetype(n) : 0);
+            } else if (!S_ISREG(st.st_mode)) {
+                entry = "<special>";
+            } else {
+                entry = contentOf(full);
+            }
         }
     }
     return out;
+}
+
+std::vector<QString> listOf(const FileList& list) {
+    std::vector<QString> out;
+    for (qsizetype i = 0; i < list.ListCount(); ++i)
+        out.push_back(list.List(i));
+    return out;
+}
+
+int rowOf(const FileList& list, const QString& name) {
+    for (qsizetype i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == name)
+            return int(i);
+    return -1;
+}
+
+void chooseTab(Form1& form, int tab) {
+    QTabBar* bar = form.TabStrip1->tabBar();
+    if (bar->currentIndex() == tab) {
+        const int other = tab == AboutTab ? SettingTab : AboutTab;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(form.TabStrip1->currentIndex(), tab);
 }
 
 bool RecordingNotificationArea::add(const NotifyIconData& data, QWidget*) {
@@ -132,7 +178,7 @@ bool RecordingNotificationArea::add(const NotifyIconData& data, QWidget*) {
 }
 
 bool RecordingNotificationArea::remove(const NotifyIconData& data) {
-    const bool accepted = present && !data.isZero();
+    const bool accepted = present && data != NotifyIconData{};
     if (accepted)
         present = false;
     calls.push_back({Call::Remove, data, accepted});
@@ -174,10 +220,10 @@ FormFixture::~FormFixture() {
 }
 
 bool FormFixture::load() {
-    form_ =
-        std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
-                                         notificationArea, *instanceLockService, volumes, *trash},
-                                startFolder_);
+    form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
+                                             notificationArea, *instanceLockService, volumes,
+                                             *trash, repaintTicker},
+                                    startFolder_);
     return form_->Form1_Load();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/DesktopServices.h"
+#include "platform/FileList.h"
 #include "platform/FileSystem.h"
 #include "platform/NotifyIconData.h"
+#include "platform/RepaintTicker.h"
 #include "platform/Services.h"
 #include "platform/Trash.h"
 #include "window/Form1.h"
@@ -17,6 +19,15 @@
 #include <vector>
 
 namespace test {
+
+// A folder's entries by name, each with what it holds: a file its content, a folder "<folder>",
+// a link "<link>" and its target, anything else "<special>" (a pipe is never opened).
+using Snapshot = std::map<QByteArray, QByteArray>;
+
+// The snapshot of the folder at `path`; with `wholeTree`, the entries of every subfolder follow
+// under "sub/name" (links are not followed), so that nothing inside a subfolder escapes a
+// comparison.
+Snapshot snapshotOf(const QByteArray& path, bool wholeTree);
 
 // A temporary folder with named files, and a way to compare the whole folder before and after.
 class TempFolder {
@@ -34,8 +45,10 @@ public:
     QByteArray content(const QByteArray& name) const;
     // Every entry of the folder (hidden ones too), sorted by bytes.
     std::vector<QByteArray> names() const;
-    // Names with the contents of files (folders and links marked), sorted by name.
-    std::map<QByteArray, QByteArray> snapshot() const;
+    // The folder's own entries (see Snapshot).
+    Snapshot snapshot() const { return snapshotOf(pathBytes(), false); }
+    // The folder's entries and those of its subfolders, all the way down.
+    Snapshot tree() const { return snapshotOf(pathBytes(), true); }
 
 private:
     QTemporaryDir dir_;
@@ -47,6 +60,19 @@ std::vector<QByteArray> entriesOf(const QByteArray& path);
 
 // `folder` held open by the real file system, as a file list holds the folder it read.
 std::shared_ptr<HeldFolder> hold(const TempFolder& folder);
+
+// The names `list` shows, in its order.
+std::vector<QString> listOf(const FileList& list);
+
+// The row of `name` in `list`; -1 when the list does not show it.
+int rowOf(const FileList& list, const QString& name);
+
+// The tabs of the window's strip, in their order.
+enum Tab { MassiveTab, SingleTab, SettingTab, AboutTab };
+
+// The user's click on a tab of the strip. A tab that is already selected is left for another
+// one first, so that the click really chooses it.
+void chooseTab(Form1& form, int tab);
 
 class RecordingShell : public Shell {
 public:
@@ -115,6 +141,28 @@ public:
     std::function<void()> laterStart;
 };
 
+// The real settings store; notes for each write how many notification-area requests came
+// before it.
+class WatchingStore : public SettingsStore {
+public:
+    WatchingStore(SettingsStore& real, const RecordingNotificationArea& area)
+        : real_(real)
+        , area_(area) {}
+    QString GetSetting(const QString& app, const QString& section, const QString& key) override {
+        return real_.GetSetting(app, section, key);
+    }
+    bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override {
+        callsAtWrite.push_back(area_.calls.size());
+        return real_.SaveSetting(app, section, key, value);
+    }
+    std::vector<size_t> callsAtWrite;
+
+private:
+    SettingsStore& real_;
+    const RecordingNotificationArea& area_;
+};
+
 // A settings store whose chosen writes fail (numbered from 1), over the real INI store.
 class FailingSettingsStore : public SettingsStore {
 public:
@@ -169,6 +217,8 @@ public:
     TempFolder dataHome;
     FreedesktopTrash realTrash{trashPath(), geteuid()};
     Trash* trash = &realTrash;
+    // None: the program's own 50 ms repaint ticks.
+    RepaintTicker* repaintTicker = nullptr;
 
     // The home trash's folder, and the files and records in it.
     QByteArray trashPath() const { return dataHome.pathBytes() + "/Trash"; }

@@ -9,6 +9,7 @@ namespace {
 using test::FormFixture;
 using test::RecordingNotificationArea;
 using test::TempFolder;
+using test::WatchingStore;
 using Call = RecordingNotificationArea::Call;
 using Choice = RecordingNotificationArea::Choice;
 
@@ -169,27 +170,6 @@ TEST(IconPress, ChoosingTavelosItemBringsTheWindowBackAndRemovesTheIcon) {
     }
 }
 
-// The real store, noting how many notification-area requests had been made at each write.
-class WatchingStore : public SettingsStore {
-public:
-    WatchingStore(SettingsStore& real, const RecordingNotificationArea& area)
-        : real_(real)
-        , area_(area) {}
-    QString GetSetting(const QString& app, const QString& section, const QString& key) override {
-        return real_.GetSetting(app, section, key);
-    }
-    bool SaveSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& value) override {
-        callsAtWrite.push_back(area_.calls.size());
-        return real_.SaveSetting(app, section, key, value);
-    }
-    std::vector<size_t> callsAtWrite;
-
-private:
-    SettingsStore& real_;
-    const RecordingNotificationArea& area_;
-};
-
 TEST(IconPress, ChoosingQuitEndsThroughUnloadRemovingTheIconBeforeTheSave) {
     TempFolder folder;
     FormFixture f(folder.path());
@@ -229,7 +209,7 @@ TEST(Close, WithoutEverHidingSendsOneDeleteWithAnAllZeroRecord) {
         ASSERT_EQ(f.notificationArea.calls.size(), 1u) << way;
         const Call& remove = f.notificationArea.calls[0];
         EXPECT_EQ(remove.kind, Call::Remove) << way;
-        EXPECT_TRUE(remove.record.isZero()) << way;
+        EXPECT_EQ(remove.record, NotifyIconData{}) << way;
         EXPECT_FALSE(remove.accepted) << way;
     }
 }

@@ -19,29 +19,8 @@ namespace {
 using test::FormFixture;
 using test::RecordingNotificationArea;
 using test::TempFolder;
+using test::WatchingStore;
 using Call = RecordingNotificationArea::Call;
-
-// The real settings store; notes for each write how many notification-area requests came
-// before it.
-class WatchingStore : public SettingsStore {
-public:
-    WatchingStore(SettingsStore& real, const RecordingNotificationArea& area)
-        : real_(real)
-        , area_(area) {}
-    QString GetSetting(const QString& app, const QString& section, const QString& key) override {
-        return real_.GetSetting(app, section, key);
-    }
-    bool SaveSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& value) override {
-        callsAtWrite.push_back(area_.calls.size());
-        return real_.SaveSetting(app, section, key, value);
-    }
-    std::vector<size_t> callsAtWrite;
-
-private:
-    SettingsStore& real_;
-    const RecordingNotificationArea& area_;
-};
 
 // The window in `folder` on the "&Massive" page in extension mode, with the termination
 // signals wired as the program wires them.

@@ -37,13 +37,16 @@ TEST(Startup, StartFolderWithFilesListsAllOfThemAndIsReady) {
     EXPECT_TRUE(f->File1->isVisibleTo(&f.form()));
 }
 
-TEST(Startup, SecondInstanceEndsWithoutTouchingTheStore) {
+TEST(Startup, SecondInstanceEndsAndTouchesNothing) {
     TempFolder folder;
+    folder.file("a.txt", "a");
+    const test::Snapshot before = folder.tree();
     FormFixture f(folder.path());
     f.instanceLock.running = true;
     EXPECT_FALSE(f.load());
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(QFile::exists(f.settingsFile()));
+    EXPECT_EQ(folder.tree(), before);
     // The one that runs was asked to come to the front; this one listens for nobody.
     EXPECT_EQ(f.instanceLock.raiseRequests, 1);
     EXPECT_FALSE(f.instanceLock.laterStart);

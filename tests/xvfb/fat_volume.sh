@@ -12,11 +12,7 @@ done
 xv_start_display
 xv_start_tavelo
 
-xv_click 230 34  # the "&Massive" tab; the first start shows keyword mode
-xv_click 244 264 # "Change to Extension Mode" (Label41)
-xv_click 336 193 # From Extension (Text1)
-xv_key ctrl+a
-xv_type JPG
+xv_extension_from JPG
 xv_click 336 217 # To Extension (Text2)
 xv_type jpg
 xv_click 332 240 # Rename (Command1)

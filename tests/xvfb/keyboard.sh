@@ -15,7 +15,7 @@ xv_start_tavelo
 # The window as it looks now, with the pointer out of the way (no hover effects).
 look() {
     xdotool mousemove 1000 700
-    sleep 0.3
+    xv_settle
     xv_screenshot "$XV_TMP/$1.png"
 }
 # The second look is taken again until it matches: a loaded machine may paint late.

@@ -7,10 +7,14 @@
 #   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
 #   xv_start_wm             openbox, a small window manager (close box, activation)
 #   xv_launch &             the program, started in the fixture folder as the desktop starts it
-#   xv_start_tavelo         the same, waiting for its window (sets TAVELO_PID, WID)
+#   xv_start_tavelo         the same, waiting until its window is shown, active where a window
+#                           manager runs, and the program idle (sets TAVELO_PID, WID)
+#   xv_settle               waits until the program has handled everything it was sent
 #   xv_click X Y            a left click at X, Y pixels of the window's client area
 #   xv_close_box            a click on the window manager's close box
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
+#   xv_extension_from TEXT  the Massive page in extension mode, TEXT typed into From
+#                           (each of these three settles before it returns)
 #   xv_wait_gone PID        waits until the process has ended (its exit status in XV_STATUS)
 #   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
 #                           sanitizer report in its log
@@ -22,6 +26,7 @@ set -euo pipefail
 XV_PIDS=()
 XV_MOUNTS=()
 XV_TMP=""
+XV_WM=""
 XV_NAME=$(basename "$0" .sh)
 # Screenshots and the logs of a failed run land here (the test's working folder).
 XV_OUT=${XV_OUT:-$PWD}
@@ -157,6 +162,7 @@ xv_start_wm() {
     xv_need openbox
     openbox --sm-disable >"$XV_TMP/openbox.log" 2>&1 &
     XV_PIDS+=("$!")
+    XV_WM=openbox
     # The desktop number exists once the window manager runs.
     xv_wait_for 10 xdotool get_desktop || xv_fail "openbox did not start"
 }
@@ -194,13 +200,60 @@ xv_start_tavelo() {
         WID=$(xv_windows_of "$TAVELO_PID" | head -n 1)
         [ -n "$WID" ] || sleep 0.1
     done
+    # A window manager gives the new window the keyboard; without one the pointer decides.
+    if [ -n "$XV_WM" ]; then
+        xv_wait_for 15 eval '[ "$(xdotool getactivewindow)" = "$WID" ]' ||
+            xv_fail "the window was shown but never became active"
+    fi
     # The last-used values are restored right after the window is first shown.
-    sleep 0.5
+    xv_settle
+}
+
+# Whether the program (TAVELO_PID) has handled every input and event it was sent: its main
+# thread and the thread that reads its X connection both wait in poll(), and none of its
+# sockets holds unread bytes.
+xv_idle() {
+    local task wchan
+    for task in "/proc/$TAVELO_PID/task/"*; do
+        [ "${task##*/}" = "$TAVELO_PID" ] ||
+            [ "$(cat "$task/comm" 2>/dev/null)" = QXcbEventQueue ] || continue
+        wchan=$(cat "$task/wchan" 2>/dev/null) || return 1
+        case $wchan in
+        *poll*) ;;
+        *) return 1 ;;
+        esac
+    done
+    ! ss -xpH 2>/dev/null |
+        awk -v pid="pid=$TAVELO_PID," 'index($0, pid) && $3 > 0 { busy = 1 } END { exit !busy }'
+}
+
+# Whether the program has ended (a zombie that the script has not yet waited for, too).
+xv_ended() {
+    local state
+    state=$(sed 's/^.*) //' "/proc/$TAVELO_PID/stat" 2>/dev/null | cut -c1) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# Waits until the program has handled everything it was sent so far, or has ended; fails after
+# 30 seconds of work. Idle twice in a row, a poll apart: the reader thread may have taken an
+# event off the socket and not yet handed it to the main thread.
+xv_settle() {
+    local end=$((SECONDS + 30)) streak=0
+    until xv_ended; do
+        if xv_idle; then
+            streak=$((streak + 1))
+            [ $streak -lt 2 ] || return 0
+        else
+            streak=0
+        fi
+        [ $SECONDS -lt $end ] || xv_fail "the program was still busy 30 s after the last input"
+        sleep 0.05
+    done
 }
 
 xv_click() {
-    xdotool mousemove --window "$WID" "$1" "$2" sleep 0.1 click 1
-    sleep 0.3
+    xdotool mousemove --window "$WID" "$1" "$2" click 1
+    xv_settle
 }
 
 # Clicks a button of the title bar that openbox draws: 1 the close box at its right end, 2 the
@@ -211,22 +264,32 @@ xv_title_button() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     xdotool mousemove --window "$WID" 0 0
     eval "$(xdotool getmouselocation --shell)"
-    xdotool mousemove "$((X + WIDTH - 11 - 16 * ($1 - 1)))" "$((Y - 10))" sleep 0.1 click 1
-    sleep 0.3
+    xdotool mousemove "$((X + WIDTH - 11 - 16 * ($1 - 1)))" "$((Y - 10))" click 1
+    xv_settle
 }
 
 xv_close_box() {
     xv_title_button 1
 }
 
+# The Massive page of a first start (which shows keyword mode) turned to extension mode, with
+# $1 typed into From Extension (Text1).
+xv_extension_from() {
+    xv_click 230 34  # the "&Massive" tab
+    xv_click 244 264 # "Change to Extension Mode" (Label41)
+    xv_click 336 193 # From Extension (Text1)
+    xv_key ctrl+a
+    xv_type "$1"
+}
+
 xv_key() {
     xdotool key --clearmodifiers --delay 60 "$@"
-    sleep 0.3
+    xv_settle
 }
 
 xv_type() {
     xdotool type --delay 40 "$1"
-    sleep 0.3
+    xv_settle
 }
 
 # Waits up to 10 seconds for the process to end; fails otherwise. Its exit status is left in

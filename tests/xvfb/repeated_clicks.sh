@@ -53,7 +53,7 @@ start "double-click on Rename"
 touch "$XV_FIXTURE/fa.txt" "$XV_FIXTURE/fb.txt" "$XV_FIXTURE/keep.doc"
 xv_start_tavelo
 keyword_f_to_ff
-xdotool mousemove --window "$WID" 328 "$RENAME_Y" sleep 0.1 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$WID" 328 "$RENAME_Y" click --repeat 2 --delay 80 1
 quit
 xv_expect_files ffa.txt ffb.txt keep.doc
 xv_log "$part: ok"
@@ -66,7 +66,7 @@ files=60000
 (cd "$XV_FIXTURE" && seq -f 'f%05g' 1 "$files" | xargs touch)
 xv_start_tavelo
 keyword_f_to_ff
-xdotool mousemove --window "$WID" 305 "$RENAME_Y" sleep 0.1 click 1 sleep 0.25 \
+xdotool mousemove --window "$WID" 305 "$RENAME_Y" click 1 sleep 0.25 \
     mousemove --window "$WID" 352 "$RENAME_Y" click 1 key alt+s
 # xdotool waits until the server has taken its input: the batch must not be over by then.
 [ -e "$XV_FIXTURE/f$files" ] ||
@@ -101,7 +101,7 @@ xv_click "${FIRST_FILE[@]}" # b.txt
 xv_click "${TO_NAME[@]}"
 xv_key ctrl+a
 xv_type d.txt
-xdotool mousemove --window "$WID" "${SINGLE_RENAME[@]}" sleep 0.1 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$WID" "${SINGLE_RENAME[@]}" click --repeat 2 --delay 80 1
 # Save on the Setting page writes at once, after the double-click has been handled; the page
 # change leaves the status line as it was.
 xv_click "${SETTING_TAB[@]}"

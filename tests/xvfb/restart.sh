@@ -25,8 +25,8 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 depth=$(tr -cd / <<<"$(cd "$XV_FIXTURE" && pwd -P)" | wc -c)
 row_y=$((57 + 18 * (depth + 1)))
 [ $row_y -lt 155 ] || xv_fail "the fixture folder lies too deep for the folder tree ($XV_FIXTURE)"
-xdotool mousemove --window "$WID" 60 "$row_y" sleep 0.1 click --repeat 2 --delay 80 1
-sleep 0.5
+xdotool mousemove --window "$WID" 60 "$row_y" click --repeat 2 --delay 80 1
+xv_settle
 
 xv_click 340 113 # Search Extension on the Single page (first start)
 xv_type jpg

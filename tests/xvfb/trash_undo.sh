@@ -13,11 +13,7 @@ xv_start_display
 xv_start_wm
 xv_start_tavelo
 
-xv_click 230 34  # the "&Massive" tab; the first start shows keyword mode
-xv_click 244 264 # "Change to Extension Mode" (Label41)
-xv_click 336 193 # From Extension (Text1)
-xv_key ctrl+a
-xv_type txt
+xv_extension_from txt
 xv_click 260 240 # Delete (Command7)
 xv_expect "no confirmation box" xdotool search --onlyvisible --name '^Confirmation$'
 xv_key Return # Yes, the default button
