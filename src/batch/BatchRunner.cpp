@@ -4,6 +4,7 @@
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 #include "window/Texts.h"
 
@@ -74,30 +75,32 @@ int settledResult(const PackedNames& items, const PackedNames& newNames, size_t 
 
 // Runs the operation over every item; false after a failure that ends the run has been
 // reported. In a run that goes on after failures, the first item that failed is kept in
-// `failed`. `lane` runs the operations that have a check: the next item is checked here while
-// the lane does this one.
+// `failed`. `lane` runs the operations that have a check.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
               qsizetype count, HeldFolder& folder, const BatchOperation& operation, JobThread* lane,
               BatchReport& report, QByteArray& failed) {
     // The operations that rename lay out a new name for every item.
     const bool renames = !newNames.empty();
-    std::optional<int> checkedAhead;
     for (size_t i = 0; i < items.size(); ++i) {
         const QByteArrayView item = items.at(i);
         report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
+        const auto applyHere = [&] {
+            return operation.apply(folder, rawView(item), rawView(newName), index);
+        };
         int error = settledResult(items, newNames, i);
         if (error == NeedsOperation && !lane) {
-            error = operation.apply(folder, rawView(item), rawView(newName), index);
+            error = applyHere();
         } else if (error == NeedsOperation) {
-            error = checkedAhead ? *checkedAhead : operation.check(folder, rawView(item));
-            checkedAhead.reset();
+            error = operation.check(folder, rawView(item));
             if (error == 0) {
                 lane->post(i);
-                if (i + 1 < items.size() && settledResult(items, newNames, i + 1) == NeedsOperation)
-                    checkedAhead = operation.check(folder, rawView(items.at(i + 1)));
                 error = lane->wait();
+                // The lane may rename regular files only: a link, or a folder that has taken a
+                // listed file's place, is left to this thread, which looks before it renames.
+                if (error == EACCES)
+                    error = applyHere();
             }
         }
         if (error != 0) {
@@ -126,11 +129,13 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
     qsizetype first = 0;
     std::optional<JobThread> lane;
     if (operation.check)
-        lane.emplace([&](size_t i) {
-            const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
-            return operation.apply(folder, rawView(items.at(i)), rawView(newName),
-                                   first + qsizetype(i));
-        });
+        lane.emplace(
+            [&](size_t i) {
+                const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
+                return operation.apply(folder, rawView(items.at(i)), rawView(newName),
+                                       first + qsizetype(i));
+            },
+            [] { RegularFilesOnly::restrictThisThread(); });
     bool reachedTheEnd = true;
     for (; reachedTheEnd && first < count; first += ChunkSize) {
         layOut(first, std::min(ChunkSize, count - first), items, newNames);
@@ -165,9 +170,9 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
 
 namespace {
 
-// The check of a rename, made before the rename runs on the batch's other thread.
-int checkRenamable(HeldFolder& folder, const QByteArray& item) {
-    return folder.checkRenamable(item);
+// The check of a rename, made on the batch's own thread before the rename runs on its lane.
+int checkName(HeldFolder& folder, const QByteArray& item) {
+    return folder.checkName(item);
 }
 
 } // namespace
@@ -180,13 +185,13 @@ BatchOperation renameOperation(std::function<QString(const QString& item)> newNa
                              std::move(newNameOf),
                              [&record](HeldFolder& folder, const QByteArray& item,
                                        const QByteArray& newName, qsizetype) {
-                                 const int error = folder.renameChecked(item, newName);
+                                 const int error = folder.renameFile(item, newName);
                                  // A file that keeps its name leaves nothing to take back.
                                  if (error == 0 && item != newName)
                                      record.renamed(item, newName);
                                  return error;
                              }};
-    operation.check = checkRenamable;
+    operation.check = checkName;
     return operation;
 }
 
@@ -223,9 +228,9 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     operation.before = u"Status: Undoing ";
     if (renames) {
         operation.afterHead = Texts::RenamedToPrefix;
-        operation.check = checkRenamable;
+        operation.check = checkName;
         operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
-                             qsizetype) { return folder.renameChecked(item, oldName); };
+                             qsizetype) { return folder.renameFile(item, oldName); };
     } else {
         operation.afterHead = u"Status: ";
         operation.afterTail = u" Restored";

@@ -51,9 +51,10 @@ struct BatchOperation {
     QStringView completed = u"Status: Completed";
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
-    // For the operations that rename: the check an item must pass before apply() may run
-    // (HeldFolder::checkRenamable()). With a check, each item is checked while the system is
-    // at work on the item before, and apply() runs on a thread of its own.
+    // For the operations that rename: the check of an item's name before apply() may run
+    // (HeldFolder::checkName()). With a check, apply() runs on a thread that can rename
+    // regular files only (RegularFilesOnly), and an item it is refused (EACCES) is tried once
+    // more on the batch's own thread.
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 

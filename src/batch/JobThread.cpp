@@ -43,10 +43,14 @@ bool hasSecondProcessor() {
 
 } // namespace
 
-JobThread::JobThread(std::function<int(size_t)> job)
+JobThread::JobThread(std::function<int(size_t)> job, std::function<void()> onStart)
     : job_(std::move(job)) {
     if (hasSecondProcessor())
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this, onStart = std::move(onStart)] {
+            if (onStart)
+                onStart();
+            run();
+        });
 }
 
 JobThread::~JobThread() {

@@ -6,14 +6,15 @@
 #include <functional>
 #include <thread>
 
-// Runs one job at a time on a thread of its own, so that the caller can do the next item's
-// preparation while the system works on this one. A batch hands over a job every ten
-// microseconds or so, sooner than the system wakes a sleeping thread, so both sides spin for a
-// while before they sleep. On a machine with one processor the jobs run in post() itself.
+// Runs one job at a time on a thread of its own, one that may be set up differently from the
+// caller's. A batch hands over a job every ten microseconds or so, sooner than the system wakes
+// a sleeping thread, so both sides spin for a while before they sleep. On a machine with one
+// processor the jobs run in post() itself.
 class JobThread {
 public:
-    // `job(index)`: the job for `index`, an errno value (0 for success).
-    explicit JobThread(std::function<int(size_t)> job);
+    // `job(index)`: the job for `index`, an errno value (0 for success). `onStart` runs first
+    // on the thread of its own, never on the caller's.
+    explicit JobThread(std::function<int(size_t)> job, std::function<void()> onStart = {});
     ~JobThread();
     JobThread(const JobThread&) = delete;
     JobThread& operator=(const JobThread&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/FileName.h"
 #include "platform/Logging.h"
+#include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 
 #include <cerrno>
@@ -239,14 +240,14 @@ public:
             names.clear();
         return error;
     }
-    int checkRenamable(const QByteArray& name) override {
-        if (!isBareName(name))
-            return EINVAL;
-        return isFolderOrLinkToFolder(fd_, name.constData()) ? EISDIR : 0;
-    }
-    int renameChecked(const QByteArray& from, const QByteArray& to) override {
+    int checkName(const QByteArray& name) override { return isBareName(name) ? 0 : EINVAL; }
+    int renameFile(const QByteArray& from, const QByteArray& to) override {
         if (!isBareName(from) || !isBareName(to))
             return EINVAL;
+        // A restricted thread needs no look: the kernel refuses it anything but a regular file.
+        if (!RegularFilesOnly::thisThreadIsRestricted() &&
+            isFolderOrLinkToFolder(fd_, from.constData()))
+            return EISDIR;
         return renameAt(fd_, from.constData(), to.constData());
     }
     QByteArray currentPath() override {

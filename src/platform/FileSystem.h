@@ -26,18 +26,19 @@ public:
     // Gives the file `from` the name `to`; never replaces an existing entry. An entry that is
     // a folder (or a link to one) is not renamed: EISDIR.
     int rename(const QByteArray& from, const QByteArray& to) {
-        if (const int error = checkRenamable(from))
+        if (const int error = checkName(from))
             return error;
-        return renameChecked(from, to);
+        return renameFile(from, to);
     }
 
-    // The two halves of rename(), for a batch that checks its next item while the system
-    // renames the current one. checkRenamable(): EINVAL for a name that is not a bare name,
-    // EISDIR for a folder or a link to one, 0 for anything rename() may go on with.
-    virtual int checkRenamable(const QByteArray& name) = 0;
-    // rename() of an entry that checkRenamable() has just let through. May run on another
-    // thread than the check, one call at a time.
-    virtual int renameChecked(const QByteArray& from, const QByteArray& to) = 0;
+    // The two halves of rename(), for a batch that goes through its items on one thread and
+    // renames them on another. checkName(): EINVAL for a name that is not a bare name.
+    virtual int checkName(const QByteArray& name) = 0;
+    // rename() of a name that checkName() has let through. On a thread restricted to regular
+    // files (RegularFilesOnly) the kernel itself refuses a folder, and a link too, with EACCES:
+    // the caller tries such an entry again on an ordinary thread, where a link to a file is
+    // renamed and a folder or a link to one is refused with EISDIR after a look.
+    virtual int renameFile(const QByteArray& from, const QByteArray& to) = 0;
 
     // The folder's absolute path where it is now, as the system sees it through the held
     // descriptor: a folder moved since is found at its new place. The path it was held by when

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,8 @@ using test::OneProcessor;
 using test::processors;
 
 struct JobsRun {
+    // Where the thread's start-up ran, if anywhere.
+    std::optional<std::thread::id> startedOn;
     std::vector<size_t> indexes;
     std::vector<std::thread::id> threads;
     std::vector<int> results;
@@ -23,13 +26,15 @@ struct JobsRun {
 // than the other spins, so that it falls asleep and must be woken.
 JobsRun runJobs(size_t count, bool slowJob, bool slowCaller) {
     JobsRun run;
-    JobThread thread([&](size_t index) {
-        if (slowJob && index % 16 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        run.indexes.push_back(index);
-        run.threads.push_back(std::this_thread::get_id());
-        return int(index % 7);
-    });
+    JobThread thread(
+        [&](size_t index) {
+            if (slowJob && index % 16 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            run.indexes.push_back(index);
+            run.threads.push_back(std::this_thread::get_id());
+            return int(index % 7);
+        },
+        [&] { run.startedOn = std::this_thread::get_id(); });
     for (size_t i = 0; i < count; ++i) {
         thread.post(i);
         if (slowCaller && i % 16 == 0)
@@ -63,6 +68,7 @@ TEST(JobThread, RunsEveryJobOnceInOrderAndHandsBackItsResult) {
         expectEveryJobInOrder(run, 2000);
         for (std::thread::id id : run.threads)
             ASSERT_NE(id, std::this_thread::get_id()) << "a job ran on the caller's thread";
+        EXPECT_EQ(run.startedOn, run.threads.front()) << "the start-up ran on the job thread";
     }
 }
 
@@ -72,6 +78,8 @@ TEST(JobThread, OnOneProcessorRunsTheJobsInThePostingThread) {
     expectEveryJobInOrder(run, 100);
     for (std::thread::id id : run.threads)
         ASSERT_EQ(id, std::this_thread::get_id());
+    // What sets the job thread up must never reach the caller's.
+    EXPECT_FALSE(run.startedOn);
 }
 
 } // namespace

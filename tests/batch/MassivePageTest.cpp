@@ -436,8 +436,7 @@ TEST(ExtensionMode, LongBatchShowsItsProgressAtEachRepaintTick) {
             return;
         seen.push_back(f->status->text());
         values.push_back(f->ProgressBar->Value());
-        // A file is checked while the one before it is renamed: the clock ticks while the
-        // second and the fifth file are renamed.
+        // The clock ticks while the third and the sixth file are renamed.
         if (number == 3 || number == 6)
             ticker.tick();
     };
@@ -450,10 +449,10 @@ TEST(ExtensionMode, LongBatchShowsItsProgressAtEachRepaintTick) {
     EXPECT_EQ(f->ProgressBar->Value(), 100);
     // Each tick shows the text after that file and the progress after the one before it.
     EXPECT_EQ(seen, (std::vector<QString>{"Status: Ready", "Status: Ready", "Status: Ready",
-                                          "Status: Renamed to f2.bak", "Status: Renamed to f2.bak",
-                                          "Status: Renamed to f2.bak", "Status: Renamed to f5.bak",
-                                          "Status: Renamed to f5.bak"}));
-    EXPECT_EQ(values, (std::vector<float>{0, 0, 0, 0, 0, 0, 37.5, 37.5}));
+                                          "Status: Renamed to f3.bak", "Status: Renamed to f3.bak",
+                                          "Status: Renamed to f3.bak", "Status: Renamed to f6.bak",
+                                          "Status: Renamed to f6.bak"}));
+    EXPECT_EQ(values, (std::vector<float>{0, 0, 0, 12.5, 12.5, 12.5, 50, 50}));
 }
 
 TEST(KeywordMode, RenameReplacesTheKeywordInEveryListedName) {

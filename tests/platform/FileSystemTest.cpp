@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 #include "support/TestSupport.h"
 #include "support/TrashSupport.h"
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -144,6 +147,45 @@ TEST(HeldFolder, RenameRefusesFoldersAndLinksToFolders) {
     EXPECT_EQ(held->rename("b.txt", "b.bak"), EISDIR);
     EXPECT_EQ(held->rename("l.txt", "l.bak"), EISDIR);
     EXPECT_EQ(folder.snapshot(), before);
+}
+
+// A batch renames on a thread restricted to regular files: there the kernel refuses folders
+// and links without a look before each file, and the batch's own thread takes over what it
+// refused: a link to a file is renamed, a folder or a link to one is refused.
+TEST(HeldFolder, ThreadRestrictedToRegularFilesRenamesThemAndNothingElse) {
+    TempFolder folder;
+    folder.file("a.txt", "mine");
+    folder.folder("b.txt");
+    folder.folder("elsewhere");
+    ASSERT_EQ(symlink("elsewhere", (folder.pathBytes() + "/l.txt").constData()), 0);
+    ASSERT_EQ(symlink("a.txt", (folder.pathBytes() + "/f.txt").constData()), 0);
+    const auto held = test::hold(folder);
+    const auto before = folder.snapshot();
+
+    bool restricted = false;
+    std::map<QByteArray, int> onRestrictedThread;
+    std::thread([&] {
+        restricted = RegularFilesOnly::restrictThisThread();
+        if (restricted)
+            for (const char* name : {"b.txt", "l.txt", "f.txt", "a.txt"})
+                onRestrictedThread[name] = held->renameFile(name, QByteArray(name) + ".bak");
+    }).join();
+    if (!restricted)
+        GTEST_SKIP() << "this system has no Landlock: batches look before each rename instead";
+
+    EXPECT_EQ(onRestrictedThread,
+              (std::map<QByteArray, int>{
+                  {"a.txt", 0}, {"b.txt", EACCES}, {"f.txt", EACCES}, {"l.txt", EACCES}}));
+    auto expected = before;
+    expected["a.txt.bak"] = expected.at("a.txt");
+    expected.erase("a.txt");
+    EXPECT_EQ(folder.snapshot(), expected);
+
+    // This thread was never restricted.
+    EXPECT_FALSE(RegularFilesOnly::thisThreadIsRestricted());
+    EXPECT_EQ(held->renameFile("f.txt", "f.bak"), 0);
+    EXPECT_EQ(held->renameFile("b.txt", "b.bak"), EISDIR);
+    EXPECT_EQ(held->renameFile("l.txt", "l.bak"), EISDIR);
 }
 
 // The folder is held by its descriptor: moved away, with a link to another folder put at its

@@ -88,15 +88,15 @@ private:
             }
             return real_->listFiles(names);
         }
-        // A rename's hook and fault come with its check: a batch checks each item on its own
-        // thread, in item order, while the rename itself may run on another.
-        int checkRenamable(const QByteArray& name) override {
+        // A rename's hook and fault come with the check of its name, on the thread that goes
+        // through the batch's items, in item order; the rename itself may run on another.
+        int checkName(const QByteArray& name) override {
             if (const int error = owner_.enter(Rename, prefix_ + name))
                 return error;
-            return real_->checkRenamable(name);
+            return real_->checkName(name);
         }
-        int renameChecked(const QByteArray& from, const QByteArray& to) override {
-            return real_->renameChecked(from, to);
+        int renameFile(const QByteArray& from, const QByteArray& to) override {
+            return real_->renameFile(from, to);
         }
         QByteArray currentPath() override { return real_->currentPath(); }
         int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
