@@ -8,7 +8,11 @@ namespace {
 
 // About 50-200 microseconds of spinning, a few renames' worth: longer waits mean the other
 // side is held up (a repaint, a slow disk), and then sleeping costs nothing.
-constexpr int SpinLimit = 4000;
+constexpr int SpinLimit = 500;
+// Pauses between two looks at the counter. A thread that looks after every pause takes so much
+// of the processor core its partner shares that the partner's rename took half as long again
+// (measured with two threads of one core); a much longer pause delays the hand-over instead.
+constexpr int PausesPerLook = 8;
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -23,7 +27,8 @@ template <typename Done> void await(const std::atomic<std::uint32_t>& counter, D
     for (int spin = 0; spin < SpinLimit; ++spin) {
         if (done(counter.load(std::memory_order_acquire)))
             return;
-        pause();
+        for (int i = 0; i < PausesPerLook; ++i)
+            pause();
     }
     for (;;) {
         const std::uint32_t now = counter.load(std::memory_order_acquire);
