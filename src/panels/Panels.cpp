@@ -23,6 +23,13 @@ void setTopAndHeight(QWidget* w, int top, int height) {
     w->setGeometry(w->x(), Twips::toPixels(top), w->width(), Twips::toPixels(height));
 }
 
+// Without the file list the tree takes the whole column.
+void showTreeAlone(Form1& form) {
+    form.File1->setVisible(false);
+    setHeight(form.Dir1, FullColumnHeight);
+    form.Dir1->setVisible(true);
+}
+
 } // namespace
 
 void Form1::TabStrip1_Click() {
@@ -97,9 +104,7 @@ void ApplyMassiveListLayout(Form1& form) {
         form.Dir1->setVisible(true);
         form.File1->setVisible(true);
     } else {
-        form.File1->setVisible(false);
-        setHeight(form.Dir1, FullColumnHeight);
-        form.Dir1->setVisible(true);
+        showTreeAlone(form);
     }
 }
 
@@ -109,9 +114,7 @@ void ApplySingleListLayout(Form1& form) {
         form.Dir1->setVisible(true);
         form.File1->setVisible(true);
     } else {
-        form.File1->setVisible(false);
-        setHeight(form.Dir1, FullColumnHeight);
-        form.Dir1->setVisible(true);
+        showTreeAlone(form);
     }
     if (form.Check3->isChecked()) {
         form.Dir1->setVisible(false);

@@ -446,6 +446,13 @@ bool isPlainName(QStringView name) {
     return true;
 }
 
+bool isPlainName(QByteArrayView name) {
+    const size_t n = size_t(name.size());
+    if (n == 0 || name == ".." || name == ".")
+        return false;
+    return !std::memchr(name.data(), '/', n) && !std::memchr(name.data(), '\0', n);
+}
+
 } // namespace FileNames
 
 QByteArray FolderPrefix(const QByteArray& path) {

@@ -82,6 +82,8 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
 
 // A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
 bool isPlainName(QStringView name);
+// The same test on a name's bytes.
+bool isPlainName(QByteArrayView name);
 
 } // namespace FileNames
 

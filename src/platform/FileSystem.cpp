@@ -204,14 +204,6 @@ bool isFolderOrLinkToFolder(int dir, const char* name) {
     return S_ISDIR(st.st_mode);
 }
 
-bool isBareName(const QByteArray& name) {
-    const qsizetype n = name.size();
-    if (n == 0 || name == "." || name == "..")
-        return false;
-    return !std::memchr(name.constData(), '/', size_t(n)) &&
-           !std::memchr(name.constData(), '\0', size_t(n));
-}
-
 class PosixHeldFolder : public HeldFolder {
 public:
     PosixHeldFolder(int fd, QByteArray path)
@@ -240,9 +232,11 @@ public:
             names.clear();
         return error;
     }
-    int checkName(const QByteArray& name) override { return isBareName(name) ? 0 : EINVAL; }
+    int checkName(const QByteArray& name) override {
+        return FileNames::isPlainName(name) ? 0 : EINVAL;
+    }
     int renameFile(const QByteArray& from, const QByteArray& to) override {
-        if (!isBareName(from) || !isBareName(to))
+        if (!FileNames::isPlainName(from) || !FileNames::isPlainName(to))
             return EINVAL;
         // A restricted thread needs no look: the kernel refuses it anything but a regular file.
         if (!RegularFilesOnly::thisThreadIsRestricted() &&

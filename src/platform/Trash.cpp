@@ -1,5 +1,7 @@
 #include "platform/Trash.h"
 
+#include "platform/FileName.h"
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -22,14 +24,6 @@ constexpr size_t MaxEntrySize = NAME_MAX - InfoSuffixSize;
 // a name trashed thousands of times costs no thousand tries.
 constexpr std::uint32_t OrderedCopies = 9;
 constexpr std::uint32_t MaxTries = 100;
-
-bool isBareName(const QByteArray& name) {
-    const qsizetype n = name.size();
-    if (n == 0 || name == "." || name == "..")
-        return false;
-    return !std::memchr(name.constData(), '/', size_t(n)) &&
-           !std::memchr(name.constData(), '\0', size_t(n));
-}
 
 // Writes the entry name (NUL-terminated) into `out`, which holds NAME_MAX + 1 bytes, and
 // returns its length.
@@ -175,7 +169,7 @@ QByteArray FreedesktopTrash::entryName(const QByteArray& name, std::uint32_t cop
 
 int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const QByteArray& name,
                                   TrashedItem& out) {
-    if (!isBareName(name) || !folderPath.startsWith('/'))
+    if (!FileNames::isPlainName(name) || !folderPath.startsWith('/'))
         return EINVAL;
     struct stat st;
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -226,7 +220,7 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
 }
 
 int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArray& name) {
-    if (!isBareName(name) || item.trash >= folders_.size() || item.copy == 0)
+    if (!FileNames::isPlainName(name) || item.trash >= folders_.size() || item.copy == 0)
         return EINVAL;
     const TrashFolder& trash = folders_[item.trash];
     char entry[NAME_MAX + 1];
