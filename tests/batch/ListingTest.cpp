@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NaturalOrder.h"
 #include "platform/Wildcard.h"
+#include "support/CodePoints.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using test::TempFolder;
+using test::textOf;
 
 std::vector<QByteArray> listed(const FileList& list) {
     std::vector<QByteArray> out;
@@ -70,20 +72,6 @@ std::u32string randomText(std::mt19937& random, bool forPattern) {
     std::u32string out;
     for (size_t n = length(random); n > 0; --n)
         out.push_back(alphabet[pick(random)]);
-    return out;
-}
-
-// The text of code points; lone surrogates stay as they are, as names carry bytes.
-QString textOf(std::u32string_view points) {
-    QString out;
-    for (char32_t c : points) {
-        if (c >= 0x10000) {
-            out.append(QChar(QChar::highSurrogate(c)));
-            out.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            out.append(QChar(char16_t(c)));
-        }
-    }
     return out;
 }
 

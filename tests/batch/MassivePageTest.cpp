@@ -3,6 +3,7 @@
 
 #include "platform/FileName.h"
 #include "platform/RepaintTicker.h"
+#include "support/BatchSupport.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 
@@ -354,10 +355,7 @@ TEST(ExtensionMode, DeleteAnsweredNoLeavesEverything) {
 
 TEST(ExtensionMode, RenameStopsAtAnExistingNameAndNeverOverwrites) {
     TempFolder folder;
-    folder.file("f1.txt", "one");
-    folder.file("f2.txt", "two");
-    folder.file("f3.txt", "three");
-    folder.file("f4.txt", "four");
+    test::addNumberedFiles(folder, 4);
     folder.file("f3.bak", "theirs");
     FormFixture f(folder.path());
     showExtensionMode(f);
@@ -424,7 +422,7 @@ TEST(ExtensionMode, FourtyThousandFilesAreAllRenamed) {
 TEST(ExtensionMode, LongBatchShowsItsProgressAtEachRepaintTick) {
     TempFolder folder;
     for (int i = 1; i <= 8; ++i)
-        folder.file("f" + QByteArray::number(i) + ".txt");
+        folder.file(test::numberedFile(i));
     std::vector<QString> seen;
     std::vector<float> values;
     FormFixture f(folder.path());

@@ -22,6 +22,10 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.what;
 }
 
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.what);
+}
+
 class ExtensionRule : public testing::TestWithParam<Case> {};
 
 TEST_P(ExtensionRule, GivesTheNewName) {
@@ -29,6 +33,9 @@ TEST_P(ExtensionRule, GivesTheNewName) {
     EXPECT_EQ(
         FileNames::toBytes(RenameRules::ExtensionRule(name(c.from), name(c.to))(name(c.name))),
         QByteArray(c.expected));
+    // The rule a batch prepares once gives the same names.
+    const RenameRules::ExtensionRule prepared(name(c.from), name(c.to));
+    EXPECT_EQ(FileNames::toBytes(prepared(name(c.name))), QByteArray(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,24 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
              "Cafe\xcc\x81.bak"},
         Case{"LetterWithoutItsAccentIsNotTheEnding", "x.the\xcc\x81", "the", "tea",
              "x.the\xcc\x81"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    caseName);
 
 // With '*' or '?' in From, "." + From is a wildcard pattern, and the shortest ending of the
 // name that it matches is replaced.
-class WildcardExtensionRule : public testing::TestWithParam<Case> {};
-
-TEST_P(WildcardExtensionRule, ReplacesTheShortestMatchingEnding) {
-    const Case& c = GetParam();
-    EXPECT_EQ(
-        FileNames::toBytes(RenameRules::ExtensionRule(name(c.from), name(c.to))(name(c.name))),
-        QByteArray(c.expected));
-    // The rule a batch prepares once gives the same names.
-    const RenameRules::ExtensionRule prepared(name(c.from), name(c.to));
-    EXPECT_EQ(FileNames::toBytes(prepared(name(c.name))), QByteArray(c.expected));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WildcardExtensionRule,
+    ShortestWildcardEnding, ExtensionRule,
     testing::Values(
         Case{"QuestionMarkTakesTheLetterG", "a.JPG", "JP?", "jpg", "a.jpg"},
         Case{"QuestionMarkTakesTheLetterE", "b.JPE", "JP?", "jpg", "b.jpg"},
@@ -107,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
              "?jp?", "jpg",
              "b\xff"
              "d.jpg"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    caseName);
 
 class KeywordRule : public testing::TestWithParam<Case> {};
 
@@ -138,21 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "\xf0\x90\x90\xa8", "y", "yx"},
                     Case{"BytesThatAreNotUtf8AreKept", "x\xffy.txt", "Y", "z", "x\xffz.txt"},
                     Case{"KeywordThatIsNotUtf8", "a\xfe\xfe.txt", "\xfe", "-", "a--.txt"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    caseName);
 
 // Names copied from other systems are often decomposed ("e" + U+0301 for U+00E9), keyboards
 // type composed letters: canonically equivalent texts match in any letter case, a match is
 // always whole letters with their accents, and the rest of the stored name keeps its bytes.
-class KeywordRuleAcrossNormalForms : public testing::TestWithParam<Case> {};
-
-TEST_P(KeywordRuleAcrossNormalForms, GivesTheNewName) {
-    const Case& c = GetParam();
-    EXPECT_EQ(FileNames::toBytes(RenameRules::KeywordRule(name(c.from), name(c.to))(name(c.name))),
-              QByteArray(c.expected));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeywordRuleAcrossNormalForms,
+    AcrossNormalForms, KeywordRule,
     testing::Values(
         Case{"ComposedKeywordFindsDecomposedName", "cafe\xcc\x81.txt", "caf\xc3\xa9", "bar",
              "bar.txt"},
@@ -195,6 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
              "\xff"
              "e\xcc\x81\xfe",
              "\xc3\xa9", "X", "\xffX\xfe"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    caseName);
 
 } // namespace

@@ -18,9 +18,7 @@ using test::TempFolder;
 
 // The four files every case starts with; keep.doc is in no operation's list.
 void fillFolder(TempFolder& folder) {
-    folder.file("f1.txt", "one");
-    folder.file("f2.txt", "two");
-    folder.file("f3.txt", "three");
+    test::addNumberedFiles(folder, 3);
     folder.file("keep.doc", "keep");
 }
 
@@ -52,62 +50,84 @@ void runSingle(FormFixture& f, bool rename) {
 // One kind of operation that can be taken back.
 struct Operation {
     const char* name;
-    void (*run)(FormFixture& f);
-    // The status it ends with.
-    const char* done;
+    // The Single page's rename or delete of f2.txt, or a batch of the Massive page.
+    bool single;
+    // The batch, or for the Single page the batch whose filter (*.txt) its count shares.
+    Batch batch;
     // The names of the files it works on afterwards; empty: in the Trash.
     std::map<QByteArray, QByteArray> after;
-    // Its page: the filter of the count shown there, its count label, a text box of the page,
-    // and its button.
-    Batch filter;
-    QLabel* Form1::*counter;
+    // A text box of its page, and its button.
     TextBox* Form1::*textBox;
     QPushButton* Form1::*button;
 
     bool trashes() const { return after.begin()->second.isEmpty(); }
+    void run(FormFixture& f) const {
+        if (single)
+            runSingle(f, batch != Batch::Delete);
+        else
+            test::typeAndRunBatch(f, batch);
+    }
+    // The status it ends with.
+    QString done() const {
+        if (!single)
+            return QStringLiteral("Status: Completed");
+        return batch == Batch::Delete ? QStringLiteral("Status: Delete completed")
+                                      : QStringLiteral("Status: Rename completed");
+    }
+    // The count label of its page.
+    QLabel* counter(FormFixture& f) const { return single ? f->Label23 : f->Label3; }
 };
 
 const Operation operations[] = {
     {"RenameExtension",
-     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Extension); },
-     "Status: Completed",
-     {{"f1.txt", "f1.bak"}, {"f2.txt", "f2.bak"}, {"f3.txt", "f3.bak"}},
+     false,
      Batch::Extension,
-     &Form1::Label3,
+     {{"f1.txt", "f1.bak"}, {"f2.txt", "f2.bak"}, {"f3.txt", "f3.bak"}},
      &Form1::Text2,
      &Form1::Command1},
     {"RenameKeyword",
-     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Keyword); },
-     "Status: Completed",
-     {{"f1.txt", "file-1.txt"}, {"f2.txt", "file-2.txt"}, {"f3.txt", "file-3.txt"}},
+     false,
      Batch::Keyword,
-     &Form1::Label3,
+     {{"f1.txt", "file-1.txt"}, {"f2.txt", "file-2.txt"}, {"f3.txt", "file-3.txt"}},
      &Form1::Text6,
      &Form1::Command8},
     {"DeleteMassive",
-     [](FormFixture& f) { test::typeAndRunBatch(f, Batch::Delete); },
-     "Status: Completed",
-     {{"f1.txt", ""}, {"f2.txt", ""}, {"f3.txt", ""}},
+     false,
      Batch::Delete,
-     &Form1::Label3,
+     {{"f1.txt", ""}, {"f2.txt", ""}, {"f3.txt", ""}},
      &Form1::Text2,
      &Form1::Command7},
     {"RenameSingle",
-     [](FormFixture& f) { runSingle(f, true); },
-     "Status: Rename completed",
-     {{"f2.txt", "g2.txt"}},
+     true,
      Batch::Extension,
-     &Form1::Label23,
+     {{"f2.txt", "g2.txt"}},
      &Form1::OneRenameFrom,
      &Form1::singlefileok},
     {"DeleteSingle",
-     [](FormFixture& f) { runSingle(f, false); },
-     "Status: Delete completed",
-     {{"f2.txt", ""}},
+     true,
      Batch::Delete,
-     &Form1::Label23,
+     {{"f2.txt", ""}},
      &Form1::OneRenameFrom,
      &Form1::Command6},
+};
+
+Snapshot filled(TempFolder& folder) {
+    fillFolder(folder);
+    return folder.tree();
+}
+
+// The four files, the window started and active, and `op` run on them.
+struct OperationRun {
+    explicit OperationRun(const Operation& op)
+        : original(filled(folder))
+        , f(folder.path()) {
+        startActive(f);
+        op.run(f);
+    }
+    TempFolder folder;
+    // The folder before the operation.
+    const Snapshot original;
+    FormFixture f;
 };
 
 // What happens between the operation and Ctrl+Z, and what the undo then gives.
@@ -148,14 +168,9 @@ class Undo : public testing::TestWithParam<std::pair<Operation, UndoCase>> {};
 
 TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
     const auto& [op, c] = GetParam();
-    TempFolder folder;
-    fillFolder(folder);
-    const Snapshot original = folder.tree();
-    FormFixture f(folder.path());
-    startActive(f);
-
-    op.run(f);
-    ASSERT_EQ(f->status->text(), op.done);
+    OperationRun run(op);
+    auto& [folder, original, f] = run;
+    ASSERT_EQ(f->status->text(), op.done());
     Snapshot afterOperation = original;
     for (const auto& [name, newName] : op.after) {
         if (!newName.isEmpty())
@@ -190,9 +205,8 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
     EXPECT_EQ(f->status->text(), status);
     EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
     // The list and the page's count are those of the folder as the undo left it.
-    EXPECT_EQ(test::listOf(*f->File1), test::listedAfter(expected, op.filter));
-    EXPECT_EQ((f.form().*op.counter)->text(),
-              QString::number(test::listedAfter(expected, op.filter).size()));
+    EXPECT_EQ(test::listOf(*f->File1), test::listedAfter(expected, op.batch));
+    EXPECT_EQ(op.counter(f)->text(), QString::number(test::listedAfter(expected, op.batch).size()));
     if (op.trashes()) {
         // Back from the Trash with their records gone; a file that could not come back keeps
         // its record.
@@ -224,13 +238,9 @@ class UndoKey : public testing::TestWithParam<Operation> {};
 // Inside a text box Ctrl+Z undoes the typing there, as in any text box, and nothing else.
 TEST_P(UndoKey, InATextBoxUndoesTypingOnly) {
     const Operation& op = GetParam();
-    TempFolder folder;
-    fillFolder(folder);
-    const Snapshot original = folder.tree();
-    FormFixture f(folder.path());
-    startActive(f);
-    op.run(f);
-    ASSERT_EQ(f->status->text(), op.done);
+    OperationRun run(op);
+    auto& [folder, original, f] = run;
+    ASSERT_EQ(f->status->text(), op.done());
     const Snapshot afterOperation = folder.tree();
 
     TextBox* box = f.form().*op.textBox;
@@ -242,7 +252,7 @@ TEST_P(UndoKey, InATextBoxUndoesTypingOnly) {
     pressCtrlZ(f);
     EXPECT_EQ(box->text(), typed);
     EXPECT_EQ(folder.tree(), afterOperation);
-    EXPECT_EQ(f->status->text(), op.done);
+    EXPECT_EQ(f->status->text(), op.done());
 
     // Out of the box, the operation is still there to take back.
     (f.form().*op.button)->setFocus();

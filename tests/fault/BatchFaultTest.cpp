@@ -19,15 +19,9 @@ using test::TempFolder;
 
 // f1.txt .. f5.txt with distinct contents, and two entries no batch may touch.
 void fillFolder(TempFolder& folder) {
-    const char* contents[] = {"one", "two", "three", "four", "five"};
-    for (int i = 0; i < 5; ++i)
-        folder.file("f" + QByteArray::number(i + 1) + ".txt", contents[i]);
+    test::addNumberedFiles(folder, 5);
     folder.file("other.doc", "keep");
     folder.folder("sub");
-}
-
-QByteArray item(int k) {
-    return "f" + QByteArray::number(k) + ".txt";
 }
 
 struct FailureCase {
@@ -71,12 +65,12 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
 
     Snapshot expected = folder.tree();
     for (int i = 1; i < c.k; ++i)
-        test::applyBatch(expected, c.batch, item(i));
+        test::applyBatch(expected, c.batch, test::numberedFile(i));
     test::clickBatch(f, c.batch);
 
     EXPECT_EQ(folder.tree(), expected);
     EXPECT_EQ(faulty.calls[call], c.k) << "no item is attempted after the failing one";
-    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(item(c.k)));
+    EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(test::numberedFile(c.k)));
     const float progress = c.k == 1 ? 0.0f : float(double(c.k - 2) / 5.0 * 100.0);
     EXPECT_EQ(f->ProgressBar->Value(), progress);
     // The list is read again: it shows the folder as it now is.
@@ -252,7 +246,7 @@ TEST_P(KthUndoFails, TheOtherItemsComeBack) {
         c.batch == Batch::Delete ? FaultyFileSystem::Restore : FaultyFileSystem::Rename;
     faulty.calls.clear();
     faulty.faults.push_back({call, c.k, c.error});
-    const QByteArray failing = item(6 - c.k);
+    const QByteArray failing = test::numberedFile(6 - c.k);
     Snapshot expected = original;
     test::applyBatch(expected, c.batch, failing);
     f->Form1_Undo();

@@ -152,20 +152,13 @@ TEST(OnCaseSensitiveVolume, CaseVariantThatIsAnotherFileIsNeverReplaced) {
 
 // A rule that leaves a name as it is asks no rename: the item is done as it stands.
 TEST(UnchangedNames, AreDoneWithoutARename) {
-    struct Case {
-        const char* what;
-        Batch batch;
-        const char* from;
-        const char* to;
-        Names before;
-        Names after;
-    } cases[] = {
+    const FatBatchCase cases[] = {
         {"empty From and To", Batch::Extension, "", "", {"README", "a.txt"}, {"README", "a.txt"}},
         {"same extension", Batch::Extension, "jpg", "jpg", {"a.jpg", "b.JPG"}, {"a.jpg", "b.jpg"}},
         {"keyword by itself", Batch::Keyword, "a", "a", {"a.txt", "banana"}, {"a.txt", "banana"}},
         {"some change, some not", Batch::Keyword, "x", "x", {"X1", "x2"}, {"x1", "x2"}},
     };
-    for (const Case& c : cases) {
+    for (const FatBatchCase& c : cases) {
         TempFolder folder;
         for (const QByteArray& name : c.before)
             folder.file(name, name);

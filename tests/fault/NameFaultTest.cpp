@@ -67,34 +67,24 @@ Snapshot withAwkwardNames(TempFolder& folder) {
     return folder.tree();
 }
 
-TEST(AwkwardNames, ExtensionRenameGivesEachItsNewEndingAndNothingElse) {
-    TempFolder folder;
-    Snapshot expected = withAwkwardNames(folder);
-    FormFixture f(folder.path());
-    f.start();
-    test::prepareBatch(f, Batch::Extension);
-    ASSERT_EQ(f->File1->ListCount(), qsizetype(std::size(awkwardNames)));
-    for (const QByteArray& name : awkwardNames) {
-        expected.erase(name);
-        expected[name.chopped(4) + ".bak"] = "content of " + name;
+// The extension rename gives each listed name its new ending, the delete removes exactly the
+// listed ones, and nothing else changes.
+TEST(AwkwardNames, BatchesActOnExactlyTheListedNames) {
+    for (Batch batch : {Batch::Extension, Batch::Delete}) {
+        SCOPED_TRACE(test::batchName(batch));
+        TempFolder folder;
+        Snapshot expected = withAwkwardNames(folder);
+        FormFixture f(folder.path());
+        f.start();
+        test::prepareBatch(f, batch);
+        ASSERT_EQ(f->File1->ListCount(), qsizetype(std::size(awkwardNames)));
+        for (const QByteArray& name : awkwardNames)
+            test::applyBatch(expected, batch, name);
+        test::clickBatch(f, batch);
+        EXPECT_EQ(f->status->text(), "Status: Completed");
+        EXPECT_EQ(folder.tree(), expected);
+        EXPECT_EQ(f->Label3->text(), "0");
     }
-    test::clickBatch(f, Batch::Extension);
-    EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(folder.tree(), expected);
-}
-
-TEST(AwkwardNames, DeleteRemovesExactlyTheListedOnes) {
-    TempFolder folder;
-    Snapshot expected = withAwkwardNames(folder);
-    FormFixture f(folder.path());
-    f.start();
-    test::prepareBatch(f, Batch::Delete);
-    for (const QByteArray& name : awkwardNames)
-        expected.erase(name);
-    test::clickBatch(f, Batch::Delete);
-    EXPECT_EQ(f->status->text(), "Status: Completed");
-    EXPECT_EQ(folder.tree(), expected);
-    EXPECT_EQ(f->Label3->text(), "0");
 }
 
 // The Single page acts on the one file the From box names, found by its exact name.

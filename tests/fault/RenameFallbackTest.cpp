@@ -127,9 +127,7 @@ TEST(WithoutNoReplace, RenameNeverReplacesWhateverHasTheNewName) {
 TEST(WithoutNoReplace, BatchStopsAtAnExistingTargetAndKeepsIt) {
     REQUIRE_FILTER();
     TempFolder folder;
-    folder.file("f1.txt", "one");
-    folder.file("f2.txt", "two");
-    folder.file("f3.txt", "three");
+    test::addNumberedFiles(folder, 3);
     folder.file("f2.bak", "theirs");
     FormFixture f(folder.path());
     f.start();

@@ -17,9 +17,7 @@ using test::Snapshot;
 using test::TempFolder;
 
 void fillFolder(TempFolder& folder) {
-    folder.file("f1.txt", "one");
-    folder.file("f2.txt", "two");
-    folder.file("f3.txt", "three");
+    test::addNumberedFiles(folder, 3);
     folder.file("other.doc", "keep");
     folder.folder("sub");
     folder.file("sub/inside.txt", "inside");

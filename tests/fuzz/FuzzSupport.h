@@ -4,6 +4,8 @@
 // correct reference operations the fast code is compared with. The references use Qt's own
 // normalization and case folding, never the program's match keys.
 
+#include "../support/CodePoints.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -57,17 +59,7 @@ inline std::vector<Point> points(const QString& text) {
     return out;
 }
 
-// The text of one code point.
-inline QString textOf(char32_t c) {
-    QString out;
-    if (c >= 0x10000) {
-        out.append(QChar(QChar::highSurrogate(c)));
-        out.append(QChar(QChar::lowSurrogate(c)));
-    } else {
-        out.append(QChar(char16_t(c)));
-    }
-    return out;
-}
+using test::textOf;
 
 inline std::u32string pointsOf(const QString& text) {
     std::u32string out;

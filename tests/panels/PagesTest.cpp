@@ -169,13 +169,18 @@ TEST(LeftColumn, FollowsTheDisplayOptionsOfEachFilePage) {
     }
 }
 
+// The Single page with "files only" on: the file list moved up in place of the tree.
+void showListAboveTheTree(FormFixture& f) {
+    f->Check3->setChecked(true);
+    chooseTab(f.form(), SingleTab);
+    ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
+}
+
 TEST(LeftColumn, SinglePageWithoutFilesPutsTheListBackBelowTheTree) {
     TempFolder folder;
     FormFixture f(folder.path());
     f.start();
-    f->Check3->setChecked(true);
-    chooseTab(f.form(), SingleTab);
-    ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
+    showListAboveTheTree(f);
     f->Check2->setChecked(false);
     f->Check3->setChecked(false);
     chooseTab(f.form(), SingleTab);
@@ -188,9 +193,7 @@ TEST(LeftColumn, MassiveWithCheck1ClearHidesTheListWithoutMovingIt) {
     TempFolder folder;
     FormFixture f(folder.path());
     f.start();
-    f->Check3->setChecked(true);
-    chooseTab(f.form(), SingleTab);
-    ASSERT_EQ(f->File1->y(), Twips::toPixels(720));
+    showListAboveTheTree(f);
     ASSERT_EQ(f->File1->height(), Twips::toPixels(3465));
 
     f->Check1->setChecked(false);

@@ -1,4 +1,5 @@
 #include "platform/FileName.h"
+#include "support/CodePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -139,13 +140,7 @@ TEST(MatchKeys, EveryCodePointKeysLikeItsNormalForms) {
     for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        QString text;
-        if (c >= 0x10000) {
-            text.append(QChar(QChar::highSurrogate(c)));
-            text.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            text.append(QChar(char16_t(c)));
-        }
+        const QString text = test::textOf(c);
         const std::u32string key = FileNames::matchKey(text);
         ASSERT_EQ(key, FileNames::matchKey(text.normalized(QString::NormalizationForm_D)))
             << std::hex << unsigned(c);

@@ -1,4 +1,5 @@
 #include "platform/FileName.h"
+#include "support/IconPress.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -26,6 +27,17 @@ const std::vector<QString> ExitKeys = {"Lastdrive",       "LastDir",     "LastEx
 
 void put(FormFixture& f, const QString& section, const QString& key, const QString& value) {
     ASSERT_TRUE(f.realSettings.SaveSetting(App, section, key, value));
+}
+
+// A last run that ended on the Massive page in extension mode with its files shown, "txt" and
+// "key" typed there and "doc" on the Single page.
+void putLastRun(FormFixture& f) {
+    put(f, LastLogin, "LastExt Mass", "txt");
+    put(f, LastLogin, "LastNormal Mass", "key");
+    put(f, LastLogin, "LastExt One", "doc");
+    put(f, LastLogin, "LastSelection", "1");
+    put(f, LastLogin, "LastSubSelection", "1");
+    put(f, SettingSection, "Mass File Display", "1");
 }
 
 QByteArray fileText(const QString& path) {
@@ -69,12 +81,7 @@ TEST(Restore, EveryStoredValueComesBackThroughTheUsersHandlers) {
     const QString sub = data.path() + QStringLiteral("/sub");
     put(f, LastLogin, "Lastdrive", data.path() + QStringLiteral(" [Data]"));
     put(f, LastLogin, "LastDir", sub);
-    put(f, LastLogin, "LastExt Mass", "txt");
-    put(f, LastLogin, "LastNormal Mass", "key");
-    put(f, LastLogin, "LastExt One", "doc");
-    put(f, LastLogin, "LastSelection", "1");
-    put(f, LastLogin, "LastSubSelection", "1");
-    put(f, SettingSection, "Mass File Display", "1");
+    putLastRun(f);
     put(f, SettingSection, "Single File Display", "0");
     put(f, SettingSection, "Single File Display Only", "1");
     f.start();
@@ -399,12 +406,7 @@ TEST(Restore, RunsOncePerRunAndNotOnLaterActivations) {
     folder.folder("chosen");
     FormFixture f(folder.path());
     put(f, LastLogin, "LastDir", folder.path() + QStringLiteral("/stored"));
-    put(f, LastLogin, "LastExt Mass", "txt");
-    put(f, LastLogin, "LastNormal Mass", "key");
-    put(f, LastLogin, "LastExt One", "doc");
-    put(f, LastLogin, "LastSelection", "1");
-    put(f, LastLogin, "LastSubSelection", "1");
-    put(f, SettingSection, "Mass File Display", "1");
+    putLastRun(f);
     f.start();
     ASSERT_EQ(f->Dir1->Path(), folder.path() + QStringLiteral("/stored"));
     ASSERT_EQ(f->Text1->text(), "txt");
@@ -436,7 +438,7 @@ TEST(Restore, RunsOncePerRunAndNotOnLaterActivations) {
     // Back from the notification area.
     f->Command16->click();
     f.notificationArea.choice = test::RecordingNotificationArea::Choice::Show;
-    f->Form1_MouseMove(0, 0, 513 * 15, 0);
+    test::pressIcon(f.form(), 513);
     QCoreApplication::processEvents();
     ASSERT_TRUE(f->isVisible());
     EXPECT_TRUE(seen(f.form()) == before) << "back from the notification area";

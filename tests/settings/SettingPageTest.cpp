@@ -41,6 +41,20 @@ void showSettingPage(Form1& form) {
     ASSERT_TRUE(form.Frame5->isVisible());
 }
 
+// The window started with `values` stored, its later writes counted by `writes` (which fails
+// the ones asked of it).
+struct WatchedWindow {
+    explicit WatchedWindow(const QStringList& values)
+        : f(folder.path()) {
+        store(f, values);
+        f.settings = &writes;
+        f.start();
+    }
+    TempFolder folder;
+    FormFixture f;
+    FailingSettingsStore writes{f.realSettings};
+};
+
 TEST(SettingSave, UntouchedBoxesWriteZeroOneZeroToTheFile) {
     TempFolder folder;
     FormFixture f(folder.path());
@@ -59,38 +73,30 @@ TEST(SettingSave, UntouchedBoxesWriteZeroOneZeroToTheFile) {
 }
 
 TEST(SettingSave, WritesAllThreeEvenWhenNothingChanged) {
-    TempFolder folder;
-    FormFixture f(folder.path());
-    store(f, {"1", "0", "1"});
-    FailingSettingsStore counting(f.realSettings);
-    f.settings = &counting;
-    f.start();
+    WatchedWindow w({"1", "0", "1"});
+    FormFixture& f = w.f;
     ASSERT_TRUE(f->Check1->isChecked());
-    counting.writtenKeys.clear();
+    w.writes.writtenKeys.clear();
     f->settingok->click();
-    EXPECT_EQ(counting.writtenKeys, (std::vector<QString>(Keys.begin(), Keys.end())));
+    EXPECT_EQ(w.writes.writtenKeys, (std::vector<QString>(Keys.begin(), Keys.end())));
     EXPECT_EQ(stored(f), (QStringList{"1", "0", "1"}));
     EXPECT_EQ(f->Label26->text(), "Setting Saved...");
 }
 
 TEST(SettingSave, RefusedSecondWriteKeepsTheFirstNewTheOthersOldAndSaysSo) {
-    TempFolder folder;
-    FormFixture f(folder.path());
-    store(f, {"0", "1", "0"});
-    FailingSettingsStore failing(f.realSettings);
-    f.settings = &failing;
-    f.start();
+    WatchedWindow w({"0", "1", "0"});
+    FormFixture& f = w.f;
     showSettingPage(f.form());
     f->Check1->setChecked(true);
     f->Check2->setChecked(false);
     f->Check3->setChecked(true);
     const QRect dir = f->Dir1->geometry(), file = f->File1->geometry();
-    failing.writes = 0;
-    failing.writtenKeys.clear();
-    failing.failingWrites = {2};
+    w.writes.writes = 0;
+    w.writes.writtenKeys.clear();
+    w.writes.failingWrites = {2};
     f->settingok->click();
     EXPECT_EQ(stored(f), (QStringList{"1", "1", "0"}));
-    EXPECT_EQ(failing.writtenKeys, (std::vector<QString>{Keys[0], Keys[1]}));
+    EXPECT_EQ(w.writes.writtenKeys, (std::vector<QString>{Keys[0], Keys[1]}));
     EXPECT_TRUE(f->Label26->isVisible());
     EXPECT_EQ(f->Label26->text(), "Error during saving...");
     // Nothing else changes: the boxes keep their values, the column is not laid out again.
@@ -114,22 +120,18 @@ TEST(SettingSave, StoreThatCannotBeWrittenShowsTheErrorText) {
 }
 
 TEST(SettingDefault, PutsZeroOneZeroBackAndWritesNothing) {
-    TempFolder folder;
-    FormFixture f(folder.path());
-    store(f, {"1", "0", "1"});
-    FailingSettingsStore counting(f.realSettings);
-    f.settings = &counting;
-    f.start();
+    WatchedWindow w({"1", "0", "1"});
+    FormFixture& f = w.f;
     showSettingPage(f.form());
     const QByteArray before = fileText(f.settingsFile());
-    counting.writes = 0;
+    w.writes.writes = 0;
     f->reset_setting->click();
     EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_TRUE(f->Check2->isChecked());
     EXPECT_FALSE(f->Check3->isChecked());
     EXPECT_TRUE(f->Label26->isVisible());
     EXPECT_EQ(f->Label26->text(), "Default setting loaded...");
-    EXPECT_EQ(counting.writes, 0);
+    EXPECT_EQ(w.writes.writes, 0);
     EXPECT_EQ(fileText(f.settingsFile()), before);
 
     // The file pages follow the defaults at once; the store keeps the saved values for the next

@@ -6,7 +6,9 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -201,41 +203,24 @@ TEST(SingleRename, NameThatIsNotUtf8IsRenamedAndDeletedByItsOwnBytes) {
 TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
     enum Op { Rename, Delete };
     struct Case {
-        const char* name;
         Op op;
         const char* from;
         const char* to;
-        const char* status;
     };
-    for (const Case& c : {
-             Case{"rename dot", Rename, ".", "x", "Status: ERROR - ."},
-             Case{"rename dot-dot", Rename, "..", "x", "Status: ERROR - .."},
-             Case{"rename into a subfolder's file", Rename, "sub/inner.txt", "moved.txt",
-                  "Status: ERROR - sub/inner.txt"},
-             Case{"rename from the parent", Rename, "../outside.txt", "in.txt",
-                  "Status: ERROR - ../outside.txt"},
-             Case{"rename to the parent", Rename, "a.txt", "../escaped.txt",
-                  "Status: ERROR - a.txt"},
-             Case{"rename to a subfolder", Rename, "a.txt", "sub/a.txt", "Status: ERROR - a.txt"},
-             Case{"rename to dot", Rename, "a.txt", ".", "Status: ERROR - a.txt"},
-             Case{"rename to dot-dot", Rename, "a.txt", "..", "Status: ERROR - a.txt"},
-             // An absolute path into the parent, which the snapshot watches.
-             Case{"rename to an absolute path", Rename, "a.txt", "<parent>/escaped.txt",
-                  "Status: ERROR - a.txt"},
-             Case{"rename star", Rename, "*.txt", "x.txt", "Status: ERROR - *.txt"},
-             Case{"rename question mark", Rename, "?.txt", "x.txt", "Status: ERROR - ?.txt"},
-             Case{"rename other case", Rename, "A.TXT", "z.txt", "Status: ERROR - A.TXT"},
-             Case{"rename star alone", Rename, "*", "x", "Status: ERROR - *"},
-             Case{"delete dot", Delete, ".", "", "Status: ERROR - ."},
-             Case{"delete dot-dot", Delete, "..", "", "Status: ERROR - .."},
-             Case{"delete in a subfolder", Delete, "sub/inner.txt", "",
-                  "Status: ERROR - sub/inner.txt"},
-             Case{"delete in the parent", Delete, "../outside.txt", "",
-                  "Status: ERROR - ../outside.txt"},
-             Case{"delete star", Delete, "*.txt", "", "Status: ERROR - *.txt"},
-             Case{"delete question mark", Delete, "?.txt", "", "Status: ERROR - ?.txt"},
-             Case{"delete other case", Delete, "B.txt", "", "Status: ERROR - B.txt"},
-         }) {
+    std::vector<Case> cases;
+    // Sources neither the rename nor the delete may act on.
+    for (const char* from :
+         {".", "..", "sub/inner.txt", "../outside.txt", "*.txt", "?.txt", "A.TXT", "*"}) {
+        cases.push_back({Rename, from, "x.txt"});
+        cases.push_back({Delete, from, ""});
+    }
+    // Targets a rename may not go to; "<parent>/" makes an absolute path into the parent, which
+    // the snapshot watches.
+    for (const char* to : {"../escaped.txt", "sub/a.txt", ".", "..", "<parent>/escaped.txt"})
+        cases.push_back({Rename, "a.txt", to});
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.op == Rename ? "rename " : "delete ") + c.from + " to " + c.to;
         Workspace w;
         w.file("a.txt", "A");
         w.file("b.txt", "B");
@@ -252,10 +237,10 @@ TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
             f->singlefileok->click();
         else
             f->Command6->click();
-        EXPECT_EQ(f->status->text(), c.status) << c.name;
-        EXPECT_EQ(w.snapshot(), before) << c.name;
+        EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(c.from)) << what;
+        EXPECT_EQ(w.snapshot(), before) << what;
         // A name that cannot be acted on is refused before the question.
-        EXPECT_TRUE(f.confirmation.questions.empty()) << c.name;
+        EXPECT_TRUE(f.confirmation.questions.empty()) << what;
     }
 }
 

@@ -11,6 +11,19 @@
 
 namespace test {
 
+// The name of the k-th numbered file, from 1: fk.txt.
+inline QByteArray numberedFile(int k) {
+    return "f" + QByteArray::number(k) + ".txt";
+}
+
+// The numbered files the cases work on: f1.txt holding "one", f2.txt "two", up to f<count>.txt
+// (count at most 5).
+inline void addNumberedFiles(TempFolder& folder, int count) {
+    static const char* const words[] = {"one", "two", "three", "four", "five"};
+    for (int k = 1; k <= count; ++k)
+        folder.file(numberedFile(k), words[k - 1]);
+}
+
 // The batches of the Massive page, run the way a user runs them.
 enum class Batch { Extension, Keyword, Delete };
 

@@ -1,3 +1,4 @@
+#include "support/IconPress.h"
 #include "support/TestSupport.h"
 #include "tray/SisTray.h"
 
@@ -7,16 +8,12 @@
 namespace {
 
 using test::FormFixture;
+using test::pressIcon;
 using test::RecordingNotificationArea;
 using test::TempFolder;
 using test::WatchingStore;
 using Call = RecordingNotificationArea::Call;
 using Choice = RecordingNotificationArea::Choice;
-
-// A press on the icon, as the notification area reports it: the code in place of X, in twips.
-void press(Form1& form, int code) {
-    form.Form1_MouseMove(0, 0, code * 15.0, 0);
-}
 
 int count(const RecordingNotificationArea& area, Call::Kind kind) {
     return int(std::count_if(area.calls.begin(), area.calls.end(),
@@ -126,7 +123,7 @@ TEST(IconPress, MenuOpensWithTavelosItemAsDefaultAndBothMarksCleared) {
         showMarked = f->ppShow->data().toBool();
         endMarked = f->ppEnd->data().toBool();
     };
-    press(f.form(), 516);
+    pressIcon(f.form(), 516);
     EXPECT_FALSE(showMarked);
     EXPECT_FALSE(endMarked);
     EXPECT_EQ(f.notificationArea.lastDefaultItem, f->ppShow);
@@ -151,7 +148,7 @@ TEST(IconPress, ChoosingTavelosItemBringsTheWindowBackAndRemovesTheIcon) {
         f->Command16->click();
         f.notificationArea.calls.clear();
         f.notificationArea.choice = Choice::Show;
-        press(f.form(), code);
+        pressIcon(f.form(), code);
         // Within the same event.
         EXPECT_TRUE(f->isVisible()) << code;
         EXPECT_FALSE(f->isMinimized()) << code;
@@ -180,7 +177,7 @@ TEST(IconPress, ChoosingQuitEndsThroughUnloadRemovingTheIconBeforeTheSave) {
     f->Command16->click();
     f.notificationArea.calls.clear();
     f.notificationArea.choice = Choice::Quit;
-    press(f.form(), 513);
+    pressIcon(f.form(), 513);
 
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->ppEnd->data().toBool());

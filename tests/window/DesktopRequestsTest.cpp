@@ -4,6 +4,7 @@
 
 #include "platform/TerminationSignals.h"
 #include "support/FaultyFileSystem.h"
+#include "support/IconPress.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -192,7 +193,7 @@ TEST(EndRequest, SignalWhileTheTrayMenuIsOpenClosesItAndEndsAfterwards) {
         menuClosed = shown.elapsed() < 10000;
         unloadedInMenu = !r.store.callsAtWrite.empty();
     };
-    r.f->Form1_MouseMove(0, 0, 513 * 15.0, 0);
+    test::pressIcon(r.f.form(), 513);
 
     EXPECT_TRUE(menuClosed);
     EXPECT_FALSE(unloadedInMenu);
