@@ -31,10 +31,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 (cd "$here/build-asan" && ctest --output-on-failure -j2 -LE '^(packaging|style)$')
 
-step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each"
+step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each, all at once"
 CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
   -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-30}" >/dev/null
 cmake --build "$here/build-fuzz"
-(cd "$here/build-fuzz" && ctest --output-on-failure -j3)
+(cd "$here/build-fuzz" && ctest --output-on-failure -j4)
 
 step "All passed"

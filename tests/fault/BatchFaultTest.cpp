@@ -18,7 +18,7 @@ using test::Snapshot;
 using test::TempFolder;
 
 // f1.txt .. f5.txt with distinct contents, and two entries no batch may touch.
-void fillFolder(TempFolder& folder) {
+void fillBatchFolder(TempFolder& folder) {
     test::addNumberedFiles(folder, 5);
     folder.file("other.doc", "keep");
     folder.folder("sub");
@@ -52,7 +52,7 @@ class KthOperationFails : public testing::TestWithParam<FailureCase> {};
 TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     const FailureCase c = GetParam();
     TempFolder folder;
-    fillFolder(folder);
+    fillBatchFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     const auto call =
@@ -96,7 +96,7 @@ class ChangedBehindTheList : public testing::TestWithParam<BehindCase> {};
 TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
     const BehindCase& c = GetParam();
     TempFolder folder;
-    fillFolder(folder);
+    fillBatchFolder(folder);
     FormFixture f(folder.path());
     f.start();
     test::prepareBatch(f, c.batch);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedBehindTheList, testing::ValuesIn(behindCa
 // Someone else creates the next item's target while the batch runs.
 TEST(ChangedDuringTheBatch, TargetCreatedMidwayIsNeverReplaced) {
     TempFolder folder;
-    fillFolder(folder);
+    fillBatchFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     faulty.before = [&](FaultyFileSystem::Call call, int number, const QByteArray&) {
@@ -232,7 +232,7 @@ class KthUndoFails : public testing::TestWithParam<FailureCase> {};
 TEST_P(KthUndoFails, TheOtherItemsComeBack) {
     const FailureCase c = GetParam();
     TempFolder folder;
-    fillFolder(folder);
+    fillBatchFolder(folder);
     const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);

@@ -15,7 +15,7 @@ using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
 
-void fillFolder(TempFolder& folder) {
+void fillSettingsFolder(TempFolder& folder) {
     folder.file("a.txt", "a");
     folder.file("b.txt", "b");
     folder.file("c.doc", "c");
@@ -55,7 +55,7 @@ void expectCloseEnds(FormFixture& f) {
 
 TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
-    fillFolder(folder);
+    fillSettingsFolder(folder);
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A folder where the file should be: it can be neither read nor written.
@@ -70,7 +70,7 @@ TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
 
 TEST(SettingsFile, UnwritableFolderStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
-    fillFolder(folder);
+    fillSettingsFolder(folder);
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A file where the settings folder should be: nothing can be created below it.
@@ -90,7 +90,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
     };
     for (const QByteArray& content : junk) {
         TempFolder folder;
-        fillFolder(folder);
+        fillSettingsFolder(folder);
         const Snapshot before = folder.tree();
         FormFixture f(folder.path());
         writeFile(f.settingsFile(), content);
@@ -111,7 +111,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
 
 TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
     TempFolder folder;
-    fillFolder(folder);
+    fillSettingsFolder(folder);
     folder.file("settings-target", "a file, not a folder");
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
@@ -160,7 +160,7 @@ TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
 // folder that cannot be opened.
 TEST(SettingsFile, StoredFolderHoldingANulByteIsNotOpened) {
     TempFolder folder;
-    fillFolder(folder);
+    fillSettingsFolder(folder);
     folder.folder("sub");
     folder.file("sub/x.txt", "inside");
     FormFixture f(folder.path());

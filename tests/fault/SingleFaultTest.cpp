@@ -16,7 +16,7 @@ using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
 
-void fillFolder(TempFolder& folder) {
+void fillSingleFolder(TempFolder& folder) {
     test::addNumberedFiles(folder, 3);
     folder.file("other.doc", "keep");
     folder.folder("sub");
@@ -42,7 +42,7 @@ class SingleOperationFails : public testing::TestWithParam<OperationCase> {};
 TEST_P(SingleOperationFails, ReportsTheFromNameAndChangesNothing) {
     const OperationCase c = GetParam();
     TempFolder folder;
-    fillFolder(folder);
+    fillSingleFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     faulty.faults.push_back({c.rename ? FaultyFileSystem::Rename : FaultyFileSystem::MoveToTrash, 0,
@@ -97,7 +97,7 @@ class PickedFileChanged : public testing::TestWithParam<ChangeCase> {};
 TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
     const ChangeCase& c = GetParam();
     TempFolder folder;
-    fillFolder(folder);
+    fillSingleFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     Snapshot expected;
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickedFileChanged, testing::ValuesIn(changeCases
 TEST(SingleRenameTarget, FolderOrPathTargetsAreRefused) {
     for (const char* to : {"sub", "sub/", "sub/f2.txt", "../f2.txt", "..", ".", "/tmp/f2.txt"}) {
         TempFolder folder;
-        fillFolder(folder);
+        fillSingleFolder(folder);
         FormFixture f(folder.path());
         f.start();
         pick(f, QStringLiteral("f2.txt"), QString::fromUtf8(to));

@@ -1,4 +1,5 @@
 #include "platform/FileName.h"
+#include "settings/SettingsSupport.h"
 #include "support/IconPress.h"
 #include "support/TestSupport.h"
 
@@ -17,7 +18,6 @@ using test::FailingSettingsStore;
 using test::FormFixture;
 using test::TempFolder;
 
-const QString App = QStringLiteral("Tavelo 3.0");
 const QString LastLogin = QStringLiteral("LastLogin");
 const QString SettingSection = QStringLiteral("Setting");
 
@@ -26,7 +26,7 @@ const std::vector<QString> ExitKeys = {"Lastdrive",       "LastDir",     "LastEx
                                        "LastSubSelection"};
 
 void put(FormFixture& f, const QString& section, const QString& key, const QString& value) {
-    ASSERT_TRUE(f.realSettings.SaveSetting(App, section, key, value));
+    ASSERT_TRUE(f.realSettings.SaveSetting(test::SettingsApp, section, key, value));
 }
 
 // A last run that ended on the Massive page in extension mode with its files shown, "txt" and
@@ -38,11 +38,6 @@ void putLastRun(FormFixture& f) {
     put(f, LastLogin, "LastSelection", "1");
     put(f, LastLogin, "LastSubSelection", "1");
     put(f, SettingSection, "Mass File Display", "1");
-}
-
-QByteArray fileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(Restore, FirstRunWithNothingStoredShowsTheSinglePageInKeywordMode) {
@@ -281,7 +276,7 @@ TEST(ExitSave, TheFileOnDiskHoldsTheLastLoginGroupAsWritten) {
     f.start();
     f->Text1->setText(QStringLiteral("jpg"));
     f->Command3->click();
-    const QByteArray ini = fileText(f.settingsFile());
+    const QByteArray ini = test::fileText(f.settingsFile());
     EXPECT_TRUE(ini.contains("[LastLogin]\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("LastExt%20Mass=jpg\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("LastSelection=2\n")) << ini.constData();

@@ -1,3 +1,4 @@
+#include "settings/SettingsSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,20 +13,14 @@ using test::FailingSettingsStore;
 using test::FormFixture;
 using test::TempFolder;
 
-const QString App = QStringLiteral("Tavelo 3.0");
 const QString Section = QStringLiteral("Setting");
 const QStringList Keys = {QStringLiteral("Mass File Display"),
                           QStringLiteral("Single File Display"),
                           QStringLiteral("Single File Display Only")};
 
-QByteArray fileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void store(FormFixture& f, const QStringList& values) {
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(f.realSettings.SaveSetting(App, Section, Keys[i], values[i]));
+        ASSERT_TRUE(f.realSettings.SaveSetting(test::SettingsApp, Section, Keys[i], values[i]));
 }
 
 QStringList stored(FormFixture& f) {
@@ -65,7 +60,7 @@ TEST(SettingSave, UntouchedBoxesWriteZeroOneZeroToTheFile) {
     EXPECT_TRUE(f->Label26->isVisible());
     EXPECT_EQ(f->Label26->text(), "Setting Saved...");
     // Readable by hand: one group, the keys as written.
-    const QByteArray ini = fileText(f.settingsFile());
+    const QByteArray ini = test::fileText(f.settingsFile());
     EXPECT_TRUE(ini.contains("[Setting]\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("Mass%20File%20Display=0\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("Single%20File%20Display=1\n")) << ini.constData();
@@ -123,7 +118,7 @@ TEST(SettingDefault, PutsZeroOneZeroBackAndWritesNothing) {
     WatchedWindow w({"1", "0", "1"});
     FormFixture& f = w.f;
     showSettingPage(f.form());
-    const QByteArray before = fileText(f.settingsFile());
+    const QByteArray before = test::fileText(f.settingsFile());
     w.writes.writes = 0;
     f->reset_setting->click();
     EXPECT_FALSE(f->Check1->isChecked());
@@ -132,7 +127,7 @@ TEST(SettingDefault, PutsZeroOneZeroBackAndWritesNothing) {
     EXPECT_TRUE(f->Label26->isVisible());
     EXPECT_EQ(f->Label26->text(), "Default setting loaded...");
     EXPECT_EQ(w.writes.writes, 0);
-    EXPECT_EQ(fileText(f.settingsFile()), before);
+    EXPECT_EQ(test::fileText(f.settingsFile()), before);
 
     // The file pages follow the defaults at once; the store keeps the saved values for the next
     // start.
