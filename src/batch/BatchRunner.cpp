@@ -75,10 +75,12 @@ int settledResult(const PackedNames& items, const PackedNames& newNames, size_t 
 
 // Runs the operation over every item; false after a failure that ends the run has been
 // reported. In a run that goes on after failures, the first item that failed is kept in
-// `failed`. `lane` runs the operations that have a check.
+// `failed`. `applyItem(i)` is the operation on item i of the chunk; `lane` runs it for the
+// operations that have a check.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
-              qsizetype count, HeldFolder& folder, const BatchOperation& operation, JobThread* lane,
-              BatchReport& report, QByteArray& failed) {
+              qsizetype count, HeldFolder& folder, const BatchOperation& operation,
+              const std::function<int(size_t)>& applyItem, JobThread* lane, BatchReport& report,
+              QByteArray& failed) {
     // The operations that rename lay out a new name for every item.
     const bool renames = !newNames.empty();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -86,12 +88,9 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
         report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
-        const auto applyHere = [&] {
-            return operation.apply(folder, rawView(item), rawView(newName), index);
-        };
         int error = settledResult(items, newNames, i);
         if (error == NeedsOperation && !lane) {
-            error = applyHere();
+            error = applyItem(i);
         } else if (error == NeedsOperation) {
             error = operation.check(folder, rawView(item));
             if (error == 0) {
@@ -100,7 +99,7 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
                 // The lane may rename regular files only: a link, or a folder that has taken a
                 // listed file's place, is left to this thread, which looks before it renames.
                 if (error == EACCES)
-                    error = applyHere();
+                    error = applyItem(i);
             }
         }
         if (error != 0) {
@@ -127,19 +126,18 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
     PackedNames newNames;
     QByteArray failed;
     qsizetype first = 0;
+    const std::function<int(size_t)> applyItem = [&](size_t i) {
+        const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
+        return operation.apply(folder, rawView(items.at(i)), rawView(newName),
+                               first + qsizetype(i));
+    };
     std::optional<JobThread> lane;
     if (operation.check)
-        lane.emplace(
-            [&](size_t i) {
-                const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
-                return operation.apply(folder, rawView(items.at(i)), rawView(newName),
-                                       first + qsizetype(i));
-            },
-            [] { RegularFilesOnly::restrictThisThread(); });
+        lane.emplace(applyItem, [] { RegularFilesOnly::restrictThisThread(); });
     bool reachedTheEnd = true;
     for (; reachedTheEnd && first < count; first += ChunkSize) {
         layOut(first, std::min(ChunkSize, count - first), items, newNames);
-        reachedTheEnd = runItems(items, newNames, first, count, folder, operation,
+        reachedTheEnd = runItems(items, newNames, first, count, folder, operation, applyItem,
                                  lane ? &*lane : nullptr, report, failed);
     }
     if (reachedTheEnd) {

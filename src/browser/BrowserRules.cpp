@@ -15,7 +15,7 @@ void Form1::Drive1_Change() {
 
 void Form1::Dir1_Change() {
     // The drive list names the volume that holds the shown folder, without a Change of its own.
-    Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
+    Drive1->showVolume(Dir1->volumeRoot());
     File1->setPath(Dir1->Path());
     Label2->setText(FileNames::shown(Dir1->Path()));
     Label3->setText(QString::number(File1->ListCount()));

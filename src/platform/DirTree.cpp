@@ -29,15 +29,7 @@ QByteArray normalized(const QString& path) {
     return FileNames::toBytes(clean);
 }
 
-} // namespace
-
-QString driveText(const Volume& volume) {
-    QString text = FileNames::shown(FileNames::fromBytes(volume.mountPoint));
-    if (!volume.label.isEmpty())
-        text += QStringLiteral(" [") + volume.label + u']';
-    return text;
-}
-
+// The volume holding `path` (the longest mount point that contains it), or -1.
 int volumeForPath(const std::vector<Volume>& volumes, const QByteArray& path) {
     int best = -1;
     for (int i = 0; i < int(volumes.size()); ++i)
@@ -46,6 +38,15 @@ int volumeForPath(const std::vector<Volume>& volumes, const QByteArray& path) {
              volumes[size_t(i)].mountPoint.size() > volumes[size_t(best)].mountPoint.size()))
             best = i;
     return best;
+}
+
+} // namespace
+
+QString driveText(const Volume& volume) {
+    QString text = FileNames::shown(FileNames::fromBytes(volume.mountPoint));
+    if (!volume.label.isEmpty())
+        text += QStringLiteral(" [") + volume.label + u']';
+    return text;
 }
 
 DirTree::DirTree(FileSystem& fileSystem, Volumes& volumes, QWidget* parent)
@@ -109,7 +110,8 @@ void DirTree::rebuild(const std::vector<Volume>& volumes) {
 
     // The chain from the root of the folder's volume down to the folder.
     const int volume = volumeForPath(volumes, path_);
-    const QByteArray root = volume >= 0 ? volumes[size_t(volume)].mountPoint : QByteArray("/");
+    volumeRoot_ = volume >= 0 ? volumes[size_t(volume)].mountPoint : QByteArray("/");
+    const QByteArray& root = volumeRoot_;
     QList<QByteArray> chain;
     for (QByteArray p = path_;;) {
         chain.prepend(p);

@@ -18,6 +18,8 @@ public:
 
     // The current folder: no trailing '/' except at the root.
     QString Path() const;
+    // The mount point of the volume that holds the current folder ("/" when none is known).
+    const QByteArray& volumeRoot() const { return volumeRoot_; }
     // Opens the folder at the absolute `path` (a volume's root included). False (nothing
     // changes) when the folder cannot be opened.
     [[nodiscard]] bool setPath(const QString& path);
@@ -36,11 +38,9 @@ private:
     FileSystem& fileSystem_;
     Volumes& volumes_;
     QByteArray path_;
+    QByteArray volumeRoot_ = "/";
     QHash<QByteArray, QByteArray> lastFolderOfVolume_;
 };
 
 // The text the drive list shows for a volume: its mount point, then " [label]" if it has one.
 QString driveText(const Volume& volume);
-
-// The volume holding `path` (the longest mount point that contains it), or -1.
-int volumeForPath(const std::vector<Volume>& volumes, const QByteArray& path);

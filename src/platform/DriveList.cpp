@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 DriveList::DriveList(Volumes& volumes, QWidget* parent)
     : QComboBox(parent)
@@ -36,13 +37,17 @@ bool DriveList::setDrive(const QString& text) {
     return true;
 }
 
-void DriveList::showVolumeOf(const QByteArray& path) {
+void DriveList::showVolume(const QByteArray& mountPoint) {
     const QSignalBlocker blocker(this);
-    reload();
-    std::vector<Volume> volumes;
-    for (const QByteArray& mp : mountPoints_)
-        volumes.push_back({mp, {}, true});
-    const int index = volumeForPath(volumes, path);
+    const auto indexOf = [&] {
+        const auto at = std::find(mountPoints_.begin(), mountPoints_.end(), mountPoint);
+        return at == mountPoints_.end() ? -1 : int(at - mountPoints_.begin());
+    };
+    int index = indexOf();
+    if (index < 0) {
+        reload();
+        index = indexOf();
+    }
     if (index >= 0)
         setCurrentIndex(index);
 }

@@ -17,8 +17,9 @@ public:
     // Selects the volume whose drive text `text` is: its mount point, alone or followed by a
     // label in brackets (the label may have changed). False when no volume has that mount point.
     [[nodiscard]] bool setDrive(const QString& text);
-    // Selects the volume that holds `path` without raising Change.
-    void showVolumeOf(const QByteArray& path);
+    // Selects the volume mounted at `mountPoint` without raising Change; the volumes are read
+    // again only when the list does not hold it yet (one mounted since).
+    void showVolume(const QByteArray& mountPoint);
 
 Q_SIGNALS:
     void Change();

@@ -5,6 +5,7 @@
 #include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -163,7 +164,8 @@ bool differOnlyInLetterCase(const char* a, const char* b) {
 // old -> a fresh temporary name -> new, each step never replacing; when the second step fails
 // the file goes back to its old name.
 int renameThroughTemporaryName(int dir, const char* from, const char* to) {
-    static unsigned counter = 0;
+    // A batch renames on a thread of its own, the Single page on the window's.
+    static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char temporary[64];
         std::snprintf(temporary, sizeof temporary, ".tavelo-%ld-%u.tmp", long(::getpid()),

@@ -189,7 +189,7 @@ Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* p
     const QString start = FileNames::fromBytes(startFolder);
     File1->setPath(start);
     (void)Dir1->setPath(start);
-    Drive1->showVolumeOf(FileNames::toBytes(Dir1->Path()));
+    Drive1->showVolume(Dir1->volumeRoot());
 
     connectHandlers();
     new Keyboard(*this);
