@@ -15,8 +15,11 @@ step() {
 
 step "The program, the package and the benchmark (release build)"
 # The test programs are built once, in the sanitizer build below: this build makes only what
-# the packaging checks and the benchmark need, and checks the format.
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# the packaging checks and the benchmark need, and checks the format. Debug information is line
+# tables only, as ./run.sh builds it: a backtrace still names file and line, and the build takes
+# half the time.
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$here/build" --target tavelo tavelo_bench
 (cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$')
 
@@ -29,12 +32,24 @@ cmake --build "$here/build-asan"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
+# The fuzz targets are built meanwhile: the real-window tests leave the processors idle part of
+# the time, waiting for the window.
+fuzz_log="$here/build-asan/fuzz-build.log"
+(
+  CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
+    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-30}" &&
+    nice cmake --build "$here/build-fuzz" -j1
+) >"$fuzz_log" 2>&1 &
+fuzz_build=$!
+trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
 (cd "$here/build-asan" && ctest --output-on-failure -j2 -LE '^(packaging|style)$')
 
 step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each, all at once"
-CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
-  -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-30}" >/dev/null
-cmake --build "$here/build-fuzz"
+if ! wait "$fuzz_build"; then
+  cat "$fuzz_log"
+  exit 1
+fi
+trap - EXIT
 (cd "$here/build-fuzz" && ctest --output-on-failure -j4)
 
 step "All passed"
