@@ -44,15 +44,16 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The processor time this thread has used, in milliseconds: its own work and the system calls it
-// made, without the time other processes of a shared machine held the processor.
-double threadMilliseconds() {
+// The processor time this process has used, in milliseconds: its threads' own work and the
+// system calls they made, without the time other processes of a shared machine held the
+// processor. A batch renames on a thread of its own.
+double processMilliseconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
-// One timed step: its wall-clock time and the processor time of the thread that ran it, in ms.
+// One timed step: its wall-clock time and the processor time of the process meanwhile, in ms.
 struct Took {
     double wall = 0;
     double cpu = 0;
@@ -64,11 +65,11 @@ struct Took {
 
 class Stopwatch {
 public:
-    Took took() const { return {millisecondsSince(wall_), threadMilliseconds() - cpu_}; }
+    Took took() const { return {millisecondsSince(wall_), processMilliseconds() - cpu_}; }
 
 private:
     Clock::time_point wall_ = Clock::now();
-    double cpu_ = threadMilliseconds();
+    double cpu_ = processMilliseconds();
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -527,7 +528,7 @@ void printSamples(const char* name, const std::vector<Took>& samples) {
 
 // One figure: its median, the median of its limit, the ratio of the two, the median of the
 // ratios run by run (each figure against the limits taken on either side of it), and the same
-// for the processor time of the thread that did the work, which the other processes of a shared
+// for the processor time of the process, which the other processes of a shared
 // machine do not lengthen.
 void printFigure(const char* name, const std::vector<Took>& figures, const char* limitName,
                  const std::vector<Took>& limits, const char* goal) {

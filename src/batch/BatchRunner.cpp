@@ -1,6 +1,6 @@
 #include "batch/BatchRunner.h"
 
-#include "batch/JobThread.h"
+#include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
@@ -75,11 +75,10 @@ int settledResult(const PackedNames& items, const PackedNames& newNames, size_t 
 
 // Runs the operation over every item; false after a failure that ends the run has been
 // reported. In a run that goes on after failures, the first item that failed is kept in
-// `failed`. `applyItem(i)` is the operation on item i of the chunk; `lane` runs it for the
-// operations that have a check.
+// `failed`. `applyItem(i)` is the operation on item i of the chunk.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
               qsizetype count, HeldFolder& folder, const BatchOperation& operation,
-              const std::function<int(size_t)>& applyItem, JobThread* lane, BatchReport& report,
+              const std::function<int(size_t)>& applyItem, BatchReport& report,
               QByteArray& failed) {
     // The operations that rename lay out a new name for every item.
     const bool renames = !newNames.empty();
@@ -89,17 +88,15 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
         int error = settledResult(items, newNames, i);
-        if (error == NeedsOperation && !lane) {
-            error = applyItem(i);
-        } else if (error == NeedsOperation) {
-            error = operation.check(folder, rawView(item));
+        if (error == NeedsOperation) {
+            error = operation.check ? operation.check(folder, rawView(item)) : 0;
             if (error == 0) {
-                lane->post(i);
-                error = lane->wait();
-                // The lane may rename regular files only: a link, or a folder that has taken a
-                // listed file's place, is left to this thread, which looks before it renames.
-                if (error == EACCES)
-                    error = applyItem(i);
+                error = applyItem(i);
+                // This thread may rename regular files only: a link, or a folder that has
+                // taken a listed file's place, is left to the batch's own thread, which looks
+                // before it renames.
+                if (error == EACCES && RegularFilesOnly::thisThreadIsRestricted())
+                    TaskThread::onStartingThread([&] { error = applyItem(i); });
             }
         }
         if (error != 0) {
@@ -131,15 +128,21 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
         return operation.apply(folder, rawView(items.at(i)), rawView(newName),
                                first + qsizetype(i));
     };
-    std::optional<JobThread> lane;
-    if (operation.check)
-        lane.emplace(applyItem, [] { RegularFilesOnly::restrictThisThread(); });
     bool reachedTheEnd = true;
-    for (; reachedTheEnd && first < count; first += ChunkSize) {
-        layOut(first, std::min(ChunkSize, count - first), items, newNames);
-        reachedTheEnd = runItems(items, newNames, first, count, folder, operation, applyItem,
-                                 lane ? &*lane : nullptr, report, failed);
-    }
+    const auto runAll = [&] {
+        for (; reachedTheEnd && first < count; first += ChunkSize) {
+            layOut(first, std::min(ChunkSize, count - first), items, newNames);
+            reachedTheEnd = runItems(items, newNames, first, count, folder, operation, applyItem,
+                                     report, failed);
+        }
+    };
+    // The operations that rename run on a thread that the kernel lets rename regular files and
+    // nothing else, from the first item to the last: handing each item over to such a thread
+    // would cost more than its rename.
+    if (operation.check)
+        TaskThread::run(runAll, [] { RegularFilesOnly::restrictThisThread(); });
+    else
+        runAll();
     if (reachedTheEnd) {
         report.status(failed.isNull() ? StatusText{operation.completed}
                                       : StatusText{Texts::ErrorPrefix, failed});
@@ -168,7 +171,7 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
 
 namespace {
 
-// The check of a rename, made on the batch's own thread before the rename runs on its lane.
+// The check of a rename's item, right before its rename.
 int checkName(HeldFolder& folder, const QByteArray& item) {
     return folder.checkName(item);
 }

@@ -22,7 +22,10 @@ struct StatusText {
     QString text() const;
 };
 
-// Where a batch reports its progress: every status text and progress value, in order.
+// Where a batch reports its progress: every status text and progress value, in order, one call
+// at a time, but not always on the thread that started the batch (BatchOperation::check):
+// whatever must touch the window goes through TaskThread::onStartingThread(). finished() is
+// called on the thread that started the batch.
 class BatchReport {
 public:
     virtual ~BatchReport() = default;
@@ -52,9 +55,10 @@ struct BatchOperation {
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
     // For the operations that rename: the check of an item's name before apply() may run
-    // (HeldFolder::checkName()). With a check, apply() runs on a thread that can rename
-    // regular files only (RegularFilesOnly), and an item it is refused (EACCES) is tried once
-    // more on the batch's own thread.
+    // (HeldFolder::checkName()). With a check, the batch goes through its items on a thread
+    // that can rename regular files only (RegularFilesOnly, TaskThread): check(), apply() and
+    // the report's status() and progress() run there, and an item that thread is refused
+    // (EACCES) is tried once more on the batch's own thread.
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 

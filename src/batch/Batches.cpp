@@ -2,6 +2,7 @@
 
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
+#include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
@@ -39,9 +40,13 @@ private:
     void maybeShow() {
         if (!ticker_.due())
             return;
-        show();
-        form_.status->repaint();
-        form_.ProgressBar->repaint();
+        // The batch may be going through its items on a thread of its own; widgets are
+        // painted on the window's.
+        TaskThread::onStartingThread([this] {
+            show();
+            form_.status->repaint();
+            form_.ProgressBar->repaint();
+        });
     }
     void show() {
         if (!status_.head.isNull())

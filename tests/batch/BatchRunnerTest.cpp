@@ -172,8 +172,8 @@ TEST_F(Batch, StopsAtTheFirstFailureAndKeepsTheLastProgress) {
 }
 
 // Long lists are worked a part at a time: names and progress must stay those of the whole list
-// past the first part. On a machine with more than one processor each rename runs on a thread
-// of its own while the next item is checked; on one processor both run in turn.
+// past the first part. The items are gone through on a thread of the batch's own, which on one
+// processor takes turns with the thread that waits for it.
 class LongBatch : public Batch, public testing::WithParamInterface<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(Processors, LongBatch, testing::Values(false, true), [](const auto& info) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/TaskThread.h"
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
@@ -88,8 +89,8 @@ private:
             }
             return real_->listFiles(names);
         }
-        // A rename's hook and fault come with the check of its name, on the thread that goes
-        // through the batch's items, in item order; the rename itself may run on another.
+        // A rename's hook and fault come with the check of its name, in item order, right
+        // before the rename.
         int checkName(const QByteArray& name) override {
             if (const int error = owner_.enter(Rename, prefix_ + name))
                 return error;
@@ -119,7 +120,15 @@ private:
         QByteArray prefix_;
     };
 
+    // A batch may make its calls from a thread of its own, one that may not touch folders: the
+    // hook runs on the thread that started the batch, as the rest of the test does.
     int enter(Call call, const QByteArray& path) {
+        int error = 0;
+        TaskThread::onStartingThread([&] { error = enterHere(call, path); });
+        return error;
+    }
+
+    int enterHere(Call call, const QByteArray& path) {
         const int number = ++calls[call];
         if (before)
             before(call, number, path);
