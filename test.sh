@@ -13,22 +13,35 @@ step() {
   echo "== $1 ($((SECONDS - started)) s so far)"
 }
 
-step "The program, the package and the benchmark (release build)"
-# The test programs are built once, in the sanitizer build below: this build makes only what
-# the packaging checks and the benchmark need, and checks the format. Debug information is line
-# tables only, as ./run.sh builds it: a backtrace still names file and line, and the build takes
-# half the time.
+step "Building the program, the package and the benchmark, and every test with the sanitizers"
+# The test programs are built once, in the sanitizer build: the release build makes only what
+# the packaging checks and the benchmark need. Its debug information is line tables only, as
+# ./run.sh builds it: a backtrace still names file and line, and the build takes half the time.
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
-cmake --build "$here/build" --target tavelo tavelo_bench
-(cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$')
-
-step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
-# Optimized a little, with line tables only: the build stays fast, the real-window tests and
+# The sanitizer build is optimized a little, with line tables only: the real-window tests and
 # the large folders run at a useful speed, and a report still names file and line.
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DTAVELO_SANITIZE=ON >/dev/null
-cmake --build "$here/build-asan"
+# Both at once: each has steps that keep one processor busy and the other idle (headers
+# precompiled, programs linked, the package checked), which the other build fills.
+release_log="$here/build/release.log"
+(
+  cmake --build "$here/build" -j2 --target tavelo tavelo_bench &&
+    cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$'
+) >"$release_log" 2>&1 &
+release=$!
+trap 'kill "$release" 2>/dev/null || true' EXIT
+cmake --build "$here/build-asan" -j3
+
+step "The packaging checks and the format check, on the release build"
+release_status=0
+wait "$release" || release_status=$?
+trap - EXIT
+cat "$release_log"
+[ "$release_status" -eq 0 ] || exit "$release_status"
+
+step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"

@@ -31,8 +31,8 @@ public:
         return renameFile(from, to);
     }
 
-    // The two halves of rename(), for a batch: checkName() is where a test's file system
-    // injects its faults. checkName(): EINVAL for a name that is not a bare name.
+    // The two halves of rename(): the check of the name, then the rename itself.
+    // checkName(): EINVAL for a name that is not a bare name.
     virtual int checkName(const QByteArray& name) = 0;
     // rename() of a name that checkName() has let through. On a thread restricted to regular
     // files (RegularFilesOnly) the kernel itself refuses a folder, and a link too, with EACCES:
