@@ -9,7 +9,7 @@ namespace {
 // Whether the extension names every file, or every file with an extension, however it is
 // spelt: "*", "**", "?*", or a list of patterns ("txt;*", "*;"). Those batches are refused. An
 // empty extension means the files without one, and stays allowed.
-bool namesEveryFile(const QString& extension) {
+bool extensionNamesEveryFile(const QString& extension) {
     if (extension.contains(u';'))
         return true;
     return !extension.isEmpty() && std::all_of(extension.begin(), extension.end(),
@@ -21,18 +21,18 @@ bool namesEveryFile(const QString& extension) {
 void Form1::Text1_Change() {
     Label5->setText(Texts::extensionFilter(Text1->text()));
     File1->setPattern(Texts::extensionFilter(Text1->text()));
-    showMassiveFilterCount(namesEveryFile(Text1->text()));
+    showMassiveFilterCount(extensionNamesEveryFile(Text1->text()));
 }
 
 void Form1::Command1_Click() {
-    if (!massiveBatchMayRun(namesEveryFile(Text1->text()), Texts::EveryFileRenameRefused))
+    if (!massiveBatchMayRun(extensionNamesEveryFile(Text1->text()), Texts::EveryFileRenameRefused))
         return;
     RenameExtensionBatch();
     recountAfterBatch();
 }
 
 void Form1::Command7_Click() {
-    if (!massiveBatchMayRun(namesEveryFile(Text1->text()), Texts::EveryFileDeleteRefused))
+    if (!massiveBatchMayRun(extensionNamesEveryFile(Text1->text()), Texts::EveryFileDeleteRefused))
         return;
     if (!services_.confirmation.ask(this, Texts::deleteBatchQuestion(Text1->text()),
                                     Texts::ConfirmationTitle))

@@ -5,7 +5,7 @@
 namespace {
 
 // A keyword that names every file: such a rename is refused.
-bool namesEveryFile(const QString& keyword) {
+bool keywordNamesEveryFile(const QString& keyword) {
     return keyword.isEmpty() || keyword == u"*";
 }
 
@@ -14,11 +14,11 @@ bool namesEveryFile(const QString& keyword) {
 void Form1::Text5_Change() {
     Label5->setText(Text5->text());
     File1->setPattern(u'*' + Text5->text() + u'*');
-    showMassiveFilterCount(namesEveryFile(Text5->text()));
+    showMassiveFilterCount(keywordNamesEveryFile(Text5->text()));
 }
 
 void Form1::Command8_Click() {
-    if (!massiveBatchMayRun(namesEveryFile(Text5->text()), Texts::EveryFileRenameRefused))
+    if (!massiveBatchMayRun(keywordNamesEveryFile(Text5->text()), Texts::EveryFileRenameRefused))
         return;
     RenameKeywordBatch();
     recountAfterBatch();
