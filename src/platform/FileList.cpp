@@ -101,7 +101,8 @@ void FileList::readFolderOf(const FileList& other, const QString& pattern) {
     Q_EMIT PatternChange();
 }
 
-namespace {
+// Named rather than anonymous: FileList::Scratch, which has linkage, holds these.
+namespace FileOrder {
 
 // One matching name on its way into the sorted list.
 struct SortEntry {
@@ -112,6 +113,12 @@ struct SortEntry {
     // Its index in the listing.
     std::uint32_t name;
 };
+
+} // namespace FileOrder
+
+using FileOrder::SortEntry;
+
+namespace {
 
 std::uint64_t headOf(const char* key, size_t length) {
     std::uint64_t head = 0;
