@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
 #include <optional>
 
 QString StatusText::text() const {
@@ -125,8 +126,13 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
     qsizetype first = 0;
     const std::function<int(size_t)> applyItem = [&](size_t i) {
         const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
-        return operation.apply(folder, rawView(items.at(i)), rawView(newName),
-                               first + qsizetype(i));
+        // Memory that runs out while an item is recorded fails that item, like any other error.
+        try {
+            return operation.apply(folder, rawView(items.at(i)), rawView(newName),
+                                   first + qsizetype(i));
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
     };
     bool reachedTheEnd = true;
     const auto runAll = [&] {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <new>
 #include <optional>
 #include <unistd.h>
 #include <variant>
@@ -258,6 +259,29 @@ TEST_F(Batch, FileRemovedBehindTheListsBackStopsThere) {
     EXPECT_EQ(report.texts().back(), "Status: ERROR - b.txt");
     EXPECT_EQ(folder.names(), std::vector<QByteArray>{"c.txt"});
     EXPECT_EQ(recorded(), std::vector<QByteArray>{"a.txt"});
+}
+
+// Memory that runs out while an item is done (its record grows) fails that item like any error,
+// on the renames' own thread (true) as on the batch's (false, the delete batch).
+class MemoryRunsOut : public Batch, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Batches, MemoryRunsOut, testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Rename" : "Delete"; });
+
+TEST_P(MemoryRunsOut, FailsThatItemAndStopsThere) {
+    list({"f1.txt", "f2.txt", "f3.txt"}, QStringLiteral("*.txt"));
+    BatchOperation operation =
+        GetParam() ? extension(QStringLiteral("txt"), QStringLiteral("bak")) : toTrash();
+    operation.apply = [apply = operation.apply](HeldFolder& held, const QByteArray& item,
+                                                const QByteArray& newName, qsizetype index) {
+        if (index == 1)
+            throw std::bad_alloc();
+        return apply(held, item, newName, index);
+    };
+    EXPECT_NO_THROW(run(operation));
+    EXPECT_EQ(report.texts().back(), "Status: ERROR - f2.txt");
+    EXPECT_EQ(folder.names(), GetParam() ? (std::vector<QByteArray>{"f1.bak", "f2.txt", "f3.txt"})
+                                         : (std::vector<QByteArray>{"f2.txt", "f3.txt"}));
 }
 
 // A file whose new name is its name byte for byte is not renamed, so there is nothing to take
