@@ -175,15 +175,6 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
         folder, operation, report);
 }
 
-namespace {
-
-// The check of a rename's item, right before its rename.
-int checkName(HeldFolder& folder, const QByteArray& item) {
-    return folder.checkName(item);
-}
-
-} // namespace
-
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
                                UndoRecord& record) {
     BatchOperation operation{u"Status: Renaming ",
@@ -198,7 +189,7 @@ BatchOperation renameOperation(std::function<QString(const QString& item)> newNa
                                      record.renamed(item, newName);
                                  return error;
                              }};
-    operation.check = checkName;
+    operation.check = &HeldFolder::checkName;
     return operation;
 }
 
@@ -235,7 +226,7 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     operation.before = u"Status: Undoing ";
     if (renames) {
         operation.afterHead = Texts::RenamedToPrefix;
-        operation.check = checkName;
+        operation.check = &HeldFolder::checkName;
         operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
                              qsizetype) { return folder.renameFile(item, oldName); };
     } else {

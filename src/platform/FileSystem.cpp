@@ -238,7 +238,8 @@ public:
         return FileNames::isPlainName(name) ? 0 : EINVAL;
     }
     int renameFile(const QByteArray& from, const QByteArray& to) override {
-        if (!FileNames::isPlainName(from) || !FileNames::isPlainName(to))
+        // `from` has passed checkName().
+        if (!FileNames::isPlainName(to))
             return EINVAL;
         // A restricted thread needs no look: the kernel refuses it anything but a regular file.
         if (!RegularFilesOnly::thisThreadIsRestricted() &&

@@ -4,12 +4,6 @@
 
 namespace test {
 
-// The processors the calling thread may run on.
-inline int processors() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
 // Pins the calling thread to one processor for the lifetime of the object, as on a machine
 // that has only one.
 class OneProcessor {
