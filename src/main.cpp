@@ -2,13 +2,16 @@
 #include "platform/FileSystem.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Trash.h"
+#include "window/CommandLine.h"
 #include "window/Form1.h"
 #include "window/Twips.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -22,8 +25,33 @@ QByteArray startFolder() {
 
 } // namespace
 
+namespace {
+
+// Ends the program as a command line that only prints ends it; nothing when it starts.
+void answer(const CommandLine::Request& request) {
+    if (request.kind == CommandLine::Request::Kind::Print) {
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        std::exit(0);
+    }
+    if (request.kind == CommandLine::Request::Kind::Refuse) {
+        std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+        std::exit(CommandLine::UsageError);
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Before the application object: help, the version and a refusal need no display, and must
+    // not reach a running instance.
+    CommandLine::Request request =
+        CommandLine::parse(CommandLine::arguments(argc, argv), startFolder());
+    if (!request.unknownOption)
+        answer(request);
     QApplication app(argc, argv);
+    // Qt has taken its own options out.
+    request = CommandLine::parse(CommandLine::arguments(argc, argv), startFolder());
+    answer(request);
     QApplication::setApplicationName(QStringLiteral("Tavelo"));
     QApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -44,16 +72,20 @@ int main(int argc, char* argv[]) {
             // The code reaches the window as the pointer's x in twips, as the icon's messages do.
             window->Form1_MouseMove(0, 0, Twips::fromPixels(code), 0);
     });
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    LockFileInstance instanceLock(runtime + QStringLiteral("/tavelo.lock"));
+    const QByteArray instanceFolder =
+        privateInstanceFolder(qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME"),
+                              QFile::encodeName(QDir::homePath()), getuid());
+    LockFileInstance instanceLock(instanceFolder.isEmpty() ? QString()
+                                                           : QFile::decodeName(instanceFolder) +
+                                                                 QStringLiteral("/tavelo.lock"));
     MountedVolumes volumes;
     FreedesktopTrash trash(FreedesktopTrash::homeTrashPath(), getuid());
 
     Form1 form(
         {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes, trash},
-        startFolder());
+        request.folder.isEmpty() ? startFolder() : request.folder);
+    if (!request.folder.isEmpty())
+        form.keepStartFolder();
     if (!form.Form1_Load())
         return 0;
     window = &form;

@@ -2,6 +2,7 @@
 
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/NotifyIconData.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,9 @@
 #include <QStorageInfo>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
                                      const QString& key) {
@@ -118,11 +122,64 @@ QString channelPathBeside(const QString& lockPath) {
 }
 } // namespace
 
+namespace {
+
+// Whether `path` is a real folder (not a link) of `uid` that no one else may enter.
+bool isPrivateFolder(const QByteArray& path, uid_t uid) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 077) == 0;
+}
+
+// Whether no one but `uid` (and root) can take away or swap what the folder `path` holds.
+bool isGuardedParent(const QByteArray& path, uid_t uid) {
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           (st.st_uid == uid || st.st_uid == 0) &&
+           ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX));
+}
+
+} // namespace
+
+QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray& cacheHome,
+                                 const QByteArray& home, uid_t uid) {
+    if (runtimeDir.startsWith('/') && isPrivateFolder(runtimeDir, uid))
+        return runtimeDir;
+    QByteArray cache = cacheHome.startsWith('/') ? cacheHome
+                       : home.startsWith('/')    ? home + "/.cache"
+                                                 : QByteArray();
+    if (cache.isEmpty())
+        return {};
+    while (cache.size() > 1 && cache.endsWith('/'))
+        cache.chop(1);
+    for (qsizetype slash = cache.indexOf('/', 1); slash > 0; slash = cache.indexOf('/', slash + 1))
+        ::mkdir(cache.left(slash).constData(), 0700);
+    ::mkdir(cache.constData(), 0700);
+    const QByteArray folder = cache + "/tavelo";
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (!isPrivateFolder(folder, uid))
+        return {};
+    // Every folder above it too: one that others may write to lets them move ours away.
+    for (QByteArray above = cache; !above.isEmpty();
+         above.truncate(above == "/" ? 0 : std::max<qsizetype>(above.lastIndexOf('/'), 1))) {
+        if (!isGuardedParent(above, uid))
+            return {};
+    }
+    return folder;
+}
+
 LockFileInstance::LockFileInstance(const QString& lockPath)
     : lock_(lockPath)
-    , channel_(channelPathBeside(lockPath)) {}
+    , channel_(channelPathBeside(lockPath)) {
+    if (lockPath.isEmpty())
+        qCWarning(instanceLog) << "no folder of this user's own for the lock: every start runs "
+                                  "on its own";
+}
 
 bool LockFileInstance::anotherInstanceRunning() {
+    if (lock_.fileName().isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
     // Only a lock held by a live instance counts: a lock that cannot be made at all, or a
     // folder in the lock file's place, must not keep the program from ever starting.
@@ -130,11 +187,11 @@ bool LockFileInstance::anotherInstanceRunning() {
            QFileInfo(lock_.fileName()).isFile();
 }
 
-bool LockFileInstance::raiseRunningInstance() {
-    return InstanceChannel::send(channel_.socketPath());
+bool LockFileInstance::raiseRunningInstance(const QByteArray& folder) {
+    return InstanceChannel::send(channel_.socketPath(), folder);
 }
 
-void LockFileInstance::listenForLaterStarts(std::function<void()> raise) {
+void LockFileInstance::listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) {
     // Without the lock another instance may be listening there: its socket is not replaced.
     if (lock_.isLocked())
         (void)channel_.listen(std::move(raise));

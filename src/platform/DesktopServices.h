@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 class QSystemTrayIcon;
 
@@ -56,15 +57,26 @@ private:
     std::uint32_t presentId_ = 0;
 };
 
-// A per-user lock file in the runtime folder; a lock left by a dead process is taken over.
+// The folder for the one-instance lock and its channel: a folder that this user alone can reach,
+// so that no other user can plant a lock that keeps the program from starting, or share one.
+// `runtimeDir` (XDG_RUNTIME_DIR) when it is an absolute path to a real folder owned by `uid`
+// with no rights for anyone else; else "tavelo" under `cacheHome` (XDG_CACHE_HOME, when
+// absolute) or `home` + "/.cache", made with mode 0700 and checked the same way, every folder
+// above it owned by `uid` or root and writable by no one else (unless sticky). Empty when there is no
+// such folder: the program then runs without the lock, never with one in a shared folder.
+QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray& cacheHome,
+                                 const QByteArray& home, uid_t uid);
+
+// A per-user lock file in a private folder; a lock left by a dead process is taken over. With
+// an empty path there is no lock: every start runs on its own.
 // Later starts reach the instance through a local socket beside the lock, named like it with
 // ".socket" for ".lock".
 class LockFileInstance : public InstanceLock {
 public:
     explicit LockFileInstance(const QString& lockPath);
     bool anotherInstanceRunning() override;
-    bool raiseRunningInstance() override;
-    void listenForLaterStarts(std::function<void()> raise) override;
+    bool raiseRunningInstance(const QByteArray& folder = {}) override;
+    void listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) override;
 
 private:
     QLockFile lock_;

@@ -1,5 +1,7 @@
 #include "platform/InstanceChannel.h"
 
+#include "platform/Logging.h"
+
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -8,12 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 Q_LOGGING_CATEGORY(instanceLog, "tavelo.instance", QtWarningMsg)
 
-// What a later start sends: one short line.
+namespace {
+
+// What a later start sends: one line, "raise", or "show " and a folder's bytes percent-encoded
+// (a name may hold a newline). Longer lines are not requests.
 constexpr QByteArrayView RaiseRequest = "raise\n";
+constexpr QByteArrayView ShowPrefix = "show ";
+constexpr qsizetype LongestRequest = 5 + 3 * 4096 + 1;
 // A live instance accepts at once, even while it is busy (the system queues the connection),
 // so only a hung or foreign listener ever makes a start wait this long.
 constexpr int TimeoutMs = 1000;
@@ -41,7 +46,7 @@ InstanceChannel::InstanceChannel(QString socketPath)
 
 InstanceChannel::~InstanceChannel() = default;
 
-bool InstanceChannel::listen(std::function<void()> onRequest) {
+bool InstanceChannel::listen(std::function<void(const QByteArray& folder)> onRequest) {
     onRequest_ = std::move(onRequest);
     server_ = new QLocalServer(this);
     // Qt makes the socket under a temporary name, gives it these permissions and only then
@@ -82,18 +87,31 @@ void InstanceChannel::accept() {
 
 void InstanceChannel::read(QLocalSocket* peer) {
     if (!peer->canReadLine()) {
-        // A request is one short line: anything longer is not one.
-        if (peer->bytesAvailable() > RaiseRequest.size())
+        // A request is one line that begins as one: anything else is not one.
+        const QByteArray start = peer->peek(ShowPrefix.size());
+        const bool mayBeRequest = RaiseRequest.startsWith(start) ||
+                                  QByteArrayView(ShowPrefix).startsWith(start) ||
+                                  start.startsWith(ShowPrefix);
+        if (!mayBeRequest || peer->bytesAvailable() > LongestRequest)
             peer->abort();
         return;
     }
-    const QByteArray line = peer->readLine(64);
+    const QByteArray line = peer->readLine(LongestRequest + 1);
     peer->disconnectFromServer();
-    if (line == RaiseRequest && onRequest_)
-        onRequest_();
+    if (!onRequest_ || !line.endsWith('\n'))
+        return;
+    if (line == RaiseRequest) {
+        onRequest_(QByteArray());
+    } else if (line.startsWith(ShowPrefix)) {
+        const QByteArray folder =
+            QByteArray::fromPercentEncoding(line.sliced(ShowPrefix.size()).chopped(1));
+        // Only an absolute path names a folder without knowing where the later start ran.
+        if (folder.startsWith('/') && !folder.contains('\0'))
+            onRequest_(folder);
+    }
 }
 
-bool InstanceChannel::send(const QString& socketPath) {
+bool InstanceChannel::send(const QString& socketPath, const QByteArray& folder) {
     if (!ownSocket(QFile::encodeName(socketPath))) {
         qCInfo(instanceLog) << "no channel of this user's alone at" << socketPath;
         return false;
@@ -108,7 +126,12 @@ bool InstanceChannel::send(const QString& socketPath) {
         socket.abort();
         return false;
     }
-    socket.write(RaiseRequest.data(), RaiseRequest.size());
+    const QByteArray request =
+        folder.isEmpty() ? RaiseRequest.toByteArray()
+                         : ShowPrefix.toByteArray() + folder.toPercentEncoding("/") + '\n';
+    if (request.size() > LongestRequest)
+        return false;
+    socket.write(request);
     const bool sent = socket.waitForBytesWritten(TimeoutMs);
     socket.disconnectFromServer();
     return sent;

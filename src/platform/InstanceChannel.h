@@ -7,7 +7,8 @@
 class QLocalServer;
 class QLocalSocket;
 
-// The local socket through which a later start asks the running instance to come to the front.
+// The local socket through which a later start asks the running instance to come to the front,
+// and to show a folder when the later start was given one.
 // It is used only while it is this user's alone: the socket file belongs to the user and nobody
 // else may write to it, and only the user's own processes are listened to.
 class InstanceChannel : public QObject {
@@ -15,14 +16,16 @@ public:
     explicit InstanceChannel(QString socketPath);
     ~InstanceChannel() override;
 
-    // Listens at the path; `onRequest` runs for each request. A socket left there by an instance
-    // that died is replaced. False when no channel could be made: the program then runs without
-    // one, and later starts cannot reach it.
-    bool listen(std::function<void()> onRequest);
+    // Listens at the path; `onRequest` runs for each request, with the folder the later start
+    // was given (its bytes, an absolute path) or nothing. A socket left there by an instance that
+    // died is replaced. False when no channel could be made: the program then runs without one,
+    // and later starts cannot reach it.
+    bool listen(std::function<void(const QByteArray& folder)> onRequest);
 
-    // Sends the request to the instance listening at `socketPath`. Returns at once; false when
-    // nothing listens there, or the socket or its listener is not this user's alone.
-    static bool send(const QString& socketPath);
+    // Sends the request, with `folder` (empty for none), to the instance listening at
+    // `socketPath`. Returns at once; false when nothing listens there, or the socket or its
+    // listener is not this user's alone.
+    static bool send(const QString& socketPath, const QByteArray& folder = {});
 
     QString socketPath() const { return path_; }
 
@@ -32,5 +35,5 @@ private:
 
     QString path_;
     QLocalServer* server_ = nullptr;
-    std::function<void()> onRequest_;
+    std::function<void(const QByteArray&)> onRequest_;
 };

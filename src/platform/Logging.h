@@ -7,3 +7,5 @@
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 // tavelo.settings: the settings store.
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+// tavelo.instance: the one-instance lock and the channel later starts reach it through.
+Q_DECLARE_LOGGING_CATEGORY(instanceLog)

@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <linux/landlock.h>
@@ -12,12 +13,15 @@
 namespace {
 
 thread_local bool restricted = false;
+std::atomic<bool> enabled = true;
 
 } // namespace
 
 namespace RegularFilesOnly {
 
 bool restrictThisThread() {
+    if (!enabled.load(std::memory_order_relaxed))
+        return false;
 #if defined(SYS_landlock_create_ruleset) && defined(SYS_landlock_restrict_self)
     // Rights over the kinds of entries other than regular files, none of them granted anywhere.
     // Renaming an entry needs the right to remove it and to make one of its kind.
@@ -43,6 +47,10 @@ bool restrictThisThread() {
 #else
     return false;
 #endif
+}
+
+void setEnabled(bool on) {
+    enabled.store(on, std::memory_order_relaxed);
 }
 
 bool thisThreadIsRestricted() {

@@ -7,8 +7,13 @@
 namespace RegularFilesOnly {
 
 // Restricts the calling thread for the rest of its life; false where the system has no
-// Landlock (the thread then stays as it was).
+// Landlock, or where restrictions are turned off (the thread then stays as it was).
 bool restrictThisThread();
+
+// Turns the restriction on (the default) or off for the threads restricted from now on. Off,
+// a batch takes the path it takes on a system without Landlock: it looks before each rename.
+// The tests run that path too on systems that have Landlock.
+void setEnabled(bool enabled);
 
 // Whether restrictThisThread() has succeeded on the calling thread.
 bool thisThreadIsRestricted();

@@ -66,12 +66,13 @@ public:
     // Whether another instance of the program already runs for this user; when none does, this
     // one holds the lock from now on.
     virtual bool anotherInstanceRunning() = 0;
-    // Asks the instance that runs to bring its window to the front. Returns at once; false when
-    // it could not be reached, or its channel is not this user's alone.
-    virtual bool raiseRunningInstance() = 0;
+    // Asks the instance that runs to bring its window to the front, showing `folder` (an
+    // absolute path) when one is given. Returns at once; false when it could not be reached, or
+    // its channel is not this user's alone.
+    virtual bool raiseRunningInstance(const QByteArray& folder = {}) = 0;
     // Once this instance holds the lock: `raise` runs on the window's thread, between handlers,
-    // each time a later start asks.
-    virtual void listenForLaterStarts(std::function<void()> raise) = 0;
+    // each time a later start asks, with the folder it was given or nothing.
+    virtual void listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) = 0;
 };
 
 // A mounted volume the user can browse.

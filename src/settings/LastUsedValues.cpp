@@ -25,8 +25,11 @@ void restoreCheck(Form1& form, QCheckBox* box, const QString& key) {
 
 void Form1::Form1_Activate() {
     using namespace SettingKeys;
-    (void)Drive1->setDrive(stored(*this, LastLoginSection, Lastdrive));
-    (void)Dir1->setPath(stored(*this, LastLoginSection, LastDir));
+    // A folder asked for on the command line stays: the remembered one is for plain starts.
+    if (!startFolderGiven_) {
+        (void)Drive1->setDrive(stored(*this, LastLoginSection, Lastdrive));
+        (void)Dir1->setPath(stored(*this, LastLoginSection, LastDir));
+    }
     Text1->setText(stored(*this, LastLoginSection, LastExtMass));
     Text5->setText(stored(*this, LastLoginSection, LastNormalMass));
     onefile_ext_text->setText(stored(*this, LastLoginSection, LastExtOne));

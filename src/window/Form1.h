@@ -31,8 +31,12 @@ public:
 
     const Services& services() const { return services_; }
 
+    // The start folder was asked for (the command line's FOLDER): the remembered folder does not
+    // replace it, and a later start that finds another instance hands it over.
+    void keepStartFolder() { startFolderGiven_ = true; }
+
     // Load: false when another instance already runs (the window must then not be shown); that
-    // instance has been asked to come to the front.
+    // instance has been asked to come to the front, showing the start folder when it was given.
     [[nodiscard]] bool Form1_Load();
 
     // Held while a batch runs: a request to end the program waits until the batch has ended.
@@ -211,8 +215,9 @@ public:
     // The desktop's session is ending (logout): the exit save, the window stays as it is.
     void Form1_CommitData();
     // A later start of the program: the window comes back from the notification area or from
-    // being minimized, and to the front.
-    void Form1_SecondStart();
+    // being minimized, and to the front; it shows `folder` (an absolute path) when one was
+    // given.
+    void Form1_SecondStart(const QByteArray& folder = {});
 
     // The maker's details shown on the About page.
     static const QString MakerName;
@@ -247,6 +252,7 @@ private:
 
     Services services_;
     bool restored_ = false;
+    bool startFolderGiven_ = false;
     bool unloading_ = false;
     bool endRequested_ = false;
     int batchesRunning_ = 0;

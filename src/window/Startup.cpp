@@ -13,13 +13,15 @@
 bool Form1::Form1_Load() {
     if (services_.instanceLock.anotherInstanceRunning()) {
         // The user asked for Tavelo again: the one that runs comes to the front instead.
-        (void)services_.instanceLock.raiseRunningInstance();
+        (void)services_.instanceLock.raiseRunningInstance(startFolderGiven_ ? File1->pathBytes()
+                                                                            : QByteArray());
         return false;
     }
-    services_.instanceLock.listenForLaterStarts([window = QPointer<Form1>(this)] {
-        if (window)
-            window->Form1_SecondStart();
-    });
+    services_.instanceLock.listenForLaterStarts(
+        [window = QPointer<Form1>(this)](const QByteArray& folder) {
+            if (window)
+                window->Form1_SecondStart(folder);
+        });
     File1->setPattern(Texts::extensionFilter(Text1->text()));
     // Every operation works in the folder the list read, and the window shows the tree's
     // folder: the list must never hold the files of a folder that the tree could not open.
@@ -82,9 +84,12 @@ void Form1::Form1_CommitData() {
     SaveLastUsedValues();
 }
 
-void Form1::Form1_SecondStart() {
+void Form1::Form1_SecondStart(const QByteArray& folder) {
     if (unloading_)
         return;
+    // Shown as if picked in the tree; a folder that cannot be opened leaves the window as it is.
+    if (!folder.isEmpty())
+        (void)Dir1->setPath(FileNames::fromBytes(folder));
     if (isHidden() || isMinimized()) {
         // On X11 Qt leaves a window hidden while minimized marked "start iconic", and clears
         // the mark only on a change out of the minimized state. The window manager may have

@@ -48,7 +48,12 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-(cd "$HOME" && exec "$program" "${command[@]:1}") >"$PK_TMP/tavelo.log" 2>&1 &
+# Started from the menu, with no file: a launcher drops the entry's field codes (%f).
+arguments=()
+for argument in "${command[@]:1}"; do
+    [[ $argument =~ ^%[a-zA-Z]$ ]] || arguments+=("$argument")
+done
+(cd "$HOME" && exec "$program" "${arguments[@]}") >"$PK_TMP/tavelo.log" 2>&1 &
 pid=$!
 PK_PIDS+=("$pid")
 

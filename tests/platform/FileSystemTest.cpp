@@ -188,6 +188,26 @@ TEST(HeldFolder, ThreadRestrictedToRegularFilesRenamesThemAndNothingElse) {
     EXPECT_EQ(held->renameFile("l.txt", "l.bak"), EISDIR);
 }
 
+// Turned off, no thread is restricted, and a rename looks before it renames instead: a folder
+// is still refused.
+TEST(HeldFolder, WithoutTheRestrictionARenameLooksFirst) {
+    TempFolder folder;
+    folder.folder("b.txt");
+    const auto held = test::hold(folder);
+    RegularFilesOnly::setEnabled(false);
+    bool restricted = true;
+    int error = 0;
+    std::thread([&] {
+        restricted =
+            RegularFilesOnly::restrictThisThread() || RegularFilesOnly::thisThreadIsRestricted();
+        error = held->renameFile("b.txt", "b.bak");
+    }).join();
+    RegularFilesOnly::setEnabled(true);
+    EXPECT_FALSE(restricted);
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_TRUE(folder.exists("b.txt"));
+}
+
 // The folder is held by its descriptor: moved away, with a link to another folder put at its
 // path, it is still the folder that is worked on.
 TEST(HeldFolder, StaysWithItsFolderWhenThePathIsTakenOver) {

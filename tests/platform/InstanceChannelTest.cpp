@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QLocalSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -83,10 +84,14 @@ struct FirstInstance {
     explicit FirstInstance(const Runtime& runtime)
         : lock(runtime.lock()) {
         EXPECT_FALSE(lock.anotherInstanceRunning());
-        lock.listenForLaterStarts([this] { ++requests; });
+        lock.listenForLaterStarts([this](const QByteArray& folder) {
+            ++requests;
+            folders.push_back(folder);
+        });
     }
     LockFileInstance lock;
     int requests = 0;
+    std::vector<QByteArray> folders;
 };
 
 // A later start, as its Load does it: finds the lock taken and asks the first to come forward.
@@ -132,7 +137,7 @@ TEST(Channel, InstanceKilledOutrightDoesNotStopTheNextStart) {
         LockFileInstance lock(runtime.lock());
         if (lock.anotherInstanceRunning())
             _exit(1);
-        lock.listenForLaterStarts([] {});
+        lock.listenForLaterStarts([](const QByteArray&) {});
         _exit(0);
     }
     int status = 0;
@@ -279,15 +284,55 @@ TEST(Channel, StartWithoutTheLockLeavesTheChannelAlone) {
     runtime.folder.folder("tavelo.lock");
     InstanceChannel listening(runtime.socket());
     int reached = 0;
-    ASSERT_TRUE(listening.listen([&] { ++reached; }));
+    ASSERT_TRUE(listening.listen([&](const QByteArray&) { ++reached; }));
 
     LockFileInstance unlocked(runtime.lock());
     ASSERT_FALSE(unlocked.anotherInstanceRunning());
     int stolen = 0;
-    unlocked.listenForLaterStarts([&] { ++stolen; });
+    unlocked.listenForLaterStarts([&](const QByteArray&) { ++stolen; });
     EXPECT_TRUE(InstanceChannel::send(runtime.socket()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return reached == 1; }, 10000));
     EXPECT_EQ(stolen, 0);
+}
+
+// A later start given a folder hands it over byte for byte, whatever bytes its name holds;
+// one without a folder only raises the window.
+TEST(Channel, LaterStartHandsOverItsFolder) {
+    Runtime runtime;
+    FirstInstance first(runtime);
+    const std::vector<QByteArray> folders = {"/home/me/Pictures", "/tmp/a b%20c",
+                                             QByteArray("/tmp/caf\xe9\nnew line"),
+                                             "/" + QByteArray(4000, 'x'), QByteArray()};
+    for (const QByteArray& folder : folders) {
+        LockFileInstance second(runtime.lock());
+        ASSERT_TRUE(second.anotherInstanceRunning());
+        EXPECT_TRUE(second.raiseRunningInstance(folder));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.requests == int(folders.size()); }, 10000));
+    EXPECT_EQ(first.folders, folders);
+}
+
+// Requests that are not ones, sent straight to the socket, reach the window as nothing.
+TEST(Channel, MalformedRequestsAreIgnored) {
+    Runtime runtime;
+    FirstInstance first(runtime);
+    for (const QByteArray& request :
+         {QByteArray("show relative/folder\n"), QByteArray("show /a%00b\n"),
+          QByteArray("open /tmp\n"), "show /" + QByteArray(20000, 'x') + "\n"}) {
+        QLocalSocket socket;
+        socket.connectToServer(runtime.socket());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(request);
+        // The listener runs on this thread: the events are processed while waiting.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return socket.state() == QLocalSocket::UnconnectedState; }, 10000))
+            << request.left(20).constData();
+    }
+    // One good request after them: it arrives, and alone.
+    EXPECT_TRUE(laterStart(runtime));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.requests >= 1; }, 10000));
+    EXPECT_EQ(first.requests, 1);
+    EXPECT_EQ(first.folders, std::vector<QByteArray>{QByteArray()});
 }
 
 } // namespace

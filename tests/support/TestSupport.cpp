@@ -224,6 +224,8 @@ bool FormFixture::load() {
                                              notificationArea, *instanceLockService, volumes,
                                              *trash, repaintTicker},
                                     startFolder_);
+    if (startFolderGiven)
+        form_->keepStartFolder();
     return form_->Form1_Load();
 }
 

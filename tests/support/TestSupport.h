@@ -129,16 +129,19 @@ public:
 class FixedInstanceLock : public InstanceLock {
 public:
     bool anotherInstanceRunning() override { return running; }
-    bool raiseRunningInstance() override {
+    bool raiseRunningInstance(const QByteArray& folder = {}) override {
         ++raiseRequests;
+        raisedWith = folder;
         return running;
     }
-    void listenForLaterStarts(std::function<void()> raise) override {
+    void listenForLaterStarts(std::function<void(const QByteArray&)> raise) override {
         laterStart = std::move(raise);
     }
     bool running = false;
     int raiseRequests = 0;
-    std::function<void()> laterStart;
+    // The folder of the last request to the instance that runs.
+    QByteArray raisedWith;
+    std::function<void(const QByteArray&)> laterStart;
 };
 
 // The real settings store; notes for each write how many notification-area requests came
@@ -219,6 +222,8 @@ public:
     Trash* trash = &realTrash;
     // None: the program's own 50 ms repaint ticks.
     RepaintTicker* repaintTicker = nullptr;
+    // The start folder was given on the command line.
+    bool startFolderGiven = false;
 
     // The home trash's folder, and the files and records in it.
     QByteArray trashPath() const { return dataHome.pathBytes() + "/Trash"; }

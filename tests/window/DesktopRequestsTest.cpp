@@ -239,7 +239,7 @@ TEST(SecondStart, BringsTheWindowBackAndToTheFront) {
             f->Command16->click();
         ASSERT_EQ(f->isVisible() && !f->isMinimized(), !c.hide) << c.name;
 
-        f.instanceLock.laterStart();
+        f.instanceLock.laterStart(QByteArray());
         EXPECT_TRUE(f->isVisible()) << c.name;
         EXPECT_FALSE(f->isMinimized()) << c.name;
         EXPECT_FALSE(f.notificationArea.present) << c.name;
@@ -272,8 +272,32 @@ TEST(SecondStart, NothingHappensOnceTheWindowIsClosing) {
     f.start();
     f->Command16->click();
     f->close();
-    f.instanceLock.laterStart();
+    f.instanceLock.laterStart(QByteArray());
     EXPECT_FALSE(f->isVisible());
+}
+
+// A later start given a folder: the window shows that folder, as if it were picked in the tree;
+// one that cannot be opened leaves the window where it was.
+TEST(SecondStart, ShowsTheFolderItWasGiven) {
+    TempFolder folder;
+    folder.file("a.txt", "a");
+    TempFolder other;
+    // Without an extension: the restored filter "*." lists those.
+    other.file("b", "b");
+    other.file("c", "c");
+    FormFixture f(folder.path());
+    f.start();
+    f->Command16->click();
+
+    f.instanceLock.laterStart(other.pathBytes());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Dir1->Path(), other.path());
+    EXPECT_EQ(f->File1->Path(), other.path());
+    EXPECT_EQ(f->File1->ListCount(), 2);
+
+    f.instanceLock.laterStart(other.pathBytes() + "/gone");
+    EXPECT_EQ(f->Dir1->Path(), other.path());
+    EXPECT_EQ(f->File1->ListCount(), 2);
 }
 
 } // namespace

@@ -52,6 +52,36 @@ TEST(Startup, SecondInstanceEndsAndTouchesNothing) {
     EXPECT_FALSE(f.instanceLock.laterStart);
 }
 
+// A folder given on the command line is shown instead of the remembered one; a later start
+// given one hands it to the instance that runs.
+TEST(Startup, FolderGivenOnTheCommandLineStays) {
+    TempFolder remembered;
+    TempFolder given;
+    given.file("a.txt", "a");
+    for (const bool givenOnTheCommandLine : {false, true}) {
+        FormFixture f(given.path());
+        ASSERT_TRUE(f.realSettings.SaveSetting(QStringLiteral("Tavelo 3.0"),
+                                               QStringLiteral("LastLogin"),
+                                               QStringLiteral("LastDir"), remembered.path()));
+        f.startFolderGiven = givenOnTheCommandLine;
+        f.start();
+        EXPECT_EQ(f->Dir1->Path(), givenOnTheCommandLine ? given.path() : remembered.path());
+        EXPECT_EQ(f->File1->Path(), f->Dir1->Path());
+    }
+}
+
+TEST(Startup, SecondInstanceHandsOverTheFolderItWasGiven) {
+    TempFolder folder;
+    for (const bool givenOnTheCommandLine : {false, true}) {
+        FormFixture f(folder.path());
+        f.instanceLock.running = true;
+        f.startFolderGiven = givenOnTheCommandLine;
+        EXPECT_FALSE(f.load());
+        EXPECT_EQ(f.instanceLock.raisedWith,
+                  givenOnTheCommandLine ? folder.pathBytes() : QByteArray());
+    }
+}
+
 TEST(Startup, WindowHasItsCaptionAndFixedSize) {
     TempFolder folder;
     FormFixture f(folder.path());

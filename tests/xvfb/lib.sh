@@ -6,8 +6,8 @@
 #                           folder; cleanup on exit
 #   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
 #   xv_start_wm             openbox, a small window manager (close box, activation)
-#   xv_launch &             the program, started in the fixture folder as the desktop starts it
-#   xv_start_tavelo         the same, waiting until its window is shown, active where a window
+#   xv_launch [ARG...] &    the program, started in the fixture folder as the desktop starts it
+#   xv_start_tavelo [ARG...] the same, waiting until its window is shown, active where a window
 #                           manager runs, and the program idle (sets TAVELO_PID, WID)
 #   xv_settle               waits until the program has handled everything it was sent
 #   xv_click X Y            a left click at X, Y pixels of the window's client area
@@ -185,11 +185,11 @@ xv_windows_of() {
 # and $! is the program's process. A script's background job ignores SIGINT (there is no job
 # control), a program the desktop starts does not: every signal gets its default handling back.
 xv_launch() {
-    cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO"
+    cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO" "$@"
 }
 
 xv_start_tavelo() {
-    xv_launch >>"$XV_TMP/tavelo.log" 2>&1 &
+    xv_launch "$@" >>"$XV_TMP/tavelo.log" 2>&1 &
     TAVELO_PID=$!
     XV_PIDS+=("$TAVELO_PID")
     local end=$((SECONDS + 15))

@@ -5,7 +5,8 @@
 #  - the window behind another one (openbox): it is raised and becomes the active window;
 #  - the window hidden into the notification area (trayer): it is shown again, the icon goes.
 # A channel left behind by an instance that was killed outright, or left with others'
-# permissions, never stops the next start, and later starts reach that one again.
+# permissions, never stops the next start, and later starts reach that one again. Without a
+# runtime folder, a lock another user planted in the shared temporary folder does not either.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 xv_init
@@ -95,4 +96,32 @@ xv_quit
 xv_wait_gone "$TAVELO_PID"
 [ "$XV_STATUS" = 0 ] || xv_fail "Quit ended the program with status $XV_STATUS"
 [ ! -e "$socket" ] || xv_fail "the socket stays after Quit"
+
+# No runtime folder: the lock must not fall back to the shared temporary folder, where another
+# user's process has planted one (held by a live process of theirs) to keep Tavelo from starting.
+unset XDG_RUNTIME_DIR
+export TMPDIR=$XV_TMP/shared XDG_CACHE_HOME=$XV_TMP/cache
+mkdir -p "$TMPDIR"
+chmod 1777 "$TMPDIR"
+sleep 600 &
+planter=$!
+XV_PIDS+=("$planter")
+for planted in "$TMPDIR/tavelo.lock" "$TMPDIR/runtime-$(id -un)/tavelo.lock"; do
+    mkdir -p "$(dirname "$planted")"
+    printf '%s\nsleep\n%s\n' "$planter" "$(hostname)" >"$planted"
+done
+if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$TMPDIR"/*
+fi
+xv_start_tavelo
+lock=$XDG_CACHE_HOME/tavelo/tavelo.lock
+socket=$XDG_CACHE_HOME/tavelo/tavelo.socket
+[ "$(head -n 1 "$lock" 2>/dev/null)" = "$TAVELO_PID" ] || xv_fail "the lock is not at $lock"
+[ "$(stat -c '%a %u' "$XDG_CACHE_HOME/tavelo")" = "700 $(id -u)" ] ||
+    xv_fail "the lock's folder is not private: $(stat -c '%a %u' "$XDG_CACHE_HOME/tavelo")"
+# One lock per user still: a later start raises this one.
+hide_and_start_again "no runtime folder"
+xv_quit
+xv_wait_gone "$TAVELO_PID"
+[ "$XV_STATUS" = 0 ] || xv_fail "Quit ended the program with status $XV_STATUS"
 xv_log "ok"
