@@ -12,7 +12,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
@@ -75,16 +77,6 @@ DIR* openDir(const QByteArray& path, int& error) {
     return dir;
 }
 
-// Whether `a` and `b` lead to one file that has no other name: only a volume that ignores
-// letter case makes two names meet like that. Two names of a hard-linked file do not count:
-// rename() would leave both in place and still report success.
-bool sameEntry(int dir, const char* a, const char* b) {
-    struct stat sa, sb;
-    return fstatat(dir, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstatat(dir, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino && sa.st_nlink == 1;
-}
-
 // Whether two names differ only in letter case, folded the way the file lists fold it.
 bool differOnlyInLetterCase(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0)
@@ -117,15 +109,33 @@ bool listsExactly(int dir, const char* name) {
     return found;
 }
 
+bool onFuseVolume(int dir) {
+    struct statfs fs;
+    return ::fstatfs(dir, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+}
+
+// Whether `from` and `to` are one entry that the volume finds under either name (it ignores
+// letter case), rather than two files. Two names of a hard-linked file are two entries:
+// rename() would leave both in place and still report success.
+bool oneEntryUnderBothNames(int dir, const char* from, const char* to) {
+    struct stat a, b;
+    if (fstatat(dir, from, &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(dir, to, &b, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return a.st_nlink == 1;
+    // Two inode numbers tell two files apart, except on a FUSE volume that numbers each name
+    // it is asked for anew (fusefat does): there the listing tells.
+    return differOnlyInLetterCase(from, to) && onFuseVolume(dir) && !listsExactly(dir, to);
+}
+
 // Gives `from` the name `to`; never replaces another file, on any volume. A volume that
 // ignores letter case answers EEXIST to a rename that only changes letter case, because the
 // "existing" name is the file itself; that rename goes through a temporary name. Where the
 // other name is another file, the file is not moved aside at all.
 int renameAt(int dir, const char* from, const char* to) {
     const int error = NoReplaceMove::move(dir, from, dir, to);
-    if (error != EEXIST || std::strcmp(from, to) == 0)
-        return error;
-    if (sameEntry(dir, from, to) || (differOnlyInLetterCase(from, to) && !listsExactly(dir, to)))
+    if (error == EEXIST && std::strcmp(from, to) != 0 && oneEntryUnderBothNames(dir, from, to))
         return NoReplaceMove::moveThroughTemporaryName(dir, from, to);
     return error;
 }

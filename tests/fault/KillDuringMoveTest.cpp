@@ -9,6 +9,7 @@
 #include "platform/NoReplaceMove.h"
 #include "platform/Trash.h"
 #include "support/FatVolume.h"
+#include "support/Seccomp.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>
@@ -17,7 +18,6 @@
 #include <ftw.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -37,14 +37,6 @@ using test::FatVolume;
 using test::Snapshot;
 using test::TempFolder;
 
-#if defined(__x86_64__)
-constexpr unsigned ThisArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned ThisArch = AUDIT_ARCH_AARCH64;
-#else
-constexpr unsigned ThisArch = 0;
-#endif
-
 // The filter: each system call that changes a folder or a file's content is sent to the test
 // (SECCOMP_RET_USER_NOTIF), which decides whether it goes on.
 std::vector<sock_filter> stepFilter() {
@@ -57,7 +49,7 @@ std::vector<sock_filter> stepFilter() {
     };
     std::vector<sock_filter> program;
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ThisArch, 1, 0));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, test::ThisArch, 1, 0));
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
     // Each listed call jumps to the last instruction; openat only when it may create a file.
@@ -76,35 +68,35 @@ std::vector<sock_filter> stepFilter() {
     return program;
 }
 
-void sendFd(int socket, int fd) {
+// One byte, and room for one descriptor passed with it (SCM_RIGHTS).
+struct FdMessage {
+    FdMessage() {
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
     char data = 0;
     iovec io{&data, 1};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+};
+
+void sendFd(int socket, int fd) {
+    FdMessage m;
+    cmsghdr* header = CMSG_FIRSTHDR(&m.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
-    (void)::sendmsg(socket, &message, 0);
+    (void)::sendmsg(socket, &m.message, 0);
 }
 
 int receiveFd(int socket) {
-    char data = 0;
-    iovec io{&data, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (::recvmsg(socket, &message, 0) <= 0)
+    FdMessage m;
+    if (::recvmsg(socket, &m.message, 0) <= 0)
         return -1;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    const cmsghdr* header = CMSG_FIRSTHDR(&m.message);
     if (!header || header->cmsg_type != SCM_RIGHTS)
         return -1;
     int fd = -1;
@@ -332,7 +324,7 @@ class KillAtEachStep : public testing::TestWithParam<std::tuple<KillCase, Recove
 
 TEST_P(KillAtEachStep, OnAFatVolumeLeavesEveryFileWholeUnderItsOldOrNewName) {
     const auto& [c, recovery] = GetParam();
-    if (ThisArch == 0)
+    if (test::ThisArch == 0)
         GTEST_SKIP() << "no seccomp filter for this architecture";
     FatVolume volume;
     REQUIRE_FAT_VOLUME(volume);
@@ -388,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KillAtEachStep,
 // On a volume where letter case counts, a.jpg is another file: the rename of a.JPG to it fails,
 // and a.JPG never leaves its name, not even for a moment.
 TEST(KillAtEachStep, AnotherFileInOtherLettersIsNeverMovedAside) {
-    if (ThisArch == 0)
+    if (test::ThisArch == 0)
         GTEST_SKIP() << "no seccomp filter for this architecture";
     TempFolder folder;
     folder.file("a.JPG", "upper");
@@ -410,7 +402,7 @@ TEST(KillAtEachStep, AnotherFileInOtherLettersIsNeverMovedAside) {
 // Records that recovery must leave: a live process's, and one whose folder is not the one it
 // names.
 TEST(MoveRecords, RecoveryActsOnlyOnRecordsOfEndedProcessesInTheirOwnFolder) {
-    if (ThisArch == 0)
+    if (test::ThisArch == 0)
         GTEST_SKIP() << "no seccomp filter for this architecture";
     FatVolume volume;
     REQUIRE_FAT_VOLUME(volume);
