@@ -305,11 +305,13 @@ public:
     }
 
     int write(const Record& r) {
-        // A child made by fork() shares the parent's file and lock: it takes one of its own.
+        // A child made by fork() shares the parent's file and lock: it takes its own.
         if (owner_ != ::getpid()) {
             if (fd_ >= 0)
                 ::close(fd_);
-            fd_ = -1;
+            if (folder_ >= 0)
+                ::close(folder_);
+            fd_ = folder_ = -1;
             owner_ = ::getpid();
         }
         if (const int error = open())

@@ -18,6 +18,7 @@
 #include <ftw.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -466,6 +467,55 @@ TEST(MoveRecords, RecoveryActsOnlyOnRecordsOfEndedProcessesInTheirOwnFolder) {
     EXPECT_EQ(volume.names(), (std::vector<QByteArray>{"a.jpg", "elsewhere"}));
     EXPECT_EQ(test::snapshotOf(volume.pathBytes(), false)["a.jpg"], Photo);
     EXPECT_EQ(recordFiles(), std::vector<QByteArray>{});
+}
+
+// A state folder that someone else could change is refused: a move that needs a record does
+// not begin at all, and nothing changes.
+TEST(MoveRecords, AStateFolderOthersCouldChangeIsRefusedAndNothingMoves) {
+    FatVolume volume;
+    REQUIRE_FAT_VOLUME(volume);
+    struct Case {
+        const char* what;
+        bool (*make)(const QByteArray& folder);
+    };
+    const Case cases[] = {
+        {"others may write in it",
+         [](const QByteArray& folder) {
+             return ::mkdir(folder.constData(), 0700) == 0 &&
+                    ::chmod(folder.constData(), 0777) == 0;
+         }},
+        {"a link to a folder",
+         [](const QByteArray& folder) {
+             return ::mkdir((folder + "-real").constData(), 0700) == 0 &&
+                    ::symlink((folder + "-real").constData(), folder.constData()) == 0;
+         }},
+        // Only root can give a folder to another user.
+        {"another user's",
+         [](const QByteArray& folder) {
+             return ::geteuid() == 0 && ::mkdir(folder.constData(), 0700) == 0 &&
+                    ::chown(folder.constData(), 1, 1) == 0;
+         }},
+    };
+    Scene scene{volume.pathBytes(), nullptr, {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder state;
+        const QByteArray folder = state.pathBytes() + "/tavelo";
+        if (!c.make(folder))
+            continue;
+        empty(volume.pathBytes());
+        volume.file("a.txt", "a text");
+        const HeldRun run = runHeld(
+            std::numeric_limits<int>::max(),
+            [&] {
+                ::setenv("XDG_STATE_HOME", state.pathBytes().constData(), 1);
+                return renameIn(scene, "a.txt", "b.txt");
+            },
+            [] {});
+        EXPECT_NE(run.result, 0);
+        EXPECT_EQ(volume.names(), std::vector<QByteArray>{"a.txt"});
+        EXPECT_EQ(test::entriesOf(folder), std::vector<QByteArray>{});
+    }
 }
 
 } // namespace
