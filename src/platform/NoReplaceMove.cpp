@@ -126,7 +126,8 @@ enum class Kind : std::uint32_t { Reserve = 1, Temporary = 2 };
 enum Phase : std::uint32_t {
     // The file goes from its old name to the temporary one, which was free.
     ToTemporary = 0,
-    // The file is under the temporary name and goes to the new one, which was free.
+    // The file is under the temporary name and goes to the new one: the entry it has just
+    // left, in other letters.
     ToNew = 1,
     // The new name was taken: the file goes back to its old name.
     BackToOld = 2,
@@ -151,7 +152,9 @@ constexpr char Magic[8] = {'T', 'A', 'V', 'M', 'O', 'V', 'E', '1'};
 constexpr qsizetype MaxRecord = 4 * PATH_MAX + 4 * NAME_MAX + 256;
 
 template <typename T> void put(QByteArray& out, T value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, qsizetype(sizeof value));
 }
 void putBytes(QByteArray& out, const QByteArray& bytes) {
     put(out, std::uint32_t(bytes.size()));
@@ -404,6 +407,22 @@ int moveIntoReservedName(int fromDir, const char* from, int toDir, const char* t
     return error;
 }
 
+// The temporary name of the file `from` in moveThroughTemporaryName(): visible, for the user
+// to find should everything else fail, it says that Tavelo made it and which process, and
+// begins with as much of the old name as fits.
+QByteArray temporaryName(const char* from, long pid, unsigned number) {
+    char tail[64];
+    const int tailSize = std::snprintf(tail, sizeof tail, ".tavelo-%ld-%u.tmp", pid, number);
+    size_t keep = std::strlen(from);
+    if (keep + size_t(tailSize) > NAME_MAX) {
+        keep = NAME_MAX - size_t(tailSize);
+        // Cut before a UTF-8 sequence rather than inside it.
+        while (keep > 0 && (static_cast<unsigned char>(from[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return QByteArray(from, qsizetype(keep)) + QByteArray(tail, tailSize);
+}
+
 // The reserved-name way with its record, which lets recovery remove a reservation that a kill
 // left beside the file it was made for.
 int moveIntoReservedNameRecorded(int fromDir, const char* from, int toDir, const char* to) {
@@ -618,19 +637,6 @@ void recover(int held) {
 
 int move(int fromDir, const char* from, int toDir, const char* to) {
     return moveNoReplace(fromDir, from, toDir, to, true);
-}
-
-QByteArray temporaryName(const char* from, long pid, unsigned number) {
-    char tail[64];
-    const int tailSize = std::snprintf(tail, sizeof tail, ".tavelo-%ld-%u.tmp", pid, number);
-    size_t keep = std::strlen(from);
-    if (keep + size_t(tailSize) > NAME_MAX) {
-        keep = NAME_MAX - size_t(tailSize);
-        // Cut before a UTF-8 sequence rather than inside it.
-        while (keep > 0 && (static_cast<unsigned char>(from[keep]) & 0xC0) == 0x80)
-            --keep;
-    }
-    return QByteArray(from, qsizetype(keep)) + QByteArray(tail, tailSize);
 }
 
 int moveThroughTemporaryName(int dir, const char* from, const char* to) {

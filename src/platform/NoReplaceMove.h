@@ -25,10 +25,6 @@ int move(int fromDir, const char* from, int toDir, const char* to);
 // replaces; when the second step fails the file goes back to `from`. 0 or an errno.
 int moveThroughTemporaryName(int dir, const char* from, const char* to);
 
-// The temporary name of the file `from` in moveThroughTemporaryName(): visible, it says that
-// Tavelo made it and which process, and begins with as much of the old name as fits.
-QByteArray temporaryName(const char* from, long pid, unsigned number);
-
 // Finishes or undoes the moves that ended processes of this user left unfinished, in every
 // folder that is still the one its record names. Run at start.
 void recoverAll();
