@@ -29,9 +29,30 @@ xdotool mousemove --window "$WID" 332 240 click 1
 mid_batch() {
     [ "$(xv_fixture_names | grep -c '\.jpg$')" -ge 3 ] && xv_fixture_names | grep -q '\.tavelo-'
 }
-xv_wait_for 60 mid_batch ||
-    xv_fail "no file was ever seen under a temporary name: $(xv_fixture_names | head -n 3)"
-kill -KILL "$TAVELO_PID"
+# Every thread of the program stopped: no step that has begun is still under way.
+all_stopped() {
+    local task
+    for task in "/proc/$TAVELO_PID/task/"*/stat; do
+        [ "$(sed 's/^.*) //' "$task" | cut -c1)" = T ] || return 1
+    done
+}
+# Stopped where a file is under its temporary name, then killed there; a step that was under
+# way when the program stopped may have ended that, and the program goes on.
+end=$((SECONDS + 60))
+while :; do
+    [ $SECONDS -lt $end ] || xv_fail "the program was never stopped with a file under a temporary name"
+    kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended during the batch"
+    if mid_batch; then
+        kill -STOP "$TAVELO_PID"
+        xv_wait_for 10 all_stopped || xv_fail "the program did not stop"
+        if mid_batch; then
+            kill -KILL "$TAVELO_PID"
+            break
+        fi
+        kill -CONT "$TAVELO_PID"
+    fi
+    sleep 0.05
+done
 xv_wait_gone "$TAVELO_PID"
 [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"
 xv_log "killed with $(xv_fixture_names | grep -c '\.jpg$') of $COUNT renamed;" \
