@@ -428,8 +428,11 @@ QByteArray temporaryName(const char* from, long pid, unsigned number) {
 int moveIntoReservedNameRecorded(int fromDir, const char* from, int toDir, const char* to) {
     OwnRecord& own = ownRecord();
     const std::lock_guard guard(own.lock);
-    // The record says the new name was free: only then is an empty file there ours.
+    // The record says that the file was there and the new name free: only then is an empty
+    // file under the new name, beside the file, the reservation.
     struct stat st;
+    if (::fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
     if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
@@ -483,18 +486,17 @@ bool unlinkAt(int dir, const QByteArray& name) {
     return false;
 }
 
+bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Ends an interrupted reserved-name move: the file still has its old name, so an empty file
 // under the new one is the reservation.
 bool recoverReserve(const Record& r, int fromDir, int toDir) {
     struct stat f, t;
-    if (statAt(fromDir, r.from, f) && statAt(toDir, r.to, t) && isEmptyFile(t) &&
-        !(f.st_dev == t.st_dev && f.st_ino == t.st_ino))
+    if (statAt(fromDir, r.from, f) && statAt(toDir, r.to, t) && isEmptyFile(t) && !sameInode(f, t))
         return unlinkAt(toDir, r.to);
     return true;
-}
-
-bool sameInode(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Moves the file under the temporary name to `name`, never replacing anything. When the name
