@@ -354,6 +354,9 @@ private:
             ::close(fd);
             return error;
         }
+        // The file's name is made durable once; its records are, each time, by fdatasync().
+        if (::fsync(folder_) != 0)
+            qCWarning(lcFiles) << "the state folder could not be synced:" << std::strerror(errno);
         fd_ = fd;
         return 0;
     }
