@@ -1,7 +1,7 @@
 // A kill at each step of a move of more than one step. The move runs in a child process under a
 // seccomp filter that holds it at every system call that changes a folder or writes a record,
 // until the test lets it go on; at the n-th such call the test kills it instead, for every n
-// in turn. Recovery then runs as the next start, or the next opening of the folder, runs it,
+// in turn. Recovery then runs, as the next start or the next opening of the folder runs it,
 // and every file must be whole under its old or its new name, with no temporary name and no
 // empty reservation left.
 
@@ -354,6 +354,7 @@ TEST_P(KillAtEachStep, OnAFatVolumeLeavesEveryFileWholeUnderItsOldOrNewName) {
             break;
         }
         ++kills;
+        SCOPED_TRACE("held at system call " + std::to_string(run.heldAt));
         if (recovery == Recovery::AtStart) {
             NoReplaceMove::recoverAll();
         } else {
