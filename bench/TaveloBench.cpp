@@ -596,6 +596,8 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     // GLib's home trash, in the benchmark's folder too: GLib reads this once, at its first use.
     qputenv("XDG_DATA_HOME", QFile::encodeName(runtime.path()) + "/glib-data");
+    // The records of unfinished renames, in the benchmark's folder as well.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(runtime.path()) + "/state");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     qInstallMessageHandler(quietMessages);

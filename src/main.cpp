@@ -1,5 +1,6 @@
 #include "platform/DesktopServices.h"
 #include "platform/FileSystem.h"
+#include "platform/NoReplaceMove.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Trash.h"
 #include "window/CommandLine.h"
@@ -63,6 +64,9 @@ int main(int argc, char* argv[]) {
         if (window)
             window->Form1_EndRequested();
     });
+    // A rename or a Trash move that a kill interrupted is finished or undone first, so that
+    // every file is back under a name the user knows.
+    NoReplaceMove::recoverAll();
     PosixFileSystem fileSystem;
     IniSettingsStore settings(QStringLiteral("Tavelo"));
     XdgShell shell;

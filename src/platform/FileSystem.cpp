@@ -2,18 +2,19 @@
 
 #include "platform/FileName.h"
 #include "platform/Logging.h"
+#include "platform/NoReplaceMove.h"
 #include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
@@ -76,82 +77,6 @@ DIR* openDir(const QByteArray& path, int& error) {
     return dir;
 }
 
-int renameNoReplace(int dir, const char* from, const char* to) {
-#ifdef SYS_renameat2
-    if (syscall(SYS_renameat2, dir, from, dir, to, 1 /* RENAME_NOREPLACE */) == 0)
-        return 0;
-    return errno;
-#else
-    (void)dir;
-    (void)from;
-    (void)to;
-    return ENOSYS;
-#endif
-}
-
-// Whether `a` and `b` lead to one file that has no other name: only a volume that ignores
-// letter case makes two names meet like that. Two names of a hard-linked file do not count:
-// rename() would leave both in place and still report success.
-bool sameEntry(int dir, const char* a, const char* b) {
-    struct stat sa, sb;
-    return fstatat(dir, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstatat(dir, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino && sa.st_nlink == 1;
-}
-
-// Whether a rename's error says that the call is not offered here, rather than that it failed.
-bool unsupported(int error) {
-    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
-// Removes what renameIntoReservedName() reserved, unless something else has taken its place.
-void removeReservation(int dir, const char* name) {
-    struct stat st;
-    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size != 0)
-        return;
-    if (::unlinkat(dir, name, 0) != 0)
-        qCWarning(lcFiles) << "could not remove the reserved name" << name << ":"
-                           << std::strerror(errno);
-}
-
-// For volumes with neither RENAME_NOREPLACE nor hard links (FAT, exFAT and NTFS through FUSE):
-// the new name is first taken by an empty file of our own, which fails when anything holds
-// the name, and the file is then renamed over that one.
-int renameIntoReservedName(int dir, const char* from, const char* to) {
-    const int fd =
-        ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    if (::renameat(dir, from, dir, to) == 0)
-        return 0;
-    const int error = errno;
-    removeReservation(dir, to);
-    return error;
-}
-
-// Renames within `dir`; never replaces anything. RENAME_NOREPLACE where the system offers it,
-// else link() + unlink(), which refuse an existing name just as well, else a reserved name.
-int renameWithoutReplacing(int dir, const char* from, const char* to) {
-    int error = renameNoReplace(dir, from, to);
-    if (!unsupported(error))
-        return error;
-    if (::linkat(dir, from, dir, to, 0) == 0) {
-        if (::unlinkat(dir, from, 0) == 0)
-            return 0;
-        error = errno;
-        if (::unlinkat(dir, to, 0) != 0)
-            qCWarning(lcFiles) << "a failed rename left the second name" << to << ":"
-                               << std::strerror(errno);
-        return error;
-    }
-    error = errno;
-    if (error == EPERM || error == EMLINK || unsupported(error))
-        return renameIntoReservedName(dir, from, to);
-    return error;
-}
-
 // Whether two names differ only in letter case, folded the way the file lists fold it.
 bool differOnlyInLetterCase(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0)
@@ -161,37 +86,57 @@ bool differOnlyInLetterCase(const char* a, const char* b) {
            FileNames::foldedFromBytes(QByteArrayView(b), bufferB);
 }
 
-// old -> a fresh temporary name -> new, each step never replacing; when the second step fails
-// the file goes back to its old name.
-int renameThroughTemporaryName(int dir, const char* from, const char* to) {
-    // A batch renames on a thread of its own, the Single page on the window's.
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char temporary[64];
-        std::snprintf(temporary, sizeof temporary, ".tavelo-%ld-%u.tmp", long(::getpid()),
-                      ++counter);
-        int error = renameWithoutReplacing(dir, from, temporary);
-        if (error == EEXIST)
-            continue;
-        if (error != 0)
-            return error;
-        error = renameWithoutReplacing(dir, temporary, to);
-        if (error != 0 && renameWithoutReplacing(dir, temporary, from) != 0)
-            qCWarning(lcFiles) << "a file is left under the temporary name" << temporary
-                               << "instead of" << from;
-        return error;
+// Whether the folder lists an entry of exactly the name `name`: a volume where letter case
+// counts lists both of two names that differ in it, one that ignores it lists only the one it
+// keeps. Asked only when a rename has met a name that differs only in letter case.
+bool listsExactly(int dir, const char* name) {
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        // Cannot tell: taken for another file, which leaves both where they are.
+        return true;
     }
-    return EEXIST;
+    bool found = false;
+    while (const dirent* entry = readdir(d)) {
+        if (std::strcmp(entry->d_name, name) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+bool onFuseVolume(int dir) {
+    struct statfs fs;
+    return ::fstatfs(dir, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+}
+
+// Whether `from` and `to` are one entry that the volume finds under either name (it ignores
+// letter case), rather than two files. Two names of a hard-linked file are two entries:
+// rename() would leave both in place and still report success.
+bool oneEntryUnderBothNames(int dir, const char* from, const char* to) {
+    struct stat a, b;
+    if (fstatat(dir, from, &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(dir, to, &b, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return a.st_nlink == 1;
+    // Two inode numbers tell two files apart, except on a FUSE volume that numbers each name
+    // it is asked for anew (fusefat does): there the listing tells.
+    return differOnlyInLetterCase(from, to) && onFuseVolume(dir) && !listsExactly(dir, to);
 }
 
 // Gives `from` the name `to`; never replaces another file, on any volume. A volume that
 // ignores letter case answers EEXIST to a rename that only changes letter case, because the
-// "existing" name is the file itself; that rename goes through a temporary name.
+// "existing" name is the file itself; that rename goes through a temporary name. Where the
+// other name is another file, the file is not moved aside at all.
 int renameAt(int dir, const char* from, const char* to) {
-    const int error = renameWithoutReplacing(dir, from, to);
-    if (error == EEXIST && std::strcmp(from, to) != 0 &&
-        (differOnlyInLetterCase(from, to) || sameEntry(dir, from, to)))
-        return renameThroughTemporaryName(dir, from, to);
+    const int error = NoReplaceMove::move(dir, from, dir, to);
+    if (error == EEXIST && std::strcmp(from, to) != 0 && oneEntryUnderBothNames(dir, from, to))
+        return NoReplaceMove::moveThroughTemporaryName(dir, from, to);
     return error;
 }
 
@@ -284,6 +229,8 @@ std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, 
         return nullptr;
     }
     error = 0;
+    // A move in this folder that a kill interrupted is finished or undone before anyone looks.
+    NoReplaceMove::recoverIn(fd);
     return std::make_shared<PosixHeldFolder>(fd, path);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/FileName.h"
+#include "platform/NoReplaceMove.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -67,27 +67,6 @@ void appendEncoded(std::string& out, const char* bytes, size_t size) {
         }
     }
     out.resize(size_t(p - out.data()));
-}
-
-// Moves `from` of one folder to `to` of another, never replacing anything.
-int moveNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-    int error = ENOSYS;
-#ifdef SYS_renameat2
-    if (syscall(SYS_renameat2, fromDir, from, toDir, to, 1 /* RENAME_NOREPLACE */) == 0)
-        return 0;
-    error = errno;
-#endif
-    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
-        return error;
-    // No RENAME_NOREPLACE here: link() refuses an existing target just as well.
-    if (::linkat(fromDir, from, toDir, to, 0) != 0)
-        return errno;
-    if (::unlinkat(fromDir, from, 0) != 0) {
-        error = errno;
-        ::unlinkat(toDir, to, 0);
-        return error;
-    }
-    return 0;
 }
 
 // Opens the folder `name` of `parentFd` (not through a link), making it with mode 0700 when
@@ -203,7 +182,7 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
         if (::close(fd) != 0 && error == 0)
             error = errno;
         if (error == 0)
-            error = moveNoReplace(dirFd, name.constData(), trash.filesFd, entry);
+            error = NoReplaceMove::move(dirFd, name.constData(), trash.filesFd, entry);
         if (error == 0) {
             out.inode = st.st_ino;
             out.trash = index;
@@ -231,7 +210,7 @@ int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArr
         return errno;
     if (st.st_ino != item.inode)
         return ENOENT;
-    if (const int error = moveNoReplace(trash.filesFd, entry, dirFd, name.constData()))
+    if (const int error = NoReplaceMove::move(trash.filesFd, entry, dirFd, name.constData()))
         return error;
     // The file is back; a record that cannot be removed only shows a missing entry in the Trash.
     char info[NAME_MAX + 1];

@@ -3,6 +3,7 @@
 
 #include "platform/FileName.h"
 #include "support/BatchSupport.h"
+#include "support/FatVolume.h"
 #include "support/TrashSupport.h"
 
 #include <algorithm>
@@ -164,6 +165,40 @@ TEST(DeleteToTrash, FilesOnAnotherVolumeGoToThatVolumesTrash) {
                   single ? (std::vector<QByteArray>{"f2.txt", "keep.doc"})
                          : (std::vector<QByteArray>{"f1.txt", "f2.txt", "keep.doc"}));
         EXPECT_EQ(test::entriesOf(volume.top + own + "/files"),
+                  single ? std::vector<QByteArray>{"f1.txt"} : std::vector<QByteArray>{});
+    }
+}
+
+// A FAT volume (a camera card, a USB stick) through FUSE has neither RENAME_NOREPLACE nor hard
+// links: the files still go to the volume's own trash, and Ctrl+Z brings them back.
+TEST(DeleteToTrash, FilesOnAFatVolumeGoToItsTrashAndComeBack) {
+    const QByteArray own = "/.Trash-" + QByteArray::number(geteuid());
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "Single page" : "Massive page");
+        test::FatVolume volume;
+        REQUIRE_FAT_VOLUME(volume);
+        for (const char* name : {"f1.txt", "f2.txt", "keep.doc"})
+            volume.file(name, name);
+        const QByteArray top = volume.pathBytes();
+        FormFixture f(volume.path());
+        f.start();
+        deleteEveryTxt(f, single);
+        EXPECT_EQ(f->status->text(), single ? "Status: Delete completed" : "Status: Completed");
+        EXPECT_EQ(test::entriesOf(top), (std::vector<QByteArray>{own.mid(1), "keep.doc"}));
+        EXPECT_EQ(test::entriesOf(top + own + "/files"),
+                  (std::vector<QByteArray>{"f1.txt", "f2.txt"}));
+        EXPECT_EQ(test::readAll(top + own + "/files/f2.txt"), "f2.txt");
+        EXPECT_EQ(test::recordedPath(top + own + "/info/f2.txt.trashinfo"), top + "/f2.txt");
+
+        f->TabStrip1->setFocus();
+        f->Form1_Undo();
+        EXPECT_EQ(f->status->text(), "Status: Undo completed");
+        // The Single page's last delete, or the whole batch.
+        EXPECT_EQ(test::entriesOf(top),
+                  single ? (std::vector<QByteArray>{own.mid(1), "f2.txt", "keep.doc"})
+                         : (std::vector<QByteArray>{own.mid(1), "f1.txt", "f2.txt", "keep.doc"}));
+        EXPECT_EQ(test::readAll(top + "/f2.txt"), "f2.txt");
+        EXPECT_EQ(test::entriesOf(top + own + "/files"),
                   single ? std::vector<QByteArray>{"f1.txt"} : std::vector<QByteArray>{});
     }
 }

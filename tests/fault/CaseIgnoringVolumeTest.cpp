@@ -77,6 +77,14 @@ TEST_P(OnFatVolume, BatchChangesLetterCaseOnly) {
     renameOnMassivePage(f, c.batch, c.from, c.to);
     EXPECT_EQ(f->status->text(), "Status: Completed");
     EXPECT_EQ(volume.names(), c.after);
+
+    // And back, through the same temporary names.
+    f->TabStrip1->setFocus();
+    f->Form1_Undo();
+    EXPECT_EQ(f->status->text(), "Status: Undo completed");
+    EXPECT_EQ(volume.names(), c.before);
+    for (const QByteArray& name : c.before)
+        EXPECT_EQ(test::snapshotOf(volume.pathBytes(), false)[name], "content of " + name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnFatVolume, testing::ValuesIn(fatBatchCases),

@@ -3,12 +3,12 @@
 // PosixFileSystem must take its link() + unlink() way, and that way must never replace a file.
 
 #include "support/BatchSupport.h"
+#include "support/Seccomp.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -23,14 +23,6 @@ using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
 
-#if defined(__x86_64__)
-constexpr unsigned ThisArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned ThisArch = AUDIT_ARCH_AARCH64;
-#else
-constexpr unsigned ThisArch = 0;
-#endif
-
 struct Refusal {
     int syscallNumber;
     int error;
@@ -39,11 +31,11 @@ struct Refusal {
 // From now on, in this process and its children, each listed system call fails with its error
 // without doing anything. False where seccomp filters cannot be installed.
 bool refuse(std::initializer_list<Refusal> refusals) {
-    if (ThisArch == 0)
+    if (test::ThisArch == 0)
         return false;
     std::vector<sock_filter> program;
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ThisArch, 1, 0));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, test::ThisArch, 1, 0));
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
     for (const Refusal& r : refusals) {

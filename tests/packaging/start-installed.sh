@@ -44,6 +44,7 @@ xdotool getdisplaygeometry >/dev/null || pk_fail "cannot reach the display $DISP
 # in the home folder.
 export HOME=$PK_TMP/home XDG_CONFIG_HOME=$PK_TMP/home/.config XDG_CACHE_HOME=$PK_TMP/home/.cache
 export XDG_DATA_HOME=$PK_TMP/home/.local/share XDG_RUNTIME_DIR=$PK_TMP/runtime
+export XDG_STATE_HOME=$PK_TMP/home/.local/state
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"

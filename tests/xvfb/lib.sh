@@ -89,6 +89,8 @@ xv_init() {
     export XDG_RUNTIME_DIR=$XV_TMP/runtime
     # The home trash is $XDG_DATA_HOME/Trash: no test touches the user's own.
     export XDG_DATA_HOME=$XV_TMP/data
+    # The records of unfinished renames: $XDG_STATE_HOME/tavelo.
+    export XDG_STATE_HOME=$XV_TMP/state
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
     chmod 700 "$XDG_RUNTIME_DIR"
     XV_FIXTURE=$XV_TMP/fixture
