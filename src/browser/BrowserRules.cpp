@@ -14,6 +14,7 @@ void Form1::Drive1_Change() {
 }
 
 void Form1::Dir1_Change() {
+    folderWatch_->watch(FileNames::toBytes(Dir1->Path()));
     // The drive list names the volume that holds the shown folder, without a Change of its own.
     Drive1->showVolume(Dir1->volumeRoot());
     File1->setPath(Dir1->Path());
@@ -45,4 +46,25 @@ void Form1::File1_PatternChange() {
     Label23->setText(QString::number(File1->ListCount()));
     Label3->setText(QString::number(File1->ListCount()));
     File1->Refresh();
+}
+
+void Form1::Form1_FolderChange() {
+    // A batch reads the folder again when it ends.
+    if (batchesRunning_ > 0 || unloading_)
+        return;
+    if (!Dir1->Refresh()) {
+        // The shown folder is gone: the nearest folder above it that still exists, as a file
+        // manager does, and the status line says what became of it.
+        const QString gone = Dir1->Path();
+        QString up = gone;
+        do {
+            const qsizetype slash = up.lastIndexOf(u'/');
+            up = slash <= 0 ? QStringLiteral("/") : up.left(slash);
+        } while (!Dir1->setPath(up) && up != u"/");
+        status->setText(Texts::doesNotExist(FileNames::shown(gone)));
+        return;
+    }
+    File1->Refresh();
+    Label3->setText(QString::number(File1->ListCount()));
+    Label23->setText(QString::number(File1->ListCount()));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cstring>
@@ -60,6 +61,11 @@ DirTree::DirTree(FileSystem& fileSystem, Volumes& volumes, QWidget* parent)
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const QByteArray target = item->data(0, PathRole).toByteArray();
+        // The current folder, opened again: read again, as a file manager does.
+        if (target == path_ && Refresh()) {
+            Q_EMIT Change();
+            return;
+        }
         (void)setPath(FileNames::fromBytes(target));
     });
 }
@@ -89,6 +95,15 @@ bool DirTree::openDrive(const QString& drive) {
     if (fileSystem_.openFolder(target) != 0)
         target = volume->mountPoint;
     show(target, volumes);
+    return true;
+}
+
+bool DirTree::Refresh() {
+    if (path_.isEmpty() || fileSystem_.openFolder(path_) != 0)
+        return false;
+    const int scroll = verticalScrollBar()->value();
+    rebuild(volumes_.list());
+    verticalScrollBar()->setValue(scroll);
     return true;
 }
 

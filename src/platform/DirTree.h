@@ -26,6 +26,9 @@ public:
     // Opens the folder last shown on the volume whose drive text is `drive`, else its root.
     // False (nothing changes) when no volume has that text or it has no readable medium.
     [[nodiscard]] bool openDrive(const QString& drive);
+    // Reads the current folder's subfolders again, keeping the scroll position; no Change.
+    // False (nothing changes) when the current folder cannot be opened any more.
+    [[nodiscard]] bool Refresh();
 
 Q_SIGNALS:
     void Change();

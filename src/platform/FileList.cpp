@@ -6,6 +6,7 @@
 #include "platform/NaturalOrder.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -90,7 +91,10 @@ QString FileList::FileName() const {
 }
 
 void FileList::Refresh() {
+    // The same folder read again: the view stays where the user left it.
+    const int scroll = verticalScrollBar()->value();
     read();
+    verticalScrollBar()->setValue(scroll);
 }
 
 void FileList::readFolderOf(const FileList& other, const QString& pattern) {

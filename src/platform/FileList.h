@@ -38,7 +38,8 @@ public:
     QByteArrayView listBytes(qsizetype index) const;
     // The selected entry's name, or empty.
     QString FileName() const;
-    // Re-reads the folder from the disk with the current path and pattern.
+    // Re-reads the folder from the disk with the current path and pattern, keeping the
+    // selected name and the scroll position.
     void Refresh();
     // Takes `other`'s path and the pattern `pattern`, and lists the folder `other` read, held
     // as it was then; raises PatternChange as setPattern() does.

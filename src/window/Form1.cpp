@@ -191,6 +191,8 @@ Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* p
     (void)Dir1->setPath(start);
     Drive1->showVolume(Dir1->volumeRoot());
 
+    folderWatch_ = new FolderWatch([this] { Form1_FolderChange(); }, this);
+    folderWatch_->watch(FileNames::toBytes(Dir1->Path()));
     connectHandlers();
     new Keyboard(*this);
 }

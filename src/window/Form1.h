@@ -5,6 +5,7 @@
 #include "platform/DirTree.h"
 #include "platform/DriveList.h"
 #include "platform/FileList.h"
+#include "platform/FolderWatch.h"
 #include "platform/NotifyIconData.h"
 #include "platform/Services.h"
 #include "window/ViewValue.h"
@@ -58,6 +59,8 @@ public:
     // whatever has become of its path, so that the files acted on are the files listed. Null
     // when the folder could not be read.
     const std::shared_ptr<HeldFolder>& listedFolder() const { return File1->folder(); }
+    // What watches the shown folder for other programs' changes.
+    const FolderWatch& folderWatch() const { return *folderWatch_; }
 
     // The controls placed directly in the window.
     QLabel* Label1;
@@ -164,6 +167,9 @@ public:
 
     void Drive1_Change();
     void Dir1_Change();
+    // Other programs changed the shown folder (or removed it, or a folder above it): the lists
+    // and counts follow, the selection, the scroll positions and the typed texts stay.
+    void Form1_FolderChange();
     void File1_Click();
     void File1_DblClick();
     void File1_PatternChange();
@@ -251,6 +257,8 @@ private:
     void endWhenIdle();
 
     Services services_;
+    // Watches the folder the tree shows; a child of the window.
+    FolderWatch* folderWatch_ = nullptr;
     bool restored_ = false;
     bool startFolderGiven_ = false;
     bool unloading_ = false;

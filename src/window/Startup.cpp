@@ -69,9 +69,12 @@ void Form1::endWhenIdle() {
 Form1::BatchInProgress::BatchInProgress(Form1& form)
     : form_(form) {
     ++form_.batchesRunning_;
+    // The batch's own changes are not watched one by one: its end reads the folder again.
+    form_.folderWatch_->pause();
 }
 
 Form1::BatchInProgress::~BatchInProgress() {
+    form_.folderWatch_->resume();
     // Queued: the handler that ran the batch finishes its work (the list refreshed, the count
     // shown) before the window closes.
     if (--form_.batchesRunning_ == 0 && form_.endRequested_)
