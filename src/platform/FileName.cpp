@@ -437,6 +437,14 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
     return std::u32string_view(out, size_t(n));
 }
 
+bool holdsControlCharacter(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7F || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    });
+}
+
 bool isPlainName(QStringView name) {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
