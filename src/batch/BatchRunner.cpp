@@ -114,9 +114,8 @@ void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
         if (operation.newNameOf) {
             const QString name = FileNames::fromBytes(item);
             const QString newName = operation.newNameOf(name);
-            // A name the rule leaves as it is is no new name, whatever it holds.
-            const bool allowed = FileNames::isPlainName(newName) &&
-                                 (!FileNames::holdsControlCharacter(newName) || newName == name);
+            const bool allowed =
+                FileNames::isPlainName(newName) && !FileNames::gainsControlCharacter(name, newName);
             QByteArray bytes = allowed ? FileNames::toBytes(newName) : QByteArray();
             if (bytes.size() > LongestPath)
                 bytes.clear();

@@ -95,8 +95,8 @@ struct BatchItems {
 // 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
 // progress where the last item left it; ends with "Status: Completed" and progress 100
 // otherwise. A failure is logged and reported with its cause (BatchReport::failure) first. A
-// new name that would leave the folder, or that holds a control character
-// (FileNames::holdsControlCharacter), fails its item (EINVAL); an item whose new name is its
+// new name that would leave the folder, or that gains a control character
+// (FileNames::gainsControlCharacter), fails its item (EINVAL); an item whose new name is its
 // name, byte for byte, is done without a rename. Never throws to its caller.
 void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);

@@ -85,6 +85,10 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
 // isolate control (U+202A to U+202E, U+2066 to U+2069), which makes a name read as another.
 bool holdsControlCharacter(QStringView text);
 
+// Whether `newName` holds one of those characters more often than `name`, the name it replaces,
+// does: a file may keep what its name holds already, but a new name never gains one.
+bool gainsControlCharacter(QStringView name, QStringView newName);
+
 // A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
 bool isPlainName(QStringView name);
 // The same test on a name's bytes.

@@ -103,8 +103,9 @@ void Form1::singlefileok_Click() {
     const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
     if (!folder)
         return;
-    // Only a plain name of this folder, and none that breaks lines or reads as another.
-    if (!FileNames::isPlainName(to) || FileNames::holdsControlCharacter(to)) {
+    // Only a plain name of this folder, and none that gains what breaks lines or makes it read
+    // as another.
+    if (!FileNames::isPlainName(to) || FileNames::gainsControlCharacter(from, to)) {
         showFailure(*this, u"renamed", from, to, EINVAL);
         return;
     }

@@ -312,12 +312,44 @@ TEST_F(Batch, NewNameWithAControlCharacterFailsThatFile) {
     }
 }
 
-TEST_F(Batch, NameThatAlreadyHoldsAControlCharacterAndStaysIsNoFailure) {
-    list({"a\tb.txt"}, QStringLiteral("*.txt"));
-    run(extension(QStringLiteral("txt"), QStringLiteral("txt")));
-    EXPECT_EQ(report.texts().back(), "Status: Completed");
-    EXPECT_TRUE(report.failures.empty());
-    EXPECT_TRUE(folder.exists("a\tb.txt"));
+// A file may keep the control characters its name already holds; its new name fails only
+// when it gains one.
+TEST_F(Batch, ControlCharactersTheNameHoldsAlreadyMayStay) {
+    struct Case {
+        QByteArray name;
+        const char* keyword;
+        QString replacement;
+        QByteArray renamed; // empty: the item fails
+    };
+    const Case cases[] = {
+        {"a\tb.txt", "txt", QStringLiteral("bak"), "a\tb.bak"},
+        {"new\nline.txt", "line", QStringLiteral("row"), "new\nrow.txt"},
+        {"a\tb.txt", "b", QStringLiteral("\t"), {}},
+        {"a\tb.txt", "\t", QStringLiteral("\n"), {}},
+        {"a\tb.txt", "\t", QString(), "ab.txt"},
+        {"q\xe2\x80\xae.txt", "q", QStringLiteral("y"), "y\xe2\x80\xae.txt"},
+    };
+    for (const Case& c : cases) {
+        TempFolder here;
+        here.file(c.name, "content");
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(here.pathBytes(), error);
+        ASSERT_TRUE(held) << std::strerror(error);
+        const std::vector<QByteArray> only{c.name};
+        RecordingReport hereReport;
+        runBatch(itemsOf(only), *held,
+                 renameOperation(
+                     RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement), record),
+                 hereReport);
+        if (c.renamed.isEmpty()) {
+            EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - " + FileNames::fromBytes(c.name))
+                << c.name.toStdString();
+            EXPECT_EQ(here.names(), only) << c.name.toStdString();
+        } else {
+            EXPECT_EQ(hereReport.texts().back(), "Status: Completed") << c.name.toStdString();
+            EXPECT_EQ(here.names(), std::vector<QByteArray>{c.renamed}) << c.name.toStdString();
+        }
+    }
 }
 
 // The cause of a failed item reaches the report, before the status text that names the item,

@@ -191,6 +191,32 @@ TEST(FileNames, ControlCharactersAreFound) {
     EXPECT_FALSE(FileNames::holdsControlCharacter(QStringLiteral("plain name.txt")));
 }
 
+TEST(FileNames, NewNameGainsAControlCharacterOnlyWhereItHasMore) {
+    struct Case {
+        const char* name;
+        const char* newName;
+        bool gains;
+    } cases[] = {
+        {"a.txt", "a.bak", false},
+        {"a.txt", "a\n.txt", true},
+        {"a\tb.txt", "a\tb.bak", false},
+        {"a\tb.txt", "a\t\tb.txt", true},
+        {"a\tb.txt", "a\nb.txt", true},
+        {"a\tb\n.txt", "a\n\tb.txt", false},
+        {"a\tb.txt", "ab.txt", false},
+        {"a.txt",
+         "\xe2\x80\xae"
+         "b.txt",
+         true},
+        {"\xe2\x80\xae.txt", "\xe2\x80\xae.bak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNames::gainsControlCharacter(QString::fromUtf8(c.name),
+                                                   QString::fromUtf8(c.newName)),
+                  c.gains)
+            << c.name << " -> " << c.newName;
+}
+
 TEST(FolderPrefix, AddsOneSeparatorExceptAtTheRoot) {
     EXPECT_EQ(FolderPrefix("/"), QByteArray("/"));
     EXPECT_EQ(FolderPrefix("/a"), QByteArray("/a/"));
