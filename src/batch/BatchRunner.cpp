@@ -4,6 +4,7 @@
 #include "batch/UndoRecord.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/RegularFilesOnly.h"
 #include "platform/Trash.h"
 #include "window/Texts.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -22,6 +24,66 @@ QString StatusText::text() const {
     out.append(shownName);
     out.append(tail);
     return out;
+}
+
+void logFailure(const FailedItem& failed) {
+    // Names as quoted, escaped texts: a name may hold anything but '/' and NUL.
+    const auto shown = [](QByteArrayView name) {
+        return FileNames::shown(FileNames::fromBytes(name));
+    };
+    const QByteArray done = failed.done.toUtf8();
+    const char* cause = std::strerror(failed.error);
+    if (failed.newName.isEmpty())
+        qCWarning(lcFiles).nospace()
+            << shown(failed.name) << " could not be " << done.constData() << ": " << cause;
+    else
+        qCWarning(lcFiles).nospace() << shown(failed.name) << " could not be " << done.constData()
+                                     << " to " << shown(failed.newName) << ": " << cause;
+}
+
+QString failureText(const FailedItem& failed) {
+    const QString name = FileNames::shown(FileNames::fromBytes(failed.name));
+    QString cause;
+    switch (failed.error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        cause = failed.newName.isEmpty()
+                    ? QStringLiteral("another file is already there")
+                    : QStringLiteral("a file named %1 is already there")
+                          .arg(FileNames::shown(FileNames::fromBytes(failed.newName)));
+        break;
+    case ENOENT:
+        cause = QStringLiteral("it is no longer there");
+        break;
+    case EISDIR:
+        cause = QStringLiteral("a folder has taken its place");
+        break;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EILSEQ:
+        cause = QStringLiteral("the new name is not allowed");
+        break;
+    case EACCES:
+    case EPERM:
+        cause = QStringLiteral("access is refused");
+        break;
+    case EROFS:
+        cause = QStringLiteral("the volume is read-only");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = QStringLiteral("the volume is full");
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        cause = QStringLiteral("it is in use");
+        break;
+    default:
+        cause = QString::fromLocal8Bit(std::strerror(failed.error));
+        break;
+    }
+    return name + QStringLiteral(" could not be ") + failed.done.toString() + QStringLiteral(": ") +
+           cause;
 }
 
 namespace {
@@ -50,9 +112,11 @@ void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
         const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
         if (operation.newNameOf) {
-            const QString newName = operation.newNameOf(FileNames::fromBytes(item));
-            QByteArray bytes =
-                FileNames::isPlainName(newName) ? FileNames::toBytes(newName) : QByteArray();
+            const QString name = FileNames::fromBytes(item);
+            const QString newName = operation.newNameOf(name);
+            const bool allowed =
+                FileNames::isPlainName(newName) && !FileNames::gainsControlCharacter(name, newName);
+            QByteArray bytes = allowed ? FileNames::toBytes(newName) : QByteArray();
             if (bytes.size() > LongestPath)
                 bytes.clear();
             newNames.append(std::string_view(bytes.constData(), size_t(bytes.size())));
@@ -101,6 +165,9 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
             }
         }
         if (error != 0) {
+            const FailedItem failure{operation.done, item, newName, error};
+            logFailure(failure);
+            report.failure(failure);
             report.status({Texts::ErrorPrefix, item});
             if (!operation.goesOnAfterFailure)
                 return false;
@@ -180,6 +247,7 @@ BatchOperation renameOperation(std::function<QString(const QString& item)> newNa
     BatchOperation operation{u"Status: Renaming ",
                              Texts::RenamedToPrefix,
                              {},
+                             u"renamed",
                              std::move(newNameOf),
                              [&record](HeldFolder& folder, const QByteArray& item,
                                        const QByteArray& newName, qsizetype) {
@@ -197,6 +265,7 @@ BatchOperation deleteOperation(Trash& trash, UndoRecord& record) {
     return {u"Status: Deleting ",
             u"Status: ",
             u" Deleted",
+            u"moved to the Trash",
             {},
             [&trash, &record, folderPath = std::optional<QByteArray>()](
                 HeldFolder& folder, const QByteArray& item, const QByteArray&, qsizetype) mutable {
@@ -237,6 +306,7 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
             return folder.restoreFromTrash(trash, record.trashedItem(recordIndex(index)), item);
         };
     }
+    operation.done = renames ? u"renamed back" : u"restored";
     operation.completed = u"Status: Undo completed";
     operation.goesOnAfterFailure = true;
     const auto viewOf = [](QByteArrayView bytes) {

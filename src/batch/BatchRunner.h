@@ -22,6 +22,22 @@ struct StatusText {
     QString text() const;
 };
 
+// An item that failed: what could not be done to it (as in "could not be renamed"), its name,
+// its new name (empty for the operations without new names), and the error (errno).
+struct FailedItem {
+    QStringView done;
+    QByteArrayView name;
+    QByteArrayView newName = {};
+    int error = 0;
+};
+
+// The failure in the log of file operations: the item, its new name and the system's text.
+void logFailure(const FailedItem& failed);
+
+// The failure in words for a person, for instance "a.txt could not be renamed: a file named
+// a.bak is already there".
+QString failureText(const FailedItem& failed);
+
 // Where a batch reports its progress: every status text and progress value, in order, one call
 // at a time, but not always on the thread that started the batch (BatchOperation::check):
 // whatever must touch the window goes through TaskThread::onStartingThread(). finished() is
@@ -31,6 +47,9 @@ public:
     virtual ~BatchReport() = default;
     virtual void status(const StatusText& text) = 0;
     virtual void progress(float value) = 0;
+    // Why an item failed, before the status text that names it. The names stay valid until the
+    // next report call.
+    virtual void failure(const FailedItem&) {}
     // The batch has ended, after its last status and progress; called once.
     virtual void finished() {}
 };
@@ -43,6 +62,8 @@ struct BatchOperation {
     // gives no new names) + tail.
     QStringView afterHead;
     QStringView afterTail;
+    // What is done to an item, as in "could not be " + done.
+    QStringView done;
     // The new name of an item, for the batches that rename; empty otherwise.
     std::function<QString(const QString& item)> newNameOf;
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
@@ -73,8 +94,10 @@ struct BatchItems {
 // status before it, the operation, the status after it and the progress (its index ÷ count ×
 // 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
 // progress where the last item left it; ends with "Status: Completed" and progress 100
-// otherwise. A new name that would leave the folder fails its item; an item whose new name is
-// its name, byte for byte, is done without a rename. Never throws to its caller.
+// otherwise. A failure is logged and reported with its cause (BatchReport::failure) first. A
+// new name that would leave the folder, or that gains a control character
+// (FileNames::gainsControlCharacter), fails its item (EINVAL); an item whose new name is its
+// name, byte for byte, is done without a rename. Never throws to its caller.
 void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 

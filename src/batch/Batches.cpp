@@ -34,6 +34,14 @@ public:
         progress_ = value;
         maybeShow();
     }
+    void failure(const FailedItem& item) override {
+        // Kept for the status line's tip: the first failure, which a run that goes on after
+        // failures ends by naming, and the latest, which its status text names now.
+        Cause cause{item.name.toByteArray(), failureText(item)};
+        if (first_.name.isNull())
+            first_ = cause;
+        latest_ = std::move(cause);
+    }
     void finished() override { show(); }
 
 private:
@@ -49,10 +57,27 @@ private:
         });
     }
     void show() {
-        if (!status_.head.isNull())
-            form_.status->setText(FileNames::shown(status_.text()));
+        if (!status_.head.isNull()) {
+            form_.status->setText(status_.head.toString(),
+                                  FileNames::shown(FileNames::fromBytes(status_.name)),
+                                  status_.tail.toString());
+            // An item's error names the item: its cause goes into the tip.
+            if (status_.head == Texts::ErrorPrefix) {
+                for (const Cause* cause : {&latest_, &first_}) {
+                    if (!cause->name.isNull() && status_.name == cause->name) {
+                        form_.status->setToolTip(cause->text);
+                        break;
+                    }
+                }
+            }
+        }
         form_.ProgressBar->setValue(progress_);
     }
+
+    struct Cause {
+        QByteArray name;
+        QString text;
+    };
 
     Form1& form_;
     RepaintTicker ownTicker_;
@@ -61,6 +86,8 @@ private:
     std::optional<PeriodicTicks> ticks_;
     StatusText status_;
     float progress_ = 0;
+    Cause first_;
+    Cause latest_;
 };
 
 // Runs one batch over File1's list in the folder File1 read, reporting on the window.

@@ -18,9 +18,15 @@ bool extensionNamesEveryFile(const QString& extension) {
 
 } // namespace
 
+void Form1::filterByExtension() {
+    // The files the extension rule finds an ending in.
+    File1->setFilter(Texts::extensionFilter(Text1->text()),
+                     WildcardPattern::extension(Text1->text()));
+}
+
 void Form1::Text1_Change() {
     Label5->setText(Texts::extensionFilter(Text1->text()));
-    File1->setPattern(Texts::extensionFilter(Text1->text()));
+    filterByExtension();
     showMassiveFilterCount(extensionNamesEveryFile(Text1->text()));
 }
 

@@ -12,9 +12,14 @@ bool keywordNamesEveryFile(const QString& keyword) {
 } // namespace
 
 void Form1::Text5_Change() {
-    Label5->setText(Text5->text());
-    File1->setPattern(u'*' + Text5->text() + u'*');
-    showMassiveFilterCount(keywordNamesEveryFile(Text5->text()));
+    const QString keyword = Text5->text();
+    Label5->setText(keyword);
+    // The list shows the names the rename finds the keyword in, '*', '?' and ';' included, but
+    // for "*" alone, which, like the empty keyword, lists every file and is refused.
+    const QString filter = u'*' + keyword + u'*';
+    File1->setFilter(filter, keyword == u"*" ? WildcardPattern(filter)
+                                             : WildcardPattern::containing(keyword));
+    showMassiveFilterCount(keywordNamesEveryFile(keyword));
 }
 
 void Form1::Command8_Click() {

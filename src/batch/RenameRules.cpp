@@ -50,6 +50,7 @@ ExtensionRule::ExtensionRule(const QString& from, const QString& to)
     , wildcard_(from.contains(u'*') || from.contains(u'?'))
     , ending_(wildcard_ ? wildcardKey(QString(u'.' + from))
                         : FileNames::matchKey(QString(u'.' + from)))
+    , endingDots_(dotsIn(ending_))
     , newEnding_(to.isEmpty() ? QString() : u'.' + to) {}
 
 QString ExtensionRule::operator()(const QString& name) const {
@@ -70,15 +71,11 @@ QString ExtensionRule::operator()(const QString& name) const {
             if (std::u32string_view(key).ends_with(ending_))
                 start = origins[key.size() - ending_.size()];
         } else {
-            // Every dot from the right: the first ending that matches is the shortest.
-            for (size_t k = key.size(); k-- > 0;) {
-                if ((key[k] & FileNames::KeyPointBits) == U'.' &&
-                    !(key[k] & FileNames::InsideCharacter) &&
-                    globMatch(std::u32string_view(key).substr(k), ending_)) {
-                    start = origins[k];
-                    break;
-                }
-            }
+            // The wildcards stay within the extensions `from` names: the ending from the dot
+            // that leaves as many dots after it as "." + from holds.
+            const size_t k = extensionStart(key, endingDots_);
+            if (k != std::u32string::npos && globMatch(std::u32string_view(key).substr(k), ending_))
+                start = origins[k];
         }
     }
     if (start < 0)

@@ -15,9 +15,10 @@ namespace RenameRules {
 // Extension mode, prepared once for a whole batch. With `from` not empty: a name ending in
 // "." + from gets that ending replaced by "." + to, or removed with its dot when `to` is empty;
 // any other name stays as it is. When `from` holds '*' or '?', "." + from is a wildcard pattern
-// (as in the file lists) and the ending is the shortest one, from a dot to the end of the name,
-// that it matches. With `from` empty: the name followed by "." + to (unchanged when `to` is
-// empty too).
+// (as in the file lists) matched by the name's last extension, or by its last n + 1 when `from`
+// holds n dots: a wildcard never takes a dot, so "j*" leaves notes.jpg.txt as it is. With
+// `from` empty: the name followed by "." + to (unchanged when `to` is empty too). The extension
+// mode's file list (WildcardPattern::extension) shows the names this rule finds an ending in.
 class ExtensionRule {
 public:
     ExtensionRule(const QString& from, const QString& to);
@@ -27,6 +28,7 @@ private:
     bool fromEmpty_;
     bool wildcard_;
     std::u32string ending_; // key of "." + from; a wildcard key when `wildcard_`
+    size_t endingDots_;     // the dots of ending_
     QString newEnding_;     // "." + to, or nothing when `to` is empty
 };
 

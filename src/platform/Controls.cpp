@@ -1,6 +1,9 @@
 #include "platform/Controls.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 void TextBox::setText(const QString& text) {
@@ -52,6 +55,47 @@ void Frame::mouseMoveEvent(QMouseEvent* event) {
     if (!childAt(event->position().toPoint()))
         Q_EMIT MouseMove();
     event->accept();
+}
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void ElidingLabel::setText(const QString& text) {
+    setText(QString(), text);
+}
+
+void ElidingLabel::setText(const QString& head, const QString& name, const QString& tail) {
+    head_ = head;
+    name_ = name;
+    tail_ = tail;
+    setToolTip(QString());
+    QLabel::setText(head + name + tail);
+}
+
+QString ElidingLabel::shownText() const {
+    const QFontMetrics metrics(font());
+    const int width = contentsRect().width() - 2 * margin();
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    // A pixel or two for the kerning where the parts meet.
+    const int room =
+        width - metrics.horizontalAdvance(head_) - metrics.horizontalAdvance(tail_) - 2;
+    if (room < metrics.horizontalAdvance(QChar(0x2026)))
+        return metrics.elidedText(whole, Qt::ElideRight, width);
+    return head_ + metrics.elidedText(name_, Qt::ElideMiddle, room) + tail_;
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, area,
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shownText(), foregroundRole());
 }
 
 FloatProgressBar::FloatProgressBar(QWidget* parent)

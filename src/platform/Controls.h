@@ -48,6 +48,30 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// A one-line label for texts that may name a file: when the text is too long for the label,
+// the middle of the name gives way to "…", and what comes before and after the name stays
+// whole, so that "Status: ERROR - " and the end of the name are both seen. Only the painting is
+// shortened: text() and the accessible text are whole. A new text takes the tooltip away, which
+// told about the text before. Texts are plain, never rich text.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidingLabel(const QString& text = QString(), QWidget* parent = nullptr);
+    // A text that is all name: its middle gives way.
+    void setText(const QString& text);
+    void setText(const QString& head, const QString& name, const QString& tail = QString());
+    // The text as the label paints it in its width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString head_;
+    QString name_;
+    QString tail_;
+};
+
 // A progress bar from 0 to 100 whose value is kept as a single-precision number.
 class FloatProgressBar : public QProgressBar {
     Q_OBJECT

@@ -68,8 +68,12 @@ void FileList::setPath(const QString& path) {
 }
 
 void FileList::setPattern(const QString& pattern) {
+    setFilter(pattern, WildcardPattern(pattern));
+}
+
+void FileList::setFilter(const QString& pattern, WildcardPattern filter) {
     patternText_ = pattern;
-    pattern_ = WildcardPattern(pattern);
+    pattern_ = std::move(filter);
     read();
     Q_EMIT PatternChange();
 }
@@ -97,10 +101,10 @@ void FileList::Refresh() {
     verticalScrollBar()->setValue(scroll);
 }
 
-void FileList::readFolderOf(const FileList& other, const QString& pattern) {
+void FileList::readFolderOf(const FileList& other, const QString& name) {
     path_ = other.path_;
-    patternText_ = pattern;
-    pattern_ = WildcardPattern(pattern);
+    patternText_ = name;
+    pattern_ = WildcardPattern::named(name);
     read(other.folder_);
     Q_EMIT PatternChange();
 }

@@ -29,6 +29,9 @@ public:
 
     QString Pattern() const { return patternText_; }
     void setPattern(const QString& pattern);
+    // Lists through `filter`, which the pattern text `pattern` stands for, as setPattern() does
+    // with the wildcard pattern of its text.
+    void setFilter(const QString& pattern, WildcardPattern filter);
 
     qsizetype ListCount() const { return qsizetype(rows_.size()); }
     // The name at `index` as last listed; empty outside the list.
@@ -41,9 +44,10 @@ public:
     // Re-reads the folder from the disk with the current path and pattern, keeping the
     // selected name and the scroll position.
     void Refresh();
-    // Takes `other`'s path and the pattern `pattern`, and lists the folder `other` read, held
-    // as it was then; raises PatternChange as setPattern() does.
-    void readFolderOf(const FileList& other, const QString& pattern);
+    // Takes `other`'s path, and lists the files of the folder `other` read, held as it was then,
+    // that are named `name` in any letter case (a name, not a pattern: '*', '?' and ';' are
+    // characters of it); raises PatternChange as setPattern() does.
+    void readFolderOf(const FileList& other, const QString& name);
     // The folder of the last read, held open since (nullptr when it could not be opened). The
     // names the list shows are names of this folder, whatever became of its path.
     const std::shared_ptr<HeldFolder>& folder() const { return folder_; }

@@ -437,6 +437,37 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
     return std::u32string_view(out, size_t(n));
 }
 
+namespace {
+
+bool isControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The control characters of a text, sorted.
+std::u16string controlCharactersOf(QStringView text) {
+    std::u16string found;
+    for (QChar c : text)
+        if (isControlCharacter(c))
+            found.push_back(c.unicode());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+bool holdsControlCharacter(QStringView text) {
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
+}
+
+bool gainsControlCharacter(QStringView name, QStringView newName) {
+    if (!holdsControlCharacter(newName))
+        return false;
+    const std::u16string had = controlCharactersOf(name);
+    const std::u16string has = controlCharactersOf(newName);
+    return !std::includes(had.begin(), had.end(), has.begin(), has.end());
+}
+
 bool isPlainName(QStringView name) {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;

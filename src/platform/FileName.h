@@ -80,6 +80,15 @@ void matchKeyWithOrigins(QStringView text, std::u32string& key, std::vector<qsiz
 // is keyed byte by byte, with nothing to decompose.
 std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buffer);
 
+// Whether the text holds a character that no new name is given: a C0 control (U+0000 to
+// U+001F: newline, carriage return, tab...), DEL, or a bidirectional embedding, override or
+// isolate control (U+202A to U+202E, U+2066 to U+2069), which makes a name read as another.
+bool holdsControlCharacter(QStringView text);
+
+// Whether `newName` holds one of those characters more often than `name`, the name it replaces,
+// does: a file may keep what its name holds already, but a new name never gains one.
+bool gainsControlCharacter(QStringView name, QStringView newName);
+
 // A plain name of one folder: not empty, not "." or "..", without '/' or NUL.
 bool isPlainName(QStringView name);
 // The same test on a name's bytes.

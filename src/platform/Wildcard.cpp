@@ -3,6 +3,7 @@
 #include "platform/FileName.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -10,15 +11,55 @@ bool hasWildcard(std::u32string_view text) {
     return text.find_first_of(U"*?") != std::u32string_view::npos;
 }
 
-// Whether the name holds a dot, an accented one too.
+// A dot of a key, an accented one too.
+bool isDot(char32_t c) {
+    return (c & FileNames::KeyPointBits) == U'.';
+}
+
+// Whether the name holds a dot.
 bool hasDot(std::u32string_view nameKey) {
-    for (char32_t c : nameKey)
-        if ((c & FileNames::KeyPointBits) == U'.')
-            return true;
-    return false;
+    return std::find_if(nameKey.begin(), nameKey.end(), isDot) != nameKey.end();
 }
 
 } // namespace
+
+WildcardPattern::WildcardPattern(Alternative alternative) {
+    alternatives_.push_back(std::move(alternative));
+}
+
+WildcardPattern WildcardPattern::containing(QStringView text) {
+    Alternative alt;
+    alt.text = FileNames::matchKey(text);
+    alt.shape = alt.text.empty() ? Shape::Everything : Shape::Contains;
+    return WildcardPattern(std::move(alt));
+}
+
+WildcardPattern WildcardPattern::named(QStringView name) {
+    Alternative alt;
+    alt.text = FileNames::matchKey(name);
+    alt.shape = Shape::Exact;
+    return WildcardPattern(std::move(alt));
+}
+
+WildcardPattern WildcardPattern::extension(QStringView from) {
+    if (from.contains(u';') || from == u"*")
+        return WildcardPattern(QStringLiteral("*.") + from.toString());
+    Alternative alt;
+    if (from.isEmpty()) {
+        alt.shape = Shape::Everything;
+        alt.onlyWithoutDot = true;
+        return WildcardPattern(std::move(alt));
+    }
+    alt.body = wildcardKey(QString(u'.' + from.toString()));
+    if (hasWildcard(alt.body)) {
+        alt.shape = Shape::Ending;
+        alt.dots = dotsIn(alt.body);
+    } else {
+        alt.text = alt.body;
+        alt.shape = Shape::Suffix;
+    }
+    return WildcardPattern(std::move(alt));
+}
 
 WildcardPattern::WildcardPattern(QStringView pattern) {
     for (QStringView part : pattern.split(u';')) {
@@ -83,6 +124,11 @@ bool WildcardPattern::matchesKey(std::u32string_view name) const {
         case Shape::General:
             matched = globMatch(name, alt.body);
             break;
+        case Shape::Ending: {
+            const size_t start = extensionStart(name, alt.dots);
+            matched = start != std::u32string_view::npos && globMatch(name.substr(start), alt.body);
+            break;
+        }
         }
         if (matched)
             return true;
@@ -136,4 +182,17 @@ bool globMatch(std::u32string_view name, std::u32string_view pattern) {
     while (p < pattern.size() && pattern[p] == U'*')
         ++p;
     return p == pattern.size();
+}
+
+size_t dotsIn(std::u32string_view key) {
+    return size_t(std::count_if(key.begin(), key.end(), isDot));
+}
+
+size_t extensionStart(std::u32string_view nameKey, size_t dots) {
+    if (dots == 0)
+        return std::u32string_view::npos;
+    for (size_t k = nameKey.size(); k-- > 0;)
+        if (isDot(nameKey[k]) && --dots == 0)
+            return k;
+    return std::u32string_view::npos;
 }

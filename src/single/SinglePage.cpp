@@ -1,9 +1,12 @@
 #include "window/Form1.h"
 
+#include "batch/BatchRunner.h"
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Trash.h"
 #include "window/Texts.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -16,22 +19,39 @@ bool probeHolds(const FileList& probe, const QString& name) {
     return false;
 }
 
+// "Status: ERROR - " + the name of the file acted on.
+void showFailedOn(Form1& form, const QString& from) {
+    form.status->setText(Texts::ErrorPrefix, FileNames::shown(from));
+}
+
+// The operation on `from` failed with `error`: the status line names the file, and the log and
+// the status line's tip tell why.
+void showFailure(Form1& form, QStringView done, const QString& from, const QString& to, int error) {
+    const QByteArray name = FileNames::toBytes(from);
+    const QByteArray newName = FileNames::toBytes(to);
+    const FailedItem failed{done, name, newName, error};
+    logFailure(failed);
+    showFailedOn(form, from);
+    form.status->setToolTip(failureText(failed));
+}
+
 // The folder that holds the source file `from`, checked before anything is done to it: a plain
 // name of the current folder (only those are ever turned into paths), listed under exactly that
 // name in the folder File1 read. The probe File2 reads that folder, held open since, so the file
-// checked is the file acted on. Otherwise the status line says why, and there is no folder.
+// checked is the file acted on; it looks for the name as it stands, which may hold '*', '?' or
+// ';' like any name the list shows. Otherwise the status line says why, and there is no folder.
 std::shared_ptr<HeldFolder> folderHoldingSource(Form1& form, const QString& from) {
     if (!FileNames::isPlainName(from)) {
-        form.status->setText(Texts::failedOn(FileNames::shown(from)));
+        showFailedOn(form, from);
         return nullptr;
     }
     form.File2->readFolderOf(*form.File1, from);
     if (form.File2->ListCount() == 0) {
-        form.status->setText(Texts::doesNotExist(FileNames::shown(from)));
+        form.status->setText(Texts::StatusPrefix, FileNames::shown(from), Texts::DoesNotExistTail);
         return nullptr;
     }
     if (!probeHolds(*form.File2, from)) {
-        form.status->setText(Texts::failedOn(FileNames::shown(from)));
+        showFailedOn(form, from);
         return nullptr;
     }
     return form.listedFolder();
@@ -83,16 +103,18 @@ void Form1::singlefileok_Click() {
     const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
     if (!folder)
         return;
-    if (!FileNames::isPlainName(to)) {
-        status->setText(Texts::failedOn(FileNames::shown(from)));
+    // Only a plain name of this folder, and none that gains what breaks lines or makes it read
+    // as another.
+    if (!FileNames::isPlainName(to) || FileNames::gainsControlCharacter(from, to)) {
+        showFailure(*this, u"renamed", from, to, EINVAL);
         return;
     }
     // This rename is the last operation now: what it does, and only that, can be taken back.
     undoRecord.start(folder);
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
-    if (folder->rename(fromBytes, toBytes) != 0) {
-        status->setText(Texts::failedOn(FileNames::shown(from)));
+    if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
+        showFailure(*this, u"renamed", from, to, error);
         return;
     }
     undoRecord.renamed(fromBytes, toBytes);
@@ -115,8 +137,9 @@ void Form1::Command6_Click() {
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
-    if (folder->moveToTrash(services_.trash, folder->currentPath(), name, where) != 0) {
-        status->setText(Texts::failedOn(FileNames::shown(from)));
+    if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+        error != 0) {
+        showFailure(*this, u"moved to the Trash", from, QString(), error);
         return;
     }
     undoRecord.trashed(name, where);

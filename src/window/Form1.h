@@ -73,7 +73,7 @@ public:
     QPushButton* Command3;
     QTabWidget* TabStrip1;
     FloatProgressBar* ProgressBar;
-    QLabel* status;
+    ElidingLabel* status;
     Frame* Frame2;
     Frame* Frame1;
     Frame* Frame4;
@@ -82,7 +82,7 @@ public:
 
     // "Details" (Frame2).
     QLabel* Label9;
-    QLabel* Label5;
+    ElidingLabel* Label5;
     QLabel* Label10;
     QLabel* Label3;
 
@@ -247,6 +247,8 @@ private:
     // 0, and "Ready" on the status line when there are files and the filter does not name every
     // file.
     void showMassiveFilterCount(bool filterNamesEveryFile);
+    // File1 lists the files of Text1's extension, as the extension rule finds them.
+    void filterByExtension();
     // The Massive page's guards before a batch, after the progress bar is set to 0: no file
     // counted in Label3, or a filter that names every file, refuses it with its status text.
     bool massiveBatchMayRun(bool filterNamesEveryFile, const QString& refusal);

@@ -20,9 +20,10 @@ template <class W> W* place(W* widget, int left, int top, int width, int height)
     return widget;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-              int height) {
-    auto* l = place(new QLabel(text, parent), left, top, width, height);
+template <class L = QLabel>
+L* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+         int height) {
+    auto* l = place(new L(text, parent), left, top, width, height);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
@@ -185,7 +186,7 @@ void Form1::createControls() {
     ProgressBar = place(new FloatProgressBar(this), 3120, 4200, 2535, 135);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setAccessibleName(QStringLiteral("Progress"));
-    status = label(this, "status", QStringLiteral("Status"), 240, 4320, 5415, 255);
+    status = label<ElidingLabel>(this, "status", QStringLiteral("Status"), 240, 4320, 5415, 255);
     status->setAlignment(Qt::AlignCenter);
     status->setFont(fontOf(QStringLiteral("DejaVu Sans"), 8.25));
 
@@ -200,7 +201,7 @@ void Form1::createControls() {
     // Also shows the keyword caption, longer than its box: it may grow up to the filter beside
     // it.
     Label9->resize(Twips::toPixels(1455 - 240), Label9->height());
-    Label5 = label(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
+    Label5 = label<ElidingLabel>(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
     Label5->setFont(counterFont);
     Label10 = label(Frame2, "Label10", QStringLiteral("Number of Files"), 240, 480, 1095, 255);
     widenToText(Label10, 1545);

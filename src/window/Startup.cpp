@@ -22,7 +22,7 @@ bool Form1::Form1_Load() {
             if (window)
                 window->Form1_SecondStart(folder);
         });
-    File1->setPattern(Texts::extensionFilter(Text1->text()));
+    filterByExtension();
     // Every operation works in the folder the list read, and the window shows the tree's
     // folder: the list must never hold the files of a folder that the tree could not open.
     if (!Dir1->setPath(File1->Path()))

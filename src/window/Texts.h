@@ -31,13 +31,9 @@ inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
 // Followed by the new name, after each file a rename batch or its undo has renamed.
 inline const QString RenamedToPrefix = QStringLiteral("Status: Renamed to ");
 
-inline QString failedOn(const QString& shownName) {
-    return ErrorPrefix + shownName;
-}
-
-inline QString doesNotExist(const QString& shownName) {
-    return QStringLiteral("Status: ") + shownName + QStringLiteral(" does not exist");
-}
+// "Status: " + the name of a file the Single page does not find + this.
+inline const QString StatusPrefix = QStringLiteral("Status: ");
+inline const QString DoesNotExistTail = QStringLiteral(" does not exist");
 
 // The caption of Label9 in the "Details" frame: what the filter beside it selects by.
 inline const QString FilesCaption = QStringLiteral("Files");

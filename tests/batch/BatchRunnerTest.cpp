@@ -30,6 +30,19 @@ public:
     using Event = std::variant<QString, float>;
     void status(const StatusText& text) override { events.emplace_back(text.text()); }
     void progress(float value) override { events.emplace_back(value); }
+    void failure(const FailedItem& item) override {
+        failures.push_back({item.done.toString(), item.name.toByteArray(),
+                            item.newName.toByteArray(), item.error, failureText(item)});
+    }
+
+    struct Failure {
+        QString done;
+        QByteArray name;
+        QByteArray newName;
+        int error;
+        QString text;
+    };
+    std::vector<Failure> failures;
 
     std::vector<QString> texts() const {
         std::vector<QString> out;
@@ -250,6 +263,177 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
         EXPECT_EQ(here.snapshot(), before) << replacement;
     }
+}
+
+// A new name that holds a character that breaks lines or scripts, or reads as another name,
+// fails its item; a name the rule leaves as it is, whatever it holds, is no new name.
+TEST_F(Batch, NewNameWithAControlCharacterFailsThatFile) {
+    struct Case {
+        const char* what;
+        QString replacement;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"newline", QStringLiteral("\n"), true},
+        {"carriage return", QStringLiteral("\r"), true},
+        {"tab", QStringLiteral("\t"), true},
+        {"escape", QStringLiteral("\x1b[31m"), true},
+        {"delete", QString(QChar(0x7F)), true},
+        {"right-to-left override", QString(QChar(0x202E)) + QStringLiteral("txt.exe"), true},
+        {"left-to-right embedding", QString(QChar(0x202A)), true},
+        {"first strong isolate", QString(QChar(0x2068)), true},
+        {"pop directional isolate", QString(QChar(0x2069)), true},
+        {"no-break space", QString(QChar(0xA0)), false},
+        {"right-to-left mark", QString(QChar(0x200F)), false},
+    };
+    for (const Case& c : cases) {
+        TempFolder here;
+        here.file("a-x.txt", "A");
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(here.pathBytes(), error);
+        ASSERT_TRUE(held) << std::strerror(error);
+        const std::vector<QByteArray> onlyA{"a-x.txt"};
+        const auto before = here.snapshot();
+        RecordingReport hereReport;
+        runBatch(
+            itemsOf(onlyA), *held,
+            renameOperation(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement), record),
+            hereReport);
+        if (c.fails) {
+            EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - a-x.txt") << c.what;
+            EXPECT_EQ(here.snapshot(), before) << c.what;
+            ASSERT_EQ(hereReport.failures.size(), 1u) << c.what;
+            EXPECT_EQ(hereReport.failures[0].error, EINVAL) << c.what;
+        } else {
+            EXPECT_EQ(hereReport.texts().back(), "Status: Completed") << c.what;
+            EXPECT_EQ(here.names().size(), 1u) << c.what;
+            EXPECT_FALSE(here.exists("a-x.txt")) << c.what;
+        }
+    }
+}
+
+// A file may keep the control characters its name already holds; its new name fails only
+// when it gains one.
+TEST_F(Batch, ControlCharactersTheNameHoldsAlreadyMayStay) {
+    struct Case {
+        QByteArray name;
+        const char* keyword;
+        QString replacement;
+        QByteArray renamed; // empty: the item fails
+    };
+    const Case cases[] = {
+        {"a\tb.txt", "txt", QStringLiteral("bak"), "a\tb.bak"},
+        {"new\nline.txt", "line", QStringLiteral("row"), "new\nrow.txt"},
+        {"a\tb.txt", "b", QStringLiteral("\t"), {}},
+        {"a\tb.txt", "\t", QStringLiteral("\n"), {}},
+        {"a\tb.txt", "\t", QString(), "ab.txt"},
+        {"q\xe2\x80\xae.txt", "q", QStringLiteral("y"), "y\xe2\x80\xae.txt"},
+    };
+    for (const Case& c : cases) {
+        TempFolder here;
+        here.file(c.name, "content");
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(here.pathBytes(), error);
+        ASSERT_TRUE(held) << std::strerror(error);
+        const std::vector<QByteArray> only{c.name};
+        RecordingReport hereReport;
+        runBatch(itemsOf(only), *held,
+                 renameOperation(
+                     RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement), record),
+                 hereReport);
+        if (c.renamed.isEmpty()) {
+            EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - " + FileNames::fromBytes(c.name))
+                << c.name.toStdString();
+            EXPECT_EQ(here.names(), only) << c.name.toStdString();
+        } else {
+            EXPECT_EQ(hereReport.texts().back(), "Status: Completed") << c.name.toStdString();
+            EXPECT_EQ(here.names(), std::vector<QByteArray>{c.renamed}) << c.name.toStdString();
+        }
+    }
+}
+
+// The cause of a failed item reaches the report, before the status text that names the item,
+// with what was asked, the names and the error; the log has it too.
+struct CauseCase {
+    const char* what;
+    bool toTrash;
+    // What happens to a.txt, the only file listed, before the batch.
+    std::function<void(TempFolder&)> meddle;
+    const char* done;
+    QByteArray newName;
+    int error;
+    const char* text;
+};
+
+const CauseCase causeCases[] = {
+    {"NewNameTaken", false, [](TempFolder& f) { f.file("a.bak", "theirs"); }, "renamed", "a.bak",
+     EEXIST, "a.txt could not be renamed: a file named a.bak is already there"},
+    {"RenamedFileGone", false,
+     [](TempFolder& f) { ::unlink((f.pathBytes() + "/a.txt").constData()); }, "renamed", "a.bak",
+     ENOENT, "a.txt could not be renamed: it is no longer there"},
+    {"DeletedFileGone", true,
+     [](TempFolder& f) { ::unlink((f.pathBytes() + "/a.txt").constData()); }, "moved to the Trash",
+     "", ENOENT, "a.txt could not be moved to the Trash: it is no longer there"},
+};
+
+class FailureCause : public Batch, public testing::WithParamInterface<CauseCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailureCause, testing::ValuesIn(causeCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(FailureCause, ReachesTheReportAndTheLog) {
+    const CauseCase& c = GetParam();
+    list({"a.txt"}, QStringLiteral("*.txt"));
+    c.meddle(folder);
+    test::CapturedLog log(QStringLiteral("tavelo.files"));
+    run(c.toTrash ? toTrash() : extension(QStringLiteral("txt"), QStringLiteral("bak")));
+    ASSERT_EQ(report.failures.size(), 1u);
+    const RecordingReport::Failure& f = report.failures[0];
+    EXPECT_EQ(f.done, QString::fromUtf8(c.done));
+    EXPECT_EQ(f.name, "a.txt");
+    EXPECT_EQ(f.newName, c.newName);
+    EXPECT_EQ(f.error, c.error);
+    EXPECT_EQ(f.text, QString::fromUtf8(c.text));
+    // The status text stays as it was: the item's name, without the cause.
+    EXPECT_EQ(report.texts().back(), "Status: ERROR - a.txt");
+    const std::vector<QString> logged = log.messages();
+    ASSERT_EQ(logged.size(), 1u);
+    for (const QString& part :
+         {QStringLiteral("a.txt"), QString::fromUtf8(c.done), QString::fromUtf8(c.newName),
+          QString::fromLocal8Bit(std::strerror(c.error))})
+        EXPECT_TRUE(logged[0].contains(part)) << logged[0].toStdString();
+}
+
+TEST(FailureText, TellsTheCauseInWords) {
+    struct Case {
+        const char* done;
+        const char* newName;
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"renamed", "a.bak", EEXIST,
+         "a.txt could not be renamed: a file named a.bak is already there"},
+        {"renamed", "a.bak", ENOENT, "a.txt could not be renamed: it is no longer there"},
+        {"renamed", "a\nb", EINVAL, "a.txt could not be renamed: the new name is not allowed"},
+        {"renamed", "a.bak", EACCES, "a.txt could not be renamed: access is refused"},
+        {"renamed", "a.bak", EPERM, "a.txt could not be renamed: access is refused"},
+        {"renamed", "a.bak", EROFS, "a.txt could not be renamed: the volume is read-only"},
+        {"moved to the Trash", "", ENOSPC,
+         "a.txt could not be moved to the Trash: the volume is full"},
+        {"moved to the Trash", "", EISDIR,
+         "a.txt could not be moved to the Trash: a folder has taken its place"},
+        {"moved to the Trash", "", EBUSY, "a.txt could not be moved to the Trash: it is in use"},
+        {"restored", "", EEXIST, "a.txt could not be restored: another file is already there"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failureText({QString::fromUtf8(c.done), "a.txt", c.newName, c.error}),
+                  QString::fromUtf8(c.text))
+            << c.text;
+    // Any other error in the system's words.
+    EXPECT_EQ(failureText({u"renamed", "a.txt", "b", EXDEV}),
+              QStringLiteral("a.txt could not be renamed: ") +
+                  QString::fromLocal8Bit(std::strerror(EXDEV)));
 }
 
 TEST_F(Batch, FileRemovedBehindTheListsBackStopsThere) {

@@ -280,6 +280,61 @@ TEST(ExtensionMode, WildcardFromRenamesTheEndingsItMatches) {
         (Snapshot{{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpeg", "c"}, {"d.jp", "d"}, {"e.txt", "e"}}));
 }
 
+// The wildcards of the From extension take characters within one extension: the list shows,
+// and Rename and Delete change, only the files whose last extension (or last two, for a From
+// with a dot) it matches.
+TEST(ExtensionMode, WildcardFromStaysWithinOneExtension) {
+    struct Case {
+        const char* from;
+        bool rename;
+        std::vector<QString> listed;
+        Snapshot after;
+    };
+    const Snapshot files = {{"notes.jpg.txt", "1"}, {"report.j2.final.docx", "2"},
+                            {"photo.jpg", "3"},     {"b.JPEG", "4"},
+                            {"c.txt.jpg", "5"},     {"archive.tar.gz", "6"}};
+    const Case cases[] = {
+        {"j*",
+         true,
+         {"b.JPEG", "c.txt.jpg", "photo.jpg"},
+         {{"notes.jpg.txt", "1"},
+          {"report.j2.final.docx", "2"},
+          {"photo.png", "3"},
+          {"b.png", "4"},
+          {"c.txt.png", "5"},
+          {"archive.tar.gz", "6"}}},
+        {"j*",
+         false,
+         {"b.JPEG", "c.txt.jpg", "photo.jpg"},
+         {{"notes.jpg.txt", "1"}, {"report.j2.final.docx", "2"}, {"archive.tar.gz", "6"}}},
+        {"t?r.*",
+         true,
+         {"archive.tar.gz"},
+         {{"notes.jpg.txt", "1"},
+          {"report.j2.final.docx", "2"},
+          {"photo.jpg", "3"},
+          {"b.JPEG", "4"},
+          {"c.txt.jpg", "5"},
+          {"archive.png", "6"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.rename ? "rename " : "delete ") + c.from;
+        TempFolder folder;
+        for (const auto& [name, content] : files)
+            folder.file(name, content);
+        FormFixture f(folder.path());
+        showExtensionMode(f);
+        f->Text1->setText(QString::fromUtf8(c.from));
+        f->Text2->setText(QStringLiteral("png"));
+        EXPECT_EQ(test::listOf(*f->File1), c.listed) << what;
+        EXPECT_EQ(f->Label3->text(), QString::number(c.listed.size())) << what;
+        EXPECT_EQ(f->status->text(), "Status: Ready") << what;
+        (c.rename ? f->Command1 : f->Command7)->click();
+        EXPECT_EQ(f->status->text(), "Status: Completed") << what;
+        EXPECT_EQ(folder.snapshot(), c.after) << what;
+    }
+}
+
 // Names copied from a Mac are decomposed ("e" + U+0301); the keyboard types U+00E9.
 TEST(ExtensionMode, ComposedFromRenamesDecomposedNames) {
     TempFolder folder;
@@ -518,6 +573,93 @@ TEST(KeywordMode, NewNameMustStayInTheFolder) {
     }
 }
 
+// A keyword that looks like a pattern is plain text in the list as in the rename: the list and
+// its count show exactly the names that hold it, and Rename changes exactly those. "*" alone
+// lists every file and is refused, as the empty keyword is.
+TEST(KeywordMode, KeywordWithWildcardCharactersIsPlainText) {
+    struct Case {
+        const char* keyword;
+        std::vector<QString> listed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"**", {"a**b.txt"}, "Status: Ready"},
+        {"?", {"why?.txt"}, "Status: Ready"},
+        {"x;*", {"box;*.txt"}, "Status: Ready"},
+        {"*;", {"a*;b.txt"}, "Status: Ready"},
+        {"*", {"a**b.txt", "a*;b.txt", "box;*.txt", "plain.txt", "why?.txt"}, "Status: Not ready"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        for (const char* n : {"a**b.txt", "why?.txt", "box;*.txt", "a*;b.txt", "plain.txt"})
+            folder.file(n, n);
+        FormFixture f(folder.path());
+        showKeywordMode(f);
+        f->Text5->setText(QString::fromUtf8(c.keyword));
+        f->Text6->setText(QStringLiteral("_"));
+        EXPECT_EQ(test::listOf(*f->File1), c.listed) << c.keyword;
+        EXPECT_EQ(f->Label3->text(), QString::number(c.listed.size())) << c.keyword;
+        EXPECT_EQ(f->status->text(), c.status) << c.keyword;
+        Snapshot expected = folder.snapshot();
+        const bool refused = c.keyword == std::string("*");
+        if (!refused) {
+            for (const QString& n : c.listed) {
+                const QByteArray name = n.toUtf8();
+                expected.erase(name);
+                expected[QByteArray(name).replace(c.keyword, "_")] = name;
+            }
+        }
+        f->Command8->click();
+        EXPECT_EQ(f->status->text(),
+                  refused ? "Status: not support *.* rename" : "Status: Completed")
+            << c.keyword;
+        EXPECT_EQ(folder.snapshot(), expected) << c.keyword;
+    }
+}
+
+// A replacement that puts a control character (line break, tab, escape, DEL) or a
+// bidirectional control into a name fails that file, which keeps its name.
+TEST(KeywordMode, ControlCharacterInTheNewNameFailsThatFile) {
+    for (const QString& replacement :
+         {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\t"),
+          QStringLiteral("\x1b"), QString(QChar(0x7F)), QString(QChar(0x202E)),
+          QString(QChar(0x2067))}) {
+        TempFolder folder;
+        folder.file("a-x.txt", "a");
+        folder.file("b-x.txt", "b");
+        FormFixture f(folder.path());
+        showKeywordMode(f);
+        f->Text5->setText(QStringLiteral("-x"));
+        f->Text6->setText(replacement);
+        f->Command8->click();
+        EXPECT_EQ(f->status->text(), "Status: ERROR - a-x.txt");
+        EXPECT_EQ(f->status->toolTip(),
+                  "a-x.txt could not be renamed: the new name is not allowed");
+        EXPECT_EQ(folder.snapshot(), (Snapshot{{"a-x.txt", "a"}, {"b-x.txt", "b"}}));
+    }
+}
+
+// The keyword in the Details frame, and a batch's error on the status line, keep the end of a
+// long text in view: the middle gives way.
+TEST(KeywordMode, LongKeywordAndLongNameKeepTheirEndsInView) {
+    TempFolder folder;
+    folder.file(test::LongName, "a");
+    folder.file("Holiday in Lisbon.jpg", "b");
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    f->Text5->setText(QStringLiteral("exported from the phone gallery"));
+    EXPECT_TRUE(test::showsBothEnds(*f->Label5, QStringLiteral("e"), QStringLiteral("y")));
+
+    // The whole name but its beginning and ending is the keyword: the new name is taken.
+    f->Text5->setText(
+        QStringLiteral(" with the whole family, exported from the phone gallery, final"));
+    f->Text6->setText(QString());
+    f->Command8->click();
+    ASSERT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(test::LongName));
+    EXPECT_TRUE(test::showsBothEnds(*f->status, QStringLiteral("Status: ERROR - H"),
+                                    QStringLiteral("final.jpg")));
+}
+
 TEST(KeywordMode, ExistingNewNameStopsTheBatchThere) {
     TempFolder folder;
     folder.file("x-a.txt", "a");
@@ -530,6 +672,12 @@ TEST(KeywordMode, ExistingNewNameStopsTheBatchThere) {
     f->Command8->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - x-a.txt");
     EXPECT_EQ(folder.snapshot(), (Snapshot{{"x-a.txt", "a"}, {"x-b.txt", "b"}, {"y-a.txt", "c"}}));
+    // The tip tells why the batch stopped there, until the next status text.
+    EXPECT_EQ(f->status->toolTip(),
+              "x-a.txt could not be renamed: a file named x-b.txt is already there");
+    f->Text5->setText(QStringLiteral("x"));
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    EXPECT_EQ(f->status->toolTip(), "");
 }
 
 TEST(ModeLinks, SwitchingBackAndForthKeepsEveryText) {

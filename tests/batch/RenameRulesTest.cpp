@@ -1,5 +1,6 @@
 #include "batch/RenameRules.h"
 #include "platform/FileName.h"
+#include "platform/Wildcard.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
              "x.the\xcc\x81"}),
     caseName);
 
-// With '*' or '?' in From, "." + From is a wildcard pattern, and the shortest ending of the
-// name that it matches is replaced.
+// With '*' or '?' in From, "." + From is a wildcard pattern, matched by the name's last
+// extension.
 INSTANTIATE_TEST_SUITE_P(
     ShortestWildcardEnding, ExtensionRule,
     testing::Values(
@@ -81,8 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StarInside", "notes.text", "t*t", "bak", "notes.bak"},
         Case{"StarTakesNothingToo", "notes.tt", "t*t", "bak", "notes.bak"},
         Case{"ShortestEndingOfSeveralDots", "a.txt.txt", "t*t", "bak", "a.txt.bak"},
-        Case{"StarMayTakeADotWhenNoShorterEndingMatches", "a.t.xt", "t*t", "bak", "a.bak"},
-        Case{"LongerEndingWhenTheLastOneDoesNotMatch", "photo.jpg.old", "j*", "bak", "photo.bak"},
         Case{"MatchMustReachTheEnd", "a.jpg.txt", "JP?", "bak", "a.jpg.txt"},
         Case{"NameWithoutADotStays", "README", "*", "md", "README"},
         Case{"StarAloneTakesTheLastExtension", "a.b.c", "*", "x", "a.b.x"},
@@ -103,6 +102,56 @@ INSTANTIATE_TEST_SUITE_P(
              "b\xff"
              "d.jpg"}),
     caseName);
+
+// The wildcards of From take characters within one extension, never a dot: they never reach
+// into the name before its last extension, or before its last n + 1 when From holds n dots.
+INSTANTIATE_TEST_SUITE_P(
+    WildcardsStayWithinOneExtension, ExtensionRule,
+    testing::Values(
+        Case{"StarDoesNotReachBackOverADot", "notes.jpg.txt", "j*", "png", "notes.jpg.txt"},
+        Case{"StarDoesNotReachBackOverTwoDots", "report.j2.final.docx", "j*", "png",
+             "report.j2.final.docx"},
+        Case{"StarTakesTheLastExtension", "notes.txt.jpg", "j*", "png", "notes.txt.png"},
+        Case{"StarDoesNotTakeADotInside", "a.t.xt", "t*t", "bak", "a.t.xt"},
+        Case{"EarlierExtensionIsNotTried", "photo.jpg.old", "j*", "bak", "photo.jpg.old"},
+        Case{"QuestionMarkDoesNotTakeADot", "a.j.g", "j?g", "png", "a.j.g"},
+        Case{"FromWithADotTakesTwoExtensions", "archive.tar.gz", "tar.*", "tgz", "archive.tgz"},
+        Case{"FromWithADotAndAWildcardBeforeIt", "x.y.tar.gz", "*.gz", "tgz", "x.y.tgz"},
+        Case{"FromWithADotNeedsThatManyExtensions", "x.gz", "*.gz", "tgz", "x.gz"},
+        Case{"FromWithADotDoesNotReachFurther", "a.tar.old.gz", "tar.*", "tgz", "a.tar.old.gz"},
+        Case{"EmptyExtensionsCount", "a..txt", "*", "x", "a..x"}),
+    caseName);
+
+// The extension mode's file list shows exactly the names the rule finds an ending in: those it
+// renames, and those the delete beside it removes. (A From of "*" or with ';' lists every file
+// and is refused before any batch.)
+TEST(ExtensionFilter, ListsExactlyTheNamesTheRuleRenames) {
+    const char* const names[] = {"notes.jpg.txt",
+                                 "report.j2.final.docx",
+                                 "photo.jpg",
+                                 "a.JPEG",
+                                 "README",
+                                 "a.",
+                                 "a..txt",
+                                 "archive.tar.gz",
+                                 "x.gz",
+                                 "a.t.xt",
+                                 "cafe\xcc\x81.th\xc3\xa9",
+                                 "x.j;g",
+                                 "j",
+                                 ".jpg"};
+    const char* const froms[] = {"j*",   "jpg", "J?G",        "*g",  "t*t", "tar.*",
+                                 "*.gz", "?",   "th\xc3\xa9", "*.*", "**"};
+    for (const char* from : froms) {
+        // A To that no name holds: the name changes exactly when the rule finds an ending.
+        const RenameRules::ExtensionRule rule(name(from), QStringLiteral("\u00a7"));
+        const WildcardPattern listed = WildcardPattern::extension(name(from));
+        for (const char* n : names) {
+            const bool renamed = rule(name(n)) != name(n);
+            EXPECT_EQ(listed.matches(name(n)), renamed) << "From " << from << ", " << n;
+        }
+    }
+}
 
 class KeywordRule : public testing::TestWithParam<Case> {};
 

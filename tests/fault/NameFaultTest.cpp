@@ -102,13 +102,6 @@ TEST(AwkwardNames, SinglePageRenamesAndDeletesEachByItsOwnName) {
         f->OneRenameFrom->setText(from);
         f->OneRenameTo->setText(QString::fromUtf8(to));
         f->singlefileok->click();
-        // The probe reads the From text as a pattern: ';' splits it, so such a name cannot be
-        // found and is reported missing, untouched.
-        if (name.contains(';')) {
-            EXPECT_EQ(f->status->text(), "Status: " + from + " does not exist");
-            EXPECT_EQ(folder.tree(), renamed);
-            continue;
-        }
         EXPECT_EQ(f->status->text(), "Status: Rename completed");
         renamed[to] = renamed.at(name);
         renamed.erase(name);

@@ -5,6 +5,7 @@
 
 #include "batch/RenameRules.h"
 #include "platform/FileName.h"
+#include "platform/Wildcard.h"
 
 namespace {
 
@@ -72,5 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A batch prepares the rule once and gives it every name.
     if (RenameRules::KeywordRule(keyword, replacement)(name) != result)
         fuzz::fail("the prepared rule differs from the rule", {name, keyword, replacement});
+    // The keyword mode's list shows the names the rule finds the keyword in, every name for an
+    // empty keyword, wildcard characters taken as they stand.
+    if (WildcardPattern::containing(keyword).matches(name) !=
+        (keyCharacters.empty() || !found.empty()))
+        fuzz::fail("the keyword list and the rule disagree", {name, keyword});
     return 0;
 }

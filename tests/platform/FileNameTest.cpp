@@ -172,6 +172,51 @@ TEST(FileNames, PlainNamesStayInTheFolder) {
     EXPECT_FALSE(FileNames::isPlainName(QString(QChar(u'\0'))));
 }
 
+// Characters that break lines and scripts, or make a name read as another: C0 controls, DEL,
+// and the bidirectional embeddings, overrides and isolates; their neighbours are ordinary.
+TEST(FileNames, ControlCharactersAreFound) {
+    struct Case {
+        char16_t c;
+        bool control;
+    } cases[] = {{u'\0', true},   {u'\t', true},   {u'\n', true},   {u'\r', true},
+                 {0x1B, true},    {0x1F, true},    {0x7F, true},    {0x202A, true},
+                 {0x202E, true},  {0x2066, true},  {0x2069, true},  {u' ', false},
+                 {u'~', false},   {0x80, false},   {0xA0, false},   {0x2029, false},
+                 {0x202F, false}, {0x2065, false}, {0x206A, false}, {0x200F, false},
+                 {0xDCFF, false}};
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("a") + QChar(c.c) + QStringLiteral("b.txt");
+        EXPECT_EQ(FileNames::holdsControlCharacter(name), c.control) << std::hex << unsigned(c.c);
+    }
+    EXPECT_FALSE(FileNames::holdsControlCharacter(QStringLiteral("plain name.txt")));
+}
+
+TEST(FileNames, NewNameGainsAControlCharacterOnlyWhereItHasMore) {
+    struct Case {
+        const char* name;
+        const char* newName;
+        bool gains;
+    } cases[] = {
+        {"a.txt", "a.bak", false},
+        {"a.txt", "a\n.txt", true},
+        {"a\tb.txt", "a\tb.bak", false},
+        {"a\tb.txt", "a\t\tb.txt", true},
+        {"a\tb.txt", "a\nb.txt", true},
+        {"a\tb\n.txt", "a\n\tb.txt", false},
+        {"a\tb.txt", "ab.txt", false},
+        {"a.txt",
+         "\xe2\x80\xae"
+         "b.txt",
+         true},
+        {"\xe2\x80\xae.txt", "\xe2\x80\xae.bak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNames::gainsControlCharacter(QString::fromUtf8(c.name),
+                                                   QString::fromUtf8(c.newName)),
+                  c.gains)
+            << c.name << " -> " << c.newName;
+}
+
 TEST(FolderPrefix, AddsOneSeparatorExceptAtTheRoot) {
     EXPECT_EQ(FolderPrefix("/"), QByteArray("/"));
     EXPECT_EQ(FolderPrefix("/a"), QByteArray("/a/"));

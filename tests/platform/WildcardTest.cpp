@@ -89,4 +89,78 @@ TEST(WildcardMatching, TakesCanonicallyEquivalentTextAsEqual) {
     }
 }
 
+// A pattern built from plain text: '*', '?' and ';' are characters like any other. The keyword
+// filter holds names that contain the text, the Single page's probe names that are the text;
+// both in any letter case and normal form, with whole characters.
+TEST(WildcardMatching, PlainTextMatchesOnlyItself) {
+    struct TextCase {
+        bool containing; // containing() or named()
+        const char* text;
+        const char* name;
+        bool matches;
+    };
+    const TextCase textCases[] = {
+        {true, "**", "a**b.txt", true},
+        {true, "**", "a*b.txt", false},
+        {true, "**", "anything", false},
+        {true, "?", "why?.txt", true},
+        {true, "?", "a.txt", false},
+        {true, "x;*", "box;*.txt", true},
+        {true, "x;*", "box.txt", false},
+        {true, "*;", "a*;b", true},
+        {true, "*;", "a;b", false},
+        {true, "", "anything", true},
+        {true, "TEMP", "my-temp.txt", true},
+        {true, "caf\u00e9", "CAFE\u0301.txt", true},
+        {true, "cafe", "cafe\u0301.txt", false},
+        {false, "a;b.txt", "a;b.txt", true},
+        {false, "a;b.txt", "a", false},
+        {false, "a;b.txt", "b.txt", false},
+        {false, "name.", "name.", true},
+        {false, "name.", "name", false},
+        {false, "*.txt", "a.txt", false},
+        {false, "*.txt", "*.txt", true},
+        {false, "?", "a", false},
+        {false, "a.txt", "A.TXT", true},
+        {false, "a.txt", "a.txt.bak", false},
+    };
+    for (const TextCase& c : textCases) {
+        const QString text = QString::fromUtf8(c.text);
+        const WildcardPattern pattern =
+            c.containing ? WildcardPattern::containing(text) : WildcardPattern::named(text);
+        EXPECT_EQ(pattern.matches(QString::fromUtf8(c.name)), c.matches)
+            << (c.containing ? "holding " : "named ") << c.text << " vs " << c.name;
+    }
+}
+
+// The extension filter: the wildcards of the extension take characters within one extension;
+// an extension with dots is that many extensions more.
+TEST(WildcardMatching, ExtensionWildcardsStayWithinOneExtension) {
+    const Case extensionCases[] = {
+        {"j*", "photo.jpg", true},
+        {"j*", "notes.jpg.txt", false},
+        {"j*", "report.j2.final.docx", false},
+        {"j*", "notes.txt.JPEG", true},
+        {"j*", "jpg", false},
+        {"t*t", "a.t.xt", false},
+        {"?", "a.b", true},
+        {"?", "a.bc", false},
+        {"tar.*", "archive.tar.gz", true},
+        {"tar.*", "a.tar.old.gz", false},
+        {"*.gz", "x.gz", false},
+        {"*.gz", "x.y.gz", true},
+        {"txt", "notes.TXT", true},
+        {"txt", "notes.txt.bak", false},
+        {"", "README", true},
+        {"", "a.txt", false},
+        {"*", "README", true},
+        {"txt;*", "anything", true},
+    };
+    for (const Case& c : extensionCases)
+        EXPECT_EQ(WildcardPattern::extension(QString::fromUtf8(c.pattern))
+                      .matches(QString::fromUtf8(c.name)),
+                  c.matches)
+            << "extension " << c.pattern << " vs " << c.name;
+}
+
 } // namespace

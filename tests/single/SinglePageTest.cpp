@@ -123,13 +123,27 @@ TEST(SingleRename, ToNamingAnExistingFileFailsAndKeepsBoth) {
     clickFile(f.form(), QStringLiteral("a.txt"));
     f->OneRenameTo->setText(QStringLiteral("b.txt"));
     f->ProgressBar->setValue(0);
-    f->singlefileok->click();
+    std::vector<QString> logged;
+    {
+        test::CapturedLog log(QStringLiteral("tavelo.files"));
+        f->singlefileok->click();
+        logged = log.messages();
+    }
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
     EXPECT_EQ(w.content("a.txt"), "first");
     EXPECT_EQ(w.content("b.txt"), "second");
     EXPECT_EQ(f->OneRenameFrom->text(), "a.txt");
     EXPECT_EQ(f->OneRenameTo->text(), "b.txt");
     EXPECT_EQ(f->ProgressBar->Value(), 0.0f);
+    // The status text names the file; its tip and the log tell why, until the next status text.
+    EXPECT_EQ(f->status->toolTip(),
+              "a.txt could not be renamed: a file named b.txt is already there");
+    ASSERT_EQ(logged.size(), 1u);
+    for (const char* part : {"a.txt", "renamed", "b.txt", "File exists"})
+        EXPECT_TRUE(logged[0].contains(QLatin1String(part))) << logged[0].toStdString();
+    f->OneRenameTo->setText(QStringLiteral("c.txt"));
+    EXPECT_EQ(f->status->text(), "Status: Ready");
+    EXPECT_EQ(f->status->toolTip(), "");
 }
 
 TEST(SingleRename, ChangeOfLetterCaseOnlyIsCarriedOut) {
@@ -199,20 +213,25 @@ TEST(SingleRename, NameThatIsNotUtf8IsRenamedAndDeletedByItsOwnBytes) {
 }
 
 // Names that must never be turned into a path, or that name a file only through a wildcard or
-// another letter case: nothing anywhere changes.
+// another letter case: nothing anywhere changes. A name with wildcards is looked for as it
+// stands, and no file has it.
 TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
     enum Op { Rename, Delete };
     struct Case {
         Op op;
         const char* from;
         const char* to;
+        bool missing = false;
     };
     std::vector<Case> cases;
     // Sources neither the rename nor the delete may act on.
-    for (const char* from :
-         {".", "..", "sub/inner.txt", "../outside.txt", "*.txt", "?.txt", "A.TXT", "*"}) {
+    for (const char* from : {".", "..", "sub/inner.txt", "../outside.txt", "A.TXT"}) {
         cases.push_back({Rename, from, "x.txt"});
         cases.push_back({Delete, from, ""});
+    }
+    for (const char* from : {"*.txt", "?.txt", "*", "a.txt;b.txt"}) {
+        cases.push_back({Rename, from, "x.txt", true});
+        cases.push_back({Delete, from, "", true});
     }
     // Targets a rename may not go to; "<parent>/" makes an absolute path into the parent, which
     // the snapshot watches.
@@ -237,11 +256,93 @@ TEST(SinglePageSafety, UnsafeNamesTouchNoFile) {
             f->singlefileok->click();
         else
             f->Command6->click();
-        EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(c.from)) << what;
+        EXPECT_EQ(f->status->text(),
+                  c.missing ? "Status: " + QString::fromUtf8(c.from) + " does not exist"
+                            : "Status: ERROR - " + QString::fromUtf8(c.from))
+            << what;
         EXPECT_EQ(w.snapshot(), before) << what;
         // A name that cannot be acted on is refused before the question.
         EXPECT_TRUE(f.confirmation.questions.empty()) << what;
     }
+}
+
+// Any name the list shows can be picked and acted on, however it is spelt: the check looks for
+// the name as it stands, not as a pattern. Only that file changes.
+TEST(SinglePageNames, EveryNameTheListShowsIsRenamedAndDeleted) {
+    enum Op { Rename, Delete };
+    for (const char* picked : {"a;b.txt", "name.", "a*b.txt", "why?", "[x].txt", "x;*"}) {
+        for (Op op : {Rename, Delete}) {
+            const std::string what = std::string(op == Rename ? "rename " : "delete ") + picked;
+            Workspace w;
+            w.file(picked, "picked");
+            // The names a pattern reading of the picked name would find instead.
+            for (const char* other : {"a", "b.txt", "name", "axb.txt", "whyy", "x.txt", "x"})
+                w.file(other, "other");
+            FormFixture f(w.path());
+            f.start();
+            f->onefile_ext_text->setText(QStringLiteral("*"));
+            clickFile(f.form(), QString::fromUtf8(picked));
+            auto expected = w.snapshot();
+            const QByteArray content = expected.at(w.bytes(picked));
+            expected.erase(w.bytes(picked));
+            if (op == Rename) {
+                f->OneRenameTo->setText(QStringLiteral("renamed"));
+                f->singlefileok->click();
+                EXPECT_EQ(f->status->text(), "Status: Rename completed") << what;
+                expected[w.bytes("renamed")] = content;
+            } else {
+                f->Command6->click();
+                EXPECT_EQ(f->status->text(), "Status: Delete completed") << what;
+            }
+            // The Trash is elsewhere: the work folder holds the other files, untouched.
+            EXPECT_EQ(w.snapshot(), expected) << what;
+        }
+    }
+}
+
+// A To that holds a control character (line breaks, tabs, escapes, DEL) or a bidirectional
+// control that makes the name read as another is refused as the file's error; nothing changes.
+TEST(SingleRename, ToWithAControlCharacterIsRefused) {
+    for (const QString& to : std::initializer_list<QString>{
+             QStringLiteral("a\nb.txt"), QStringLiteral("a\rb.txt"), QStringLiteral("a\tb.txt"),
+             QStringLiteral("\x1b[31mred.txt"),
+             QStringLiteral("a") + QChar(0x7F) + QStringLiteral(".txt"),
+             QStringLiteral("photo") + QChar(0x202E) + QStringLiteral("gpj.exe"),
+             QStringLiteral("a") + QChar(0x2066) + QStringLiteral(".txt")}) {
+        Workspace w;
+        w.file("a.txt", "A");
+        FormFixture f(w.path());
+        f.start();
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+        clickFile(f.form(), QStringLiteral("a.txt"));
+        f->OneRenameTo->setText(to);
+        const auto before = w.snapshot();
+        f->singlefileok->click();
+        EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt") << to.toStdString();
+        EXPECT_EQ(f->status->toolTip(), "a.txt could not be renamed: the new name is not allowed")
+            << to.toStdString();
+        EXPECT_EQ(w.snapshot(), before) << to.toStdString();
+    }
+}
+
+// A status text too long for the line keeps its beginning and the end of the file's name in
+// view, and gives up the middle of the name; its text and accessible text stay whole.
+TEST(SingleRename, LongNameKeepsTheErrorWordAndTheEndOfTheNameInView) {
+    Workspace w;
+    w.file(test::LongName, "photo");
+    w.file("taken.jpg", "other");
+    FormFixture f(w.path());
+    f.start();
+    f->onefile_ext_text->setText(QStringLiteral("jpg"));
+    clickFile(f.form(), QString::fromUtf8(test::LongName));
+    f->OneRenameTo->setText(QStringLiteral("taken.jpg"));
+    f->singlefileok->click();
+    ASSERT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(test::LongName));
+    EXPECT_TRUE(test::showsBothEnds(*f->status, QStringLiteral("Status: ERROR - Holiday"),
+                                    QStringLiteral("final.jpg")));
+    // A short text is shown whole.
+    f->OneRenameTo->setText(QStringLiteral("x.jpg"));
+    EXPECT_EQ(f->status->shownText(), "Status: Ready");
 }
 
 TEST(SingleRename, FileGoneSinceTheProbeIsReportedAsAnError) {
@@ -389,15 +490,18 @@ TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
     struct Case {
         const char* name;
         std::function<void(const QByteArray& work)> meddle;
+        const char* tip;
     };
     for (const Case& c : {
              Case{"file removed meanwhile",
-                  [](const QByteArray& work) { ::unlink((work + "/a.txt").constData()); }},
+                  [](const QByteArray& work) { ::unlink((work + "/a.txt").constData()); },
+                  "a.txt could not be moved to the Trash: it is no longer there"},
              Case{"replaced by a folder",
                   [](const QByteArray& work) {
                       ::unlink((work + "/a.txt").constData());
                       ::mkdir((work + "/a.txt").constData(), 0755);
-                  }},
+                  },
+                  "a.txt could not be moved to the Trash: a folder has taken its place"},
          }) {
         Workspace w;
         w.file("a.txt");
@@ -419,6 +523,7 @@ TEST(SingleDelete, FailureAfterTheQuestionIsReportedAndChangesNothingElse) {
         f->Command6->click();
         EXPECT_EQ(f.confirmation.questions.size(), 1u) << c.name;
         EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt") << c.name;
+        EXPECT_EQ(f->status->toolTip(), c.tip) << c.name;
         EXPECT_EQ(f->OneRenameFrom->text(), "a.txt") << c.name;
         EXPECT_EQ(f->ProgressBar->Value(), 0.0f) << c.name;
         EXPECT_EQ(f->Label23->text(), "2") << c.name;

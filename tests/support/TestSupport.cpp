@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMutex>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
@@ -17,6 +19,76 @@
 #include <unistd.h>
 
 namespace test {
+
+namespace {
+
+struct Capture {
+    QMutex mutex;
+    QString category;
+    std::vector<QString> messages;
+    QtMessageHandler previous = nullptr;
+};
+
+Capture& capture() {
+    static Capture c;
+    return c;
+}
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Capture& c = capture();
+    {
+        const QMutexLocker lock(&c.mutex);
+        if (context.category && c.category == QLatin1String(context.category)) {
+            c.messages.push_back(message);
+            return;
+        }
+    }
+    if (c.previous)
+        c.previous(type, context, message);
+}
+
+} // namespace
+
+testing::AssertionResult showsBothEnds(const ElidingLabel& label, const QString& begin,
+                                       const QString& end) {
+    const QString shown = label.shownText();
+    const auto fail = [&](const char* what) {
+        return testing::AssertionFailure() << what << ": shown \"" << shown.toStdString()
+                                           << "\" of \"" << label.text().toStdString() << '"';
+    };
+    if (!shown.startsWith(begin) || !shown.endsWith(end))
+        return fail("not both ends in view");
+    if (!shown.contains(QChar(0x2026)) || shown.size() >= label.text().size())
+        return fail("not shortened");
+    if (label.fontMetrics().horizontalAdvance(shown) > label.contentsRect().width())
+        return fail("wider than the label");
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(const_cast<ElidingLabel*>(&label));
+    if (!accessible || accessible->text(QAccessible::Name) != label.text())
+        return fail("accessible text not whole");
+    return testing::AssertionSuccess();
+}
+
+CapturedLog::CapturedLog(const QString& category) {
+    Capture& c = capture();
+    const QMutexLocker lock(&c.mutex);
+    c.category = category;
+    c.messages.clear();
+    c.previous = qInstallMessageHandler(captureMessage);
+}
+
+CapturedLog::~CapturedLog() {
+    Capture& c = capture();
+    qInstallMessageHandler(c.previous);
+    const QMutexLocker lock(&c.mutex);
+    c.category.clear();
+}
+
+std::vector<QString> CapturedLog::messages() const {
+    Capture& c = capture();
+    const QMutexLocker lock(&c.mutex);
+    return c.messages;
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,26 @@ using Snapshot = std::map<QByteArray, QByteArray>;
 // under "sub/name" (links are not followed), so that nothing inside a subfolder escapes a
 // comparison.
 Snapshot snapshotOf(const QByteArray& path, bool wholeTree);
+
+// The messages logged in one category while it lives, from any thread; the messages of other
+// categories go on as before.
+class CapturedLog {
+public:
+    explicit CapturedLog(const QString& category);
+    ~CapturedLog();
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    std::vector<QString> messages() const;
+};
+
+// A long file name, longer than the status line is wide.
+inline const QByteArray LongName =
+    "Holiday in Lisbon with the whole family, exported from the phone gallery, final.jpg";
+
+// Whether `label` paints its text shortened in the middle: beginning with `begin`, ending with
+// `end`, "…" between them, within the label's width; its text and accessible text whole.
+testing::AssertionResult showsBothEnds(const ElidingLabel& label, const QString& begin,
+                                       const QString& end);
 
 // A temporary folder with named files, and a way to compare the whole folder before and after.
 class TempFolder {
