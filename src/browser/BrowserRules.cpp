@@ -61,7 +61,7 @@ void Form1::Form1_FolderChange() {
             const qsizetype slash = up.lastIndexOf(u'/');
             up = slash <= 0 ? QStringLiteral("/") : up.left(slash);
         } while (!Dir1->setPath(up) && up != u"/");
-        status->setText(Texts::doesNotExist(FileNames::shown(gone)));
+        status->setText(Texts::StatusPrefix, FileNames::shown(gone), Texts::DoesNotExistTail);
         return;
     }
     File1->Refresh();

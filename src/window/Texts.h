@@ -31,7 +31,8 @@ inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
 // Followed by the new name, after each file a rename batch or its undo has renamed.
 inline const QString RenamedToPrefix = QStringLiteral("Status: Renamed to ");
 
-// "Status: " + the name of a file the Single page does not find + this.
+// "Status: " + the name of a file the Single page does not find, or of the shown folder that
+// another program removed, + this.
 inline const QString StatusPrefix = QStringLiteral("Status: ");
 inline const QString DoesNotExistTail = QStringLiteral(" does not exist");
 
