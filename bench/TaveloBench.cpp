@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,6 +52,14 @@ double millisecondsSince(Clock::time_point start) {
 double processMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// The processor time of the calling thread alone, in ms: the window's work while another
+// thread plays the other program.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
@@ -293,6 +303,9 @@ void expect(bool condition, const std::string& what) {
 struct RunFigures {
     Took open, keystroke, rename, undoRename, trash, undoTrash;
     Took listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // The window's processor time while another program makes N / 10 files in the shown
+    // folder, until it shows them all.
+    double burstWork = 0;
     // GLib's loop per file (nothing without GLib).
     Took glibPerFile;
 };
@@ -367,6 +380,42 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
                form.status->text() == QStringLiteral("Status: Ready"),
            "state after the keystroke");
     figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
+
+    // Another program makes N / 10 files in the shown folder: the window's own work until the
+    // list, the count and the tree show them, and nothing more is pending.
+    {
+        const int burst = std::max(1, n / 10);
+        std::vector<std::string> extra;
+        for (int i = 1; i <= burst; ++i)
+            extra.push_back(nameOf(i, "new.txt"));
+        const QString shownAfter = QString::number(n + burst);
+        std::atomic<bool> written = false;
+        const double workBefore = threadMilliseconds();
+        std::thread writer([&] {
+            const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            for (const std::string& name : extra)
+                close(openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+            close(dir);
+            written = true;
+        });
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                return written && !form.folderWatch().changesPending() &&
+                       form.Label3->text() == shownAfter;
+            },
+            600000);
+        figures.burstWork = threadMilliseconds() - workBefore;
+        writer.join();
+        expect(shown, "the files another program made are shown");
+        for (const std::string& name : extra)
+            unlink((folder + '/' + name).c_str());
+        expect(QTest::qWaitFor(
+                   [&] {
+                       return !form.folderWatch().changesPending() && form.Label3->text() == count;
+                   },
+                   600000),
+               "the files another program removed are gone from the list");
+    }
 
     // Clicks `button` on a settled folder and times it until the window is idle again; the
     // batch must have completed on every listed file.
@@ -614,10 +663,12 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
 
     const int glibFiles = std::min(n, GlibFiles);
+    std::vector<double> burstRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
         undoRenameC, trashC, restoreC, unlinkC, glib;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
+        burstRatios.push_back(f.burstWork / f.listingLimit.cpu);
         open.push_back(f.open);
         keystroke.push_back(f.keystroke);
         rename.push_back(f.rename);
@@ -652,6 +703,9 @@ int main(int argc, char* argv[]) {
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
     printFigure("open the folder", open, "listing", listing, "<= 4");
     printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
+    std::printf("%d files made in the shown folder: the window's work / one listing (processor "
+                "time) %5.2f x  goal <= 2\n",
+                std::max(1, n / 10), median(burstRatios));
     printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");
