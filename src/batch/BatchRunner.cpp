@@ -224,11 +224,27 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     const bool renames = record.holdsRenames();
     BatchOperation operation;
     operation.before = u"Status: Undoing ";
+    // Where inode numbers tell the files apart, one reading of the folder taken now tells
+    // whether each new name still holds the file renamed, at the cost of a few hundred system
+    // calls for the whole undo instead of one more per file. Nothing the undo itself does
+    // puts a file under a new name still to be checked: the name an item gets back was held by
+    // its own file while each item before it got its new name, so it is none of theirs.
+    std::optional<FolderInodes> listed;
+    if (renames && record.toldByInode()) {
+        listed.emplace();
+        if (!listed->read(*record.folder()))
+            listed.reset();
+    }
     if (renames) {
         operation.afterHead = Texts::RenamedToPrefix;
         operation.check = &HeldFolder::checkName;
-        operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
-                             qsizetype) { return folder.renameFile(item, oldName); };
+        operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
+                              qsizetype index) {
+            // Another program may have put another file under the new name: that one keeps it.
+            if (!record.stillHolds(recordIndex(index), item, listed ? &*listed : nullptr))
+                return ENOENT;
+            return folder.renameFile(item, oldName);
+        };
     } else {
         operation.afterHead = u"Status: ";
         operation.afterTail = u" Restored";

@@ -1,7 +1,10 @@
 #include "batch/UndoRecord.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -14,29 +17,117 @@ bool hasRoomFor(const PackedNames& names, qsizetype size) {
     return names.byteSize() + size_t(size) + 1 <= std::numeric_limits<std::uint32_t>::max();
 }
 
+size_t hashOf(QByteArrayView name) {
+    return std::hash<std::string_view>()(viewOf(name));
+}
+
 } // namespace
+
+bool FolderInodes::read(HeldFolder& folder) {
+    slots_.clear();
+    if (folder.listInodes(names_, inodes_) != 0 ||
+        names_.size() >= std::numeric_limits<std::uint32_t>::max() / 2) {
+        names_.clear();
+        inodes_.clear();
+        return false;
+    }
+    size_t capacity = 16;
+    while (capacity < 2 * names_.size())
+        capacity *= 2;
+    slots_.resize(capacity);
+    std::fill(slots_.begin(), slots_.end(), 0u);
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        size_t slot = hashOf(names_.at(i)) & mask;
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = std::uint32_t(i + 1);
+    }
+    return true;
+}
+
+std::uint64_t FolderInodes::find(QByteArrayView name) const {
+    if (slots_.empty())
+        return 0;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hashOf(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t index = slots_[slot] - 1;
+        if (names_.at(index) == name)
+            return inodes_[index];
+    }
+    return 0;
+}
 
 void UndoRecord::start(std::shared_ptr<HeldFolder> folder) {
     clear();
     folder_ = std::move(folder);
+    // Asked once per operation: its files are all on the folder's volume (an entry on another
+    // device is a mount point, which nothing renames or trashes).
+    inodesHold_ = !folder_ || folder_->inodesHold();
 }
 
 void UndoRecord::clear() {
     folder_.reset();
+    inodesHold_ = true;
     names_.clear();
     newNames_.clear();
+    identities_.clear();
     trashed_.clear();
+    listed_.reset();
+}
+
+void UndoRecord::readInodes() {
+    if (!folder_ || !inodesHold_)
+        return;
+    auto listed = std::make_unique<FolderInodes>();
+    if (listed->read(*folder_))
+        listed_ = std::move(listed);
+}
+
+void UndoRecord::endOperation() {
+    listed_.reset();
+}
+
+FileIdentity UndoRecord::identityOf(QByteArrayView from, QByteArrayView to) const {
+    FileIdentity identity;
+    // The number the folder gave `from` before the batch: were another file put there since,
+    // the undo would find that its number is not the one renamed, and leave it.
+    if (listed_ && (identity.inode = listed_->find(from)) != 0)
+        return identity;
+    // Without a reading, the file is looked at under its new name. An identity that cannot be
+    // had stays unknown, which no file matches: the undo leaves that item.
+    if (!folder_ || folder_->identify(to.toByteArray(), identity) != 0)
+        return FileIdentity{};
+    return identity;
 }
 
 void UndoRecord::renamed(QByteArrayView from, QByteArrayView to) {
-    // Both names or neither: the two lists stay item for item.
+    // Both names or neither: the lists stay item for item.
     if (!hasRoomFor(names_, from.size()) || !hasRoomFor(newNames_, to.size()))
         return;
+    const FileIdentity identity = identityOf(from, to);
     names_.append(viewOf(from));
     newNames_.append(viewOf(to));
+    identities_.push_back(identity);
 }
 
 void UndoRecord::trashed(QByteArrayView name, const TrashedItem& where) {
     if (names_.append(viewOf(name)))
         trashed_.push_back(where);
+}
+
+bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
+                            const FolderInodes* listed) const {
+    const FileIdentity& recorded = identities_[index];
+    if (inodesHold_) {
+        if (recorded.inode == 0)
+            return false;
+        if (listed)
+            return listed->find(name) == recorded.inode;
+        FileIdentity now;
+        return folder_->identify(name, now) == 0 && now.inode == recorded.inode;
+    }
+    FileIdentity now;
+    return recorded.size >= 0 && folder_->identify(name, now) == 0 && now.size == recorded.size &&
+           now.modified == recorded.modified;
 }

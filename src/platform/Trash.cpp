@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/FileName.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <chrono>
@@ -205,7 +206,7 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
         if (error == 0)
             error = moveNoReplace(dirFd, name.constData(), trash.filesFd, entry);
         if (error == 0) {
-            out.inode = st.st_ino;
+            recordIdentity(trash, entry, st, out);
             out.trash = index;
             out.copy = copy;
             return 0;
@@ -229,7 +230,9 @@ int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArr
     struct stat st;
     if (::fstatat(trash.filesFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (st.st_ino != item.inode)
+    // Another file under the entry's name, even one given the freed inode number, keeps its
+    // place and its record.
+    if (!sameFile(trash, item, st))
         return ENOENT;
     if (const int error = moveNoReplace(trash.filesFd, entry, dirFd, name.constData()))
         return error;
@@ -269,7 +272,7 @@ int FreedesktopTrash::trashFor(int dirFd, dev_t device, std::uint32_t& index) {
         homeDeviceKnown_ = true;
     }
 
-    TrashFolder folder{device, -1, -1};
+    TrashFolder folder{device, -1, -1, true};
     const int error =
         device == homeDevice_ ? openHomeTrash(folder) : openVolumeTrash(dirFd, device, folder);
     if (error != 0) {
@@ -277,6 +280,7 @@ int FreedesktopTrash::trashFor(int dirFd, dev_t device, std::uint32_t& index) {
         closeFd(folder.infoFd);
         return error;
     }
+    folder.inodesHold = volumeKeepsInodes(folder.filesFd);
     folders_.push_back(folder);
     index = lastFolder_ = std::uint32_t(folders_.size() - 1);
     return 0;
@@ -405,6 +409,41 @@ void FreedesktopTrash::formatRecord(const QByteArray& folderPath, const QByteArr
     record_.append("\nDeletionDate=");
     record_.append(date_);
     record_.push_back('\n');
+}
+
+namespace {
+
+std::int64_t nanoseconds(const timespec& time) {
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+} // namespace
+
+void FreedesktopTrash::recordIdentity(const TrashFolder& trash, const char* entry,
+                                      const struct stat& before, TrashedItem& out) {
+    out.inode = before.st_ino;
+    out.size = before.st_size;
+    if (!trash.inodesHold) {
+        // The move changed neither size nor modification time.
+        out.time = nanoseconds(before.st_mtim);
+        return;
+    }
+    // The move into the Trash set the change time: it is read there. Should that fail, the
+    // time before the move is kept, which the file no longer has, and the undo leaves it in the
+    // Trash rather than risk bringing back another.
+    struct stat after;
+    const bool found = ::fstatat(trash.filesFd, entry, &after, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       after.st_ino == before.st_ino;
+    out.time = nanoseconds(found ? after.st_ctim : before.st_ctim);
+}
+
+bool FreedesktopTrash::sameFile(const TrashFolder& trash, const TrashedItem& item,
+                                const struct stat& now) {
+    if (item.size < 0 || now.st_size != item.size)
+        return false;
+    if (!trash.inodesHold)
+        return nanoseconds(now.st_mtim) == item.time;
+    return now.st_ino == item.inode && nanoseconds(now.st_ctim) == item.time;
 }
 
 std::uint32_t FreedesktopTrash::nextCopy(std::uint32_t tried) {

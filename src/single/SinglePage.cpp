@@ -87,14 +87,15 @@ void Form1::singlefileok_Click() {
         status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
-    // This rename is the last operation now: what it does, and only that, can be taken back.
-    undoRecord.start(folder);
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
     if (folder->rename(fromBytes, toBytes) != 0) {
+        // Nothing changed: Ctrl+Z still takes back the operation before.
         status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
+    // This rename is the last operation now: what it did, and only that, can be taken back.
+    undoRecord.start(folder);
     undoRecord.renamed(fromBytes, toBytes);
     showSingleDone(*this, Texts::RenameCompleted);
 }
@@ -110,15 +111,16 @@ void Form1::Command6_Click() {
         return;
     if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle))
         return;
-    // This delete is the last operation now: what it does, and only that, can be taken back.
-    undoRecord.start(folder);
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
     if (folder->moveToTrash(services_.trash, folder->currentPath(), name, where) != 0) {
+        // Nothing changed: Ctrl+Z still takes back the operation before.
         status->setText(Texts::failedOn(FileNames::shown(from)));
         return;
     }
+    // This delete is the last operation now: what it did, and only that, can be taken back.
+    undoRecord.start(folder);
     undoRecord.trashed(name, where);
     showSingleDone(*this, Texts::DeleteCompleted);
 }
