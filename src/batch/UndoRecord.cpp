@@ -17,31 +17,33 @@ bool hasRoomFor(const PackedNames& names, qsizetype size) {
     return names.byteSize() + size_t(size) + 1 <= std::numeric_limits<std::uint32_t>::max();
 }
 
-size_t hashOf(QByteArrayView name) {
-    return std::hash<std::string_view>()(viewOf(name));
+// Never 0, which marks a free slot.
+std::uint64_t hashOf(QByteArrayView name) {
+    const std::uint64_t hash = std::hash<std::string_view>()(viewOf(name));
+    return hash != 0 ? hash : 1;
 }
 
 } // namespace
 
 bool FolderInodes::read(HeldFolder& folder) {
     slots_.clear();
-    if (folder.listInodes(names_, inodes_) != 0 ||
-        names_.size() >= std::numeric_limits<std::uint32_t>::max() / 2) {
-        names_.clear();
-        inodes_.clear();
+    PackedNames names;
+    LargeArray<std::uint64_t> inodes;
+    if (folder.listInodes(names, inodes) != 0)
         return false;
-    }
     size_t capacity = 16;
-    while (capacity < 2 * names_.size())
+    while (capacity < 2 * names.size())
         capacity *= 2;
     slots_.resize(capacity);
-    std::fill(slots_.begin(), slots_.end(), 0u);
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
     const size_t mask = capacity - 1;
-    for (size_t i = 0; i < names_.size(); ++i) {
-        size_t slot = hashOf(names_.at(i)) & mask;
-        while (slots_[slot] != 0)
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::uint64_t hash = hashOf(names.at(i));
+        size_t slot = hash & mask;
+        while (slots_[slot].hash != 0 && slots_[slot].hash != hash)
             slot = (slot + 1) & mask;
-        slots_[slot] = std::uint32_t(i + 1);
+        // A second name of the same hash: neither can be told.
+        slots_[slot] = Slot{hash, slots_[slot].hash == hash ? 0 : inodes[i]};
     }
     return true;
 }
@@ -49,11 +51,11 @@ bool FolderInodes::read(HeldFolder& folder) {
 std::uint64_t FolderInodes::find(QByteArrayView name) const {
     if (slots_.empty())
         return 0;
+    const std::uint64_t hash = hashOf(name);
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = hashOf(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const size_t index = slots_[slot] - 1;
-        if (names_.at(index) == name)
-            return inodes_[index];
+    for (size_t slot = hash & mask; slots_[slot].hash != 0; slot = (slot + 1) & mask) {
+        if (slots_[slot].hash == hash)
+            return slots_[slot].inode;
     }
     return 0;
 }
@@ -122,8 +124,9 @@ bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
     if (inodesHold_) {
         if (recorded.inode == 0)
             return false;
-        if (listed)
-            return listed->find(name) == recorded.inode;
+        // A name the reading does not tell is looked at itself.
+        if (const std::uint64_t listedInode = listed ? listed->find(name) : 0)
+            return listedInode == recorded.inode;
         FileIdentity now;
         return folder_->identify(name, now) == 0 && now.inode == recorded.inode;
     }

@@ -14,15 +14,20 @@ class FolderInodes {
 public:
     // Reads `folder`; false when it could not be read.
     bool read(HeldFolder& folder);
-    // The inode number of `name`; 0 when the reading did not find it.
+    // The inode number of `name`; 0 when the reading did not find it, or cannot tell it.
     std::uint64_t find(QByteArrayView name) const;
 
 private:
-    PackedNames names_;
-    LargeArray<std::uint64_t> inodes_;
-    // Open addressing: the index of a name + 1, 0 for a free slot. A power of two in size, at
-    // most half full.
-    LargeArray<std::uint32_t> slots_;
+    // A name by its 64-bit hash, next to its inode number: a lookup made between two renames,
+    // which leave little of it in the processor's caches, reads one slot and no name. Two names
+    // of one hash (about one chance in 10^9 for 100,000 names) leave their slot without a
+    // number, so that neither is ever told by the other's.
+    struct Slot {
+        std::uint64_t hash;
+        std::uint64_t inode;
+    };
+    // Open addressing, hash 0 for a free slot; a power of two in size, at most half full.
+    LargeArray<Slot> slots_;
 };
 
 // What the last rename or delete of this run did, enough to take it back and no more: the
