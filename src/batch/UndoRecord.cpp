@@ -87,18 +87,25 @@ void UndoRecord::readInodes() {
 }
 
 void UndoRecord::endOperation() {
+    if (!listed_)
+        return;
+    // The numbers the reading gave the renamed files, looked up now that no rename comes between
+    // two lookups: the reading stays in the processor's caches instead of being fetched again
+    // for each file. Were another file put under an old name after the reading, the undo would
+    // find that its number is not the one renamed, and leave it.
+    for (size_t i = 0; i < identities_.size(); ++i) {
+        identities_[i].inode = listed_->find(names_.at(i));
+        if (identities_[i].inode == 0)
+            identities_[i] = lookedAt(newNames_.at(i));
+    }
     listed_.reset();
 }
 
-FileIdentity UndoRecord::identityOf(QByteArrayView from, QByteArrayView to) const {
+FileIdentity UndoRecord::lookedAt(QByteArrayView name) const {
     FileIdentity identity;
-    // The number the folder gave `from` before the batch: were another file put there since,
-    // the undo would find that its number is not the one renamed, and leave it.
-    if (listed_ && (identity.inode = listed_->find(from)) != 0)
-        return identity;
-    // Without a reading, the file is looked at under its new name. An identity that cannot be
-    // had stays unknown, which no file matches: the undo leaves that item.
-    if (!folder_ || folder_->identify(to.toByteArray(), identity) != 0)
+    // An identity that cannot be had stays unknown, which no file matches: the undo leaves that
+    // item.
+    if (!folder_ || folder_->identify(name.toByteArray(), identity) != 0)
         return FileIdentity{};
     return identity;
 }
@@ -107,7 +114,9 @@ void UndoRecord::renamed(QByteArrayView from, QByteArrayView to) {
     // Both names or neither: the lists stay item for item.
     if (!hasRoomFor(names_, from.size()) || !hasRoomFor(newNames_, to.size()))
         return;
-    const FileIdentity identity = identityOf(from, to);
+    // With a reading, the number is looked up when the operation ends (endOperation());
+    // without, the file is looked at under its new name now.
+    const FileIdentity identity = listed_ ? FileIdentity{} : lookedAt(to);
     names_.append(viewOf(from));
     newNames_.append(viewOf(to));
     identities_.push_back(identity);

@@ -20,8 +20,8 @@ public:
 private:
     // A name by its 64-bit hash, next to its inode number: a lookup made between two renames,
     // which leave little of it in the processor's caches, reads one slot and no name. Two names
-    // of one hash (about one chance in 10^9 for 100,000 names) leave their slot without a
-    // number, so that neither is ever told by the other's.
+    // of one hash (less than one chance in a billion for 100,000 names) leave their slot
+    // without a number, so that neither is ever told by the other's.
     struct Slot {
         std::uint64_t hash;
         std::uint64_t inode;
@@ -47,7 +47,8 @@ public:
     // recording a renamed file costs no system call. Where the volume does not keep inode
     // numbers, each renamed file is looked at instead.
     void readInodes();
-    // The operation has ended: the reading of readInodes() goes.
+    // The operation has ended: the renamed files get their numbers from the reading of
+    // readInodes(), which then goes. Called after every operation that read them.
     void endOperation();
 
     // The item `from` now has the name `to`.
@@ -76,7 +77,8 @@ public:
     bool stillHolds(size_t index, const QByteArray& name, const FolderInodes* listed) const;
 
 private:
-    FileIdentity identityOf(QByteArrayView from, QByteArrayView to) const;
+    // The identity of the entry `name` as the folder shows it now.
+    FileIdentity lookedAt(QByteArrayView name) const;
 
     std::shared_ptr<HeldFolder> folder_;
     bool inodesHold_ = true;
