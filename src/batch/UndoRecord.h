@@ -72,8 +72,9 @@ public:
     // folder (FolderInodes) tells them all.
     bool toldByInode() const { return inodesHold_; }
     // Whether the entry `name` of the folder is still the file that renamed item `index` made
-    // it: `listed`, when given, is a reading of the folder taken since (only where toldByInode());
-    // otherwise the entry is looked at now.
+    // it: `listed`, when given, is a reading of the folder taken since (only where
+    // toldByInode()); the entry is looked at now without one, or where it does not tell the
+    // name.
     bool stillHolds(size_t index, const QByteArray& name, const FolderInodes* listed) const;
 
 private:
