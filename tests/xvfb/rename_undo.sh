@@ -22,15 +22,8 @@ xv_expect_files a.bak b.bak c.bak keep.doc
 mv "$XV_FIXTURE/b.bak" "$XV_FIXTURE/b.moved"
 echo stranger >"$XV_FIXTURE/b.bak"
 
-# The focus is on Rename, not in a text box: Ctrl+Z is the window's. A key made before the
-# batch had ended would be dropped, so it is pressed again until the files are back.
-expected="a.txt b.bak b.moved c.txt keep.doc "
-end=$((SECONDS + 20))
-until [ "$(xv_fixture_names | tr '\n' ' ')" = "$expected" ]; do
-    [ $SECONDS -lt $end ] || xv_fail "after Ctrl+Z: $(xv_fixture_names | tr '\n' ' ')"
-    xv_key ctrl+z
-    xv_wait_for 3 eval '[ "$(xv_fixture_names | tr "\n" " ")" = "$expected" ]' || true
-done
+# The focus is on Rename, not in a text box: Ctrl+Z is the window's.
+xv_undo_until_files a.txt b.bak b.moved c.txt keep.doc
 [ "$(cat "$XV_FIXTURE/a.txt")" = alpha ] || xv_fail "a.txt came back with the wrong content"
 [ "$(cat "$XV_FIXTURE/c.txt")" = gamma ] || xv_fail "c.txt came back with the wrong content"
 [ "$(cat "$XV_FIXTURE/b.bak")" = stranger ] || xv_fail "b.bak is not the other program's file"
