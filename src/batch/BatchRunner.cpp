@@ -293,11 +293,34 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     const bool renames = record.holdsRenames();
     BatchOperation operation;
     operation.before = u"Status: Undoing ";
+    // Where inode numbers tell the files apart, one reading of the folder taken now tells
+    // whether each new name still holds the file renamed, at the cost of a few hundred system
+    // calls for the whole undo instead of one more per file. Nothing the undo itself does
+    // puts a file under a new name still to be checked: the name an item gets back was held by
+    // its own file while each item before it got its new name, so it is none of theirs. The
+    // reading is looked up a chunk at a time, before the chunk's renames, which would otherwise
+    // push it out of the processor's caches between two lookups.
+    std::optional<FolderInodes> listed;
+    if (renames && record.toldByInode()) {
+        listed.emplace();
+        if (!listed->read(*record.folder()))
+            listed.reset();
+    }
+    // For the chunk laid out last, from item `chunkFirst` on: whether each still holds its file.
+    qsizetype chunkFirst = 0;
+    LargeArray<bool> stillHeld;
     if (renames) {
         operation.afterHead = Texts::RenamedToPrefix;
         operation.check = &HeldFolder::checkName;
-        operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
-                             qsizetype) { return folder.renameFile(item, oldName); };
+        operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
+                              qsizetype index) {
+            // Another program may have put another file under the new name: that one keeps it.
+            // Without a reading, the entry is looked at right before its rename.
+            if (listed ? !stillHeld[size_t(index - chunkFirst)]
+                       : !record.stillHolds(recordIndex(index), item, nullptr))
+                return ENOENT;
+            return folder.renameFile(item, oldName);
+        };
     } else {
         operation.afterHead = u"Status: ";
         operation.afterTail = u" Restored";
@@ -323,6 +346,15 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
                 items.append(viewOf(renames ? record.newName(at) : record.name(at)));
                 if (renames)
                     newNames.append(viewOf(record.name(at)));
+            }
+            if (listed) {
+                chunkFirst = first;
+                stillHeld.resize(size_t(n));
+                for (qsizetype index = first; index < first + n; ++index) {
+                    const size_t at = recordIndex(index);
+                    stillHeld[size_t(index - first)] =
+                        record.stillHolds(at, rawView(record.newName(at)), &*listed);
+                }
             }
         },
         *record.folder(), operation, report);

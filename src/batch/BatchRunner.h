@@ -112,7 +112,9 @@ BatchOperation deleteOperation(Trash& trash, UndoRecord& record);
 
 // Takes back what `record` holds, in its folder, last item first (so that a name one item gave
 // up and another took is free again when the first gets it back): renamed items get their old
-// names again, never replacing a file; trashed items come back from `trash`. Reported as a
+// names again, never replacing a file, and only while the new name still holds the file that
+// was renamed (UndoRecord::stillHolds()); trashed items come back from `trash`, only the file
+// that went there (Trash::restore()). Reported as a
 // batch: "Status: Undoing " + the item's name now, then "Status: Renamed to " + its old name or
 // "Status: " + its name + " Restored", and the progress. An item that cannot be taken back
 // stays as it is ("Status: ERROR - " + its name) and the others go on; the end is

@@ -10,6 +10,7 @@
 #include "settings/Conversions.h"
 #include "window/Texts.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -90,21 +91,38 @@ private:
     Cause latest_;
 };
 
-// Runs one batch over File1's list in the folder File1 read, reporting on the window.
-void runInFolder(Form1& form, const BatchOperation& operation) {
+// Runs one batch, `operationFor(record)` recording into `record`, over File1's list in the
+// folder File1 read, reporting on the window.
+void runInFolder(Form1& form,
+                 const std::function<BatchOperation(UndoRecord& record)>& operationFor) {
     const std::shared_ptr<HeldFolder> folder = form.listedFolder();
     // A list whose folder could not be read is empty, and no batch runs over an empty list.
     if (!folder)
         return;
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
-    // This batch is the last operation now: what it does, and only that, can be taken back.
-    form.undoRecord.start(folder);
+    // What this batch does, and only that, can be taken back; a batch that changed no file
+    // leaves the record of the operation before it, which Ctrl+Z still takes back.
+    UndoRecord record;
+    record.start(folder);
+    const BatchOperation operation = operationFor(record);
     WindowReport report(form);
     // Nothing refreshes the list while a batch runs: its names stay those of the start.
     const FileList& list = *form.File1;
     runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
              operation, report);
+    record.endOperation();
+    if (!record.empty())
+        form.undoRecord = std::move(record);
+}
+
+// A rename batch by `rule`: the files' inode numbers are read before it, for its record.
+std::function<BatchOperation(UndoRecord&)>
+renamingBy(std::function<QString(const QString& item)> rule) {
+    return [rule = std::move(rule)](UndoRecord& record) {
+        record.readInodes();
+        return renameOperation(rule, record);
+    };
 }
 
 } // namespace
@@ -136,17 +154,16 @@ void Form1::recountAfterBatch() {
 }
 
 void Form1::RenameExtensionBatch() {
-    runInFolder(*this, renameOperation(RenameRules::ExtensionRule(Text1->text(), Text2->text()),
-                                       undoRecord));
+    runInFolder(*this, renamingBy(RenameRules::ExtensionRule(Text1->text(), Text2->text())));
 }
 
 void Form1::RenameKeywordBatch() {
-    runInFolder(
-        *this, renameOperation(RenameRules::KeywordRule(Text5->text(), Text6->text()), undoRecord));
+    runInFolder(*this, renamingBy(RenameRules::KeywordRule(Text5->text(), Text6->text())));
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this, deleteOperation(services_.trash, undoRecord));
+    runInFolder(*this,
+                [this](UndoRecord& record) { return deleteOperation(services_.trash, record); });
 }
 
 void Form1::Form1_Undo() {

@@ -1,7 +1,10 @@
 #include "batch/UndoRecord.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -14,29 +17,129 @@ bool hasRoomFor(const PackedNames& names, qsizetype size) {
     return names.byteSize() + size_t(size) + 1 <= std::numeric_limits<std::uint32_t>::max();
 }
 
+// Never 0, which marks a free slot.
+std::uint64_t hashOf(QByteArrayView name) {
+    const std::uint64_t hash = std::hash<std::string_view>()(viewOf(name));
+    return hash != 0 ? hash : 1;
+}
+
 } // namespace
+
+bool FolderInodes::read(HeldFolder& folder) {
+    slots_.clear();
+    PackedNames names;
+    LargeArray<std::uint64_t> inodes;
+    if (folder.listInodes(names, inodes) != 0)
+        return false;
+    size_t capacity = 16;
+    while (capacity < 2 * names.size())
+        capacity *= 2;
+    slots_.resize(capacity);
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::uint64_t hash = hashOf(names.at(i));
+        size_t slot = hash & mask;
+        while (slots_[slot].hash != 0 && slots_[slot].hash != hash)
+            slot = (slot + 1) & mask;
+        // A second name of the same hash: neither can be told.
+        slots_[slot] = Slot{hash, slots_[slot].hash == hash ? 0 : inodes[i]};
+    }
+    return true;
+}
+
+std::uint64_t FolderInodes::find(QByteArrayView name) const {
+    if (slots_.empty())
+        return 0;
+    const std::uint64_t hash = hashOf(name);
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask; slots_[slot].hash != 0; slot = (slot + 1) & mask) {
+        if (slots_[slot].hash == hash)
+            return slots_[slot].inode;
+    }
+    return 0;
+}
 
 void UndoRecord::start(std::shared_ptr<HeldFolder> folder) {
     clear();
     folder_ = std::move(folder);
+    // Asked once per operation: its files are all on the folder's volume (an entry on another
+    // device is a mount point, which nothing renames or trashes).
+    inodesHold_ = !folder_ || folder_->inodesHold();
 }
 
 void UndoRecord::clear() {
     folder_.reset();
+    inodesHold_ = true;
     names_.clear();
     newNames_.clear();
+    identities_.clear();
     trashed_.clear();
+    listed_.reset();
+}
+
+void UndoRecord::readInodes() {
+    if (!folder_ || !inodesHold_)
+        return;
+    auto listed = std::make_unique<FolderInodes>();
+    if (listed->read(*folder_))
+        listed_ = std::move(listed);
+}
+
+void UndoRecord::endOperation() {
+    if (!listed_)
+        return;
+    // The numbers the reading gave the renamed files, looked up now that no rename comes between
+    // two lookups: the reading stays in the processor's caches instead of being fetched again
+    // for each file. Were another file put under an old name after the reading, the undo would
+    // find that its number is not the one renamed, and leave it.
+    for (size_t i = 0; i < identities_.size(); ++i) {
+        identities_[i].inode = listed_->find(names_.at(i));
+        if (identities_[i].inode == 0)
+            identities_[i] = lookedAt(newNames_.at(i));
+    }
+    listed_.reset();
+}
+
+FileIdentity UndoRecord::lookedAt(QByteArrayView name) const {
+    FileIdentity identity;
+    // An identity that cannot be had stays unknown, which no file matches: the undo leaves that
+    // item.
+    if (!folder_ || folder_->identify(name.toByteArray(), identity) != 0)
+        return FileIdentity{};
+    return identity;
 }
 
 void UndoRecord::renamed(QByteArrayView from, QByteArrayView to) {
-    // Both names or neither: the two lists stay item for item.
+    // Both names or neither: the lists stay item for item.
     if (!hasRoomFor(names_, from.size()) || !hasRoomFor(newNames_, to.size()))
         return;
+    // With a reading, the number is looked up when the operation ends (endOperation());
+    // without, the file is looked at under its new name now.
+    const FileIdentity identity = listed_ ? FileIdentity{} : lookedAt(to);
     names_.append(viewOf(from));
     newNames_.append(viewOf(to));
+    identities_.push_back(identity);
 }
 
 void UndoRecord::trashed(QByteArrayView name, const TrashedItem& where) {
     if (names_.append(viewOf(name)))
         trashed_.push_back(where);
+}
+
+bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
+                            const FolderInodes* listed) const {
+    const FileIdentity& recorded = identities_[index];
+    if (inodesHold_) {
+        if (recorded.inode == 0)
+            return false;
+        // A name the reading does not tell is looked at itself.
+        if (const std::uint64_t listedInode = listed ? listed->find(name) : 0)
+            return listedInode == recorded.inode;
+        FileIdentity now;
+        return folder_->identify(name, now) == 0 && now.inode == recorded.inode;
+    }
+    FileIdentity now;
+    return recorded.size >= 0 && folder_->identify(name, now) == 0 && now.size == recorded.size &&
+           now.modified == recorded.modified;
 }

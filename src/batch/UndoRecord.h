@@ -4,12 +4,37 @@
 #include "platform/Trash.h"
 
 #include <QByteArrayView>
+#include <cstdint>
 #include <memory>
 
-// What the last rename or delete of this run did, enough to take it back: the folder it worked
-// in, held open, and for each item it carried out the name the item had and the name it was
-// given, or where in the Trash it went. Items skipped or failed are not in it. One level, in
-// memory only: 100,000 items cost a few megabytes.
+// The inode number of every entry of a folder as one reading of the folder gives them, found by
+// name: for a batch of 100,000 files one reading costs what a few hundred lookups of single
+// names cost.
+class FolderInodes {
+public:
+    // Reads `folder`; false when it could not be read.
+    bool read(HeldFolder& folder);
+    // The inode number of `name`; 0 when the reading did not find it, or cannot tell it.
+    std::uint64_t find(QByteArrayView name) const;
+
+private:
+    // A name by its 64-bit hash, next to its inode number: a lookup made between two renames,
+    // which leave little of it in the processor's caches, reads one slot and no name. Two names
+    // of one hash (less than one chance in a billion for 100,000 names) leave their slot
+    // without a number, so that neither is ever told by the other's.
+    struct Slot {
+        std::uint64_t hash;
+        std::uint64_t inode;
+    };
+    // Open addressing, hash 0 for a free slot; a power of two in size, at most half full.
+    LargeArray<Slot> slots_;
+};
+
+// What the last rename or delete of this run did, enough to take it back and no more: the
+// folder it worked in, held open, and for each item it carried out the name the item had and
+// the name it was given with the identity of the file renamed, or where in the Trash it went.
+// Items skipped or failed are not in it. One level, in memory only: 100,000 items cost a few
+// megabytes.
 class UndoRecord {
 public:
     // Drops what was recorded and starts the record of an operation in `folder`. One operation
@@ -17,6 +42,14 @@ public:
     void start(std::shared_ptr<HeldFolder> folder);
     // Nothing to undo.
     void clear();
+
+    // Before a batch of renames: the inode numbers of the folder's files, read at once, so that
+    // recording a renamed file costs no system call. Where the volume does not keep inode
+    // numbers, each renamed file is looked at instead.
+    void readInodes();
+    // The operation has ended: the renamed files get their numbers from the reading of
+    // readInodes(), which then goes. Called after every operation that read them.
+    void endOperation();
 
     // The item `from` now has the name `to`.
     void renamed(QByteArrayView from, QByteArrayView to);
@@ -35,9 +68,25 @@ public:
     // Where it went (trashed items only).
     const TrashedItem& trashedItem(size_t index) const { return trashed_[index]; }
 
+    // Whether the files are told apart by their inode numbers, so that one reading of the
+    // folder (FolderInodes) tells them all.
+    bool toldByInode() const { return inodesHold_; }
+    // Whether the entry `name` of the folder is still the file that renamed item `index` made
+    // it: `listed`, when given, is a reading of the folder taken since (only where
+    // toldByInode()); the entry is looked at now without one, or where it does not tell the
+    // name.
+    bool stillHolds(size_t index, const QByteArray& name, const FolderInodes* listed) const;
+
 private:
+    // The identity of the entry `name` as the folder shows it now.
+    FileIdentity lookedAt(QByteArrayView name) const;
+
     std::shared_ptr<HeldFolder> folder_;
+    bool inodesHold_ = true;
     PackedNames names_;
     PackedNames newNames_;
+    LargeArray<FileIdentity> identities_;
     LargeArray<TrashedItem> trashed_;
+    // The reading of readInodes(), while the operation runs.
+    std::unique_ptr<FolderInodes> listed_;
 };

@@ -15,6 +15,8 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
@@ -160,19 +162,13 @@ public:
 
     int listFiles(PackedNames& names) override {
         names.clear();
-        // A descriptor of its own: reading moves the position, which the held one keeps.
-        const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
-            const int error = errno;
-            ::close(fd);
+        int error = 0;
+        DIR* dir = openReading(error);
+        if (!dir)
             return error;
-        }
         bool full = false;
-        int error = listEntries(dir, EntryKind::File,
-                                [&](const char* name) { full = !names.append(name) || full; });
+        error = listEntries(dir, EntryKind::File,
+                            [&](const char* name) { full = !names.append(name) || full; });
         if (error == 0 && full)
             error = EOVERFLOW;
         if (error != 0)
@@ -209,14 +205,86 @@ public:
     int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) override {
         return trash.restore(item, fd_, name);
     }
+    bool inodesHold() override { return volumeKeepsInodes(fd_); }
+    int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
+        names.clear();
+        inodes.clear();
+        int error = 0;
+        DIR* dir = openReading(error);
+        if (!dir)
+            return error;
+        errno = 0;
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))) {
+                if (!names.append(name)) {
+                    error = EOVERFLOW;
+                    break;
+                }
+                inodes.push_back(std::uint64_t(entry->d_ino));
+            }
+            errno = 0;
+        }
+        if (error == 0)
+            error = errno;
+        closedir(dir);
+        if (error != 0) {
+            names.clear();
+            inodes.clear();
+        }
+        return error;
+    }
+    int identify(const QByteArray& name, FileIdentity& out) override {
+        if (!FileNames::isPlainName(name))
+            return EINVAL;
+        struct stat st;
+        if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        out.inode = std::uint64_t(st.st_ino);
+        out.size = std::int64_t(st.st_size);
+        out.modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return 0;
+    }
 
 private:
+    // The folder opened for one reading, on a descriptor of its own: reading moves the
+    // position, which the held one keeps.
+    DIR* openReading(int& error) {
+        const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            return nullptr;
+        }
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            error = errno;
+            ::close(fd);
+        }
+        return dir;
+    }
+
     const int fd_;
     // The path it was held by.
     const QByteArray path_;
 };
 
 } // namespace
+
+bool volumeKeepsInodes(int fd) {
+    // A FUSE file system may give a file a new inode number at every lookup (fusefat does), and
+    // so does SMB mounted without the server's numbers; on those a file is told by its size and
+    // modification time instead. The kernel's own disk and network file systems keep a file's
+    // number for its life. Told by the volume's type, not by looking a name up twice: the kernel
+    // keeps a FUSE lookup for a while, so two lookups close together agree even there.
+    constexpr std::uint32_t Fuse = 0x65735546;
+    constexpr std::uint32_t Cifs = 0xFF534D42;
+    constexpr std::uint32_t Smb2 = 0xFE534D42;
+    struct statfs volume;
+    if (::fstatfs(fd, &volume) != 0)
+        return false;
+    const auto type = std::uint32_t(volume.f_type);
+    return type != Fuse && type != Cifs && type != Smb2;
+}
 
 std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, int& error) {
     if (!isWholePath(path)) {

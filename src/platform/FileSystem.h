@@ -3,11 +3,26 @@
 #include "platform/PackedNames.h"
 
 #include <QByteArray>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class Trash;
 struct TrashedItem;
+
+// What tells a file of a folder from another file later found under the same name, as far as
+// its volume tells it: the inode number, and the size and modification time (nanoseconds since
+// the epoch) for the volumes whose inode numbers do not hold (see volumeKeepsInodes()).
+struct FileIdentity {
+    std::uint64_t inode = 0;
+    // -1: not known.
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+};
+
+// Whether the volume of the open descriptor `fd` gives a file the same inode number from one
+// lookup to the next, for as long as the file lives.
+bool volumeKeepsInodes(int fd);
 
 // A folder held open by the descriptor taken when it was first read. Every operation works
 // relative to that descriptor, so that what a list shows is what is acted on, whatever another
@@ -55,6 +70,15 @@ public:
     // Brings the file that moveToTrash() put in `item` back to `name` in this folder and
     // removes its trash record; never replaces an existing entry.
     virtual int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) = 0;
+
+    // Whether this folder's volume keeps inode numbers (volumeKeepsInodes()).
+    virtual bool inodesHold() = 0;
+    // Every entry of the folder but "." and "..", with the inode number that one reading of the
+    // folder gives it, packed into `names` and `inodes` item for item (replacing what they
+    // held). A folder of 100,000 files is read with a few hundred system calls, not 100,000.
+    virtual int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) = 0;
+    // The identity of the entry `name` as it is now (a link itself, not what it leads to).
+    virtual int identify(const QByteArray& name, FileIdentity& out) = 0;
 };
 
 // The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/FileName.h"
+#include "platform/FileSystem.h"
 #include "platform/NoReplaceMove.h"
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +27,9 @@ constexpr size_t MaxEntrySize = NAME_MAX - InfoSuffixSize;
 // a name trashed thousands of times costs no thousand tries.
 constexpr std::uint32_t OrderedCopies = 9;
 constexpr std::uint32_t MaxTries = 100;
+// What a file is looked at for before it goes to the Trash and before it comes back.
+constexpr unsigned IdentityFields =
+    STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
 // Writes the entry name (NUL-terminated) into `out`, which holds NAME_MAX + 1 bytes, and
 // returns its length.
@@ -150,13 +156,13 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
                                   TrashedItem& out) {
     if (!FileNames::isPlainName(name) || !folderPath.startsWith('/'))
         return EINVAL;
-    struct stat st;
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    struct statx st;
+    if (::statx(dirFd, name.constData(), AT_SYMLINK_NOFOLLOW, IdentityFields, &st) != 0)
         return errno;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.stx_mode))
         return EISDIR;
     std::uint32_t index = 0;
-    if (const int error = trashFor(dirFd, st.st_dev, index))
+    if (const int error = trashFor(dirFd, makedev(st.stx_dev_major, st.stx_dev_minor), index))
         return error;
     const TrashFolder& trash = folders_[index];
     formatRecord(folderPath, name);
@@ -184,7 +190,7 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
         if (error == 0)
             error = NoReplaceMove::move(dirFd, name.constData(), trash.filesFd, entry);
         if (error == 0) {
-            out.inode = st.st_ino;
+            recordIdentity(trash, entry, st, out);
             out.trash = index;
             out.copy = copy;
             return 0;
@@ -205,10 +211,12 @@ int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArr
     char entry[NAME_MAX + 1];
     const size_t size = writeEntryName(name.constData(), size_t(name.size()), item.copy, entry);
 
-    struct stat st;
-    if (::fstatat(trash.filesFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    struct statx st;
+    if (::statx(trash.filesFd, entry, AT_SYMLINK_NOFOLLOW, IdentityFields, &st) != 0)
         return errno;
-    if (st.st_ino != item.inode)
+    // Another file under the entry's name, even one given the freed inode number, keeps its
+    // place and its record.
+    if (!sameFile(trash, item, st))
         return ENOENT;
     if (const int error = NoReplaceMove::move(trash.filesFd, entry, dirFd, name.constData()))
         return error;
@@ -248,7 +256,7 @@ int FreedesktopTrash::trashFor(int dirFd, dev_t device, std::uint32_t& index) {
         homeDeviceKnown_ = true;
     }
 
-    TrashFolder folder{device, -1, -1};
+    TrashFolder folder{device, -1, -1, TrashFolder::ByBirth};
     const int error =
         device == homeDevice_ ? openHomeTrash(folder) : openVolumeTrash(dirFd, device, folder);
     if (error != 0) {
@@ -256,6 +264,7 @@ int FreedesktopTrash::trashFor(int dirFd, dev_t device, std::uint32_t& index) {
         closeFd(folder.infoFd);
         return error;
     }
+    folder.told = toldBy(folder.filesFd);
     folders_.push_back(folder);
     index = lastFolder_ = std::uint32_t(folders_.size() - 1);
     return 0;
@@ -384,6 +393,70 @@ void FreedesktopTrash::formatRecord(const QByteArray& folderPath, const QByteArr
     record_.append("\nDeletionDate=");
     record_.append(date_);
     record_.push_back('\n');
+}
+
+namespace {
+
+std::int64_t nanoseconds(const statx_timestamp& time) {
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+} // namespace
+
+FreedesktopTrash::TrashFolder::Told FreedesktopTrash::toldBy(int filesFd) {
+    if (!volumeKeepsInodes(filesFd))
+        return TrashFolder::BySizeAndModification;
+    // A volume that gives its folders a birth time gives its files one too.
+    struct statx st;
+    if (::statx(filesFd, "", AT_EMPTY_PATH, STATX_BTIME, &st) == 0 && (st.stx_mask & STATX_BTIME))
+        return TrashFolder::ByBirth;
+    return TrashFolder::ByChange;
+}
+
+void FreedesktopTrash::recordIdentity(const TrashFolder& trash, const char* entry,
+                                      const struct statx& before, TrashedItem& out) {
+    out.inode = before.stx_ino;
+    out.size = std::int64_t(before.stx_size);
+    switch (trash.told) {
+    case TrashFolder::ByBirth:
+        // A file given a freed inode number is born after the file that had it; a move leaves
+        // the birth time as it is.
+        out.time = nanoseconds(before.stx_btime);
+        if (!(before.stx_mask & STATX_BTIME))
+            out.size = -1;
+        return;
+    case TrashFolder::BySizeAndModification:
+        // The move changed neither size nor modification time.
+        out.time = nanoseconds(before.stx_mtime);
+        return;
+    case TrashFolder::ByChange:
+        break;
+    }
+    // The move into the Trash set the change time: it is read there. Should that fail, the size
+    // stays unknown, which no file matches, and the undo leaves the file in the Trash rather
+    // than risk bringing back another.
+    struct statx after;
+    if (::statx(trash.filesFd, entry, AT_SYMLINK_NOFOLLOW, IdentityFields, &after) == 0 &&
+        after.stx_ino == before.stx_ino)
+        out.time = nanoseconds(after.stx_ctime);
+    else
+        out.size = -1;
+}
+
+bool FreedesktopTrash::sameFile(const TrashFolder& trash, const TrashedItem& item,
+                                const struct statx& now) {
+    if (item.size < 0 || std::int64_t(now.stx_size) != item.size)
+        return false;
+    switch (trash.told) {
+    case TrashFolder::ByBirth:
+        return now.stx_ino == item.inode && (now.stx_mask & STATX_BTIME) &&
+               nanoseconds(now.stx_btime) == item.time;
+    case TrashFolder::ByChange:
+        return now.stx_ino == item.inode && nanoseconds(now.stx_ctime) == item.time;
+    case TrashFolder::BySizeAndModification:
+        break;
+    }
+    return nanoseconds(now.stx_mtime) == item.time;
 }
 
 std::uint32_t FreedesktopTrash::nextCopy(std::uint32_t tried) {

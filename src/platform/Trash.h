@@ -7,12 +7,18 @@
 #include <sys/types.h>
 #include <vector>
 
-// Where one trashed file went: enough to bring it back, and small enough for an undo record of
-// 100,000 files (16 bytes each).
+// Where one trashed file went, and what tells it from another file trashed later under the
+// same entry name (after the Trash was emptied): enough to bring back that file and no other,
+// and small enough for an undo record of 100,000 files (32 bytes each).
 struct TrashedItem {
-    // The file's inode: restoring checks it, so that a file trashed later under the same entry
-    // name (after the Trash was emptied) is never taken for this one.
+    // The file's inode number, and what tells that number given to another file since: its size
+    // (-1: not known, no file matches) and its birth time, or where the volume keeps none its
+    // change time as it entered the Trash (nanoseconds since the epoch); both are set by the
+    // system alone. Where the volume does not keep inode numbers (volumeKeepsInodes()), the
+    // size and the modification time.
     std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t time = 0;
     // The trash folder holding it, numbered by the Trash that moved it there.
     std::uint32_t trash = 0;
     // Which entry of that trash: 1 for the file's own name, n > 1 for the name + "." + n.
@@ -66,9 +72,16 @@ public:
 
 private:
     struct TrashFolder {
+        // What tells a file in it from another given the same inode number since: its birth
+        // time where the volume keeps one, else its change time as it entered the Trash; where
+        // the volume does not keep inode numbers (volumeKeepsInodes()), its size and
+        // modification time alone.
+        enum Told { ByBirth, ByChange, BySizeAndModification };
+
         dev_t device;
         int filesFd;
         int infoFd;
+        Told told;
     };
 
     int trashFor(int dirFd, dev_t device, std::uint32_t& index);
@@ -76,6 +89,14 @@ private:
     int openVolumeTrash(int dirFd, dev_t device, TrashFolder& folder);
     int openVolumeTrashAt(int topFd, TrashFolder& folder);
     void formatRecord(const QByteArray& folderPath, const QByteArray& name);
+    static TrashFolder::Told toldBy(int filesFd);
+    // What tells the file just moved to `entry` of `trash` from another one (TrashedItem);
+    // `before` is the file as it was found before the move.
+    static void recordIdentity(const TrashFolder& trash, const char* entry,
+                               const struct statx& before, TrashedItem& out);
+    // Whether `now`, found at an entry of `trash`, is the file of `item`.
+    static bool sameFile(const TrashFolder& trash, const TrashedItem& item,
+                         const struct statx& now);
     std::uint32_t nextCopy(std::uint32_t tried);
 
     QByteArray homeTrash_;

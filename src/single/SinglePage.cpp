@@ -109,14 +109,15 @@ void Form1::singlefileok_Click() {
         showFailure(*this, u"renamed", from, to, EINVAL);
         return;
     }
-    // This rename is the last operation now: what it does, and only that, can be taken back.
-    undoRecord.start(folder);
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
     if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
+        // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, u"renamed", from, to, error);
         return;
     }
+    // This rename is the last operation now: what it did, and only that, can be taken back.
+    undoRecord.start(folder);
     undoRecord.renamed(fromBytes, toBytes);
     showSingleDone(*this, Texts::RenameCompleted);
 }
@@ -132,16 +133,17 @@ void Form1::Command6_Click() {
         return;
     if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle))
         return;
-    // This delete is the last operation now: what it does, and only that, can be taken back.
-    undoRecord.start(folder);
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
     if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
         error != 0) {
+        // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, u"moved to the Trash", from, QString(), error);
         return;
     }
+    // This delete is the last operation now: what it did, and only that, can be taken back.
+    undoRecord.start(folder);
     undoRecord.trashed(name, where);
     showSingleDone(*this, Texts::DeleteCompleted);
 }

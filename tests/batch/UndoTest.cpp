@@ -2,10 +2,14 @@
 // what others did to the folder meanwhile left as they left it.
 
 #include "support/BatchSupport.h"
+#include "support/FatVolume.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TrashSupport.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -130,28 +134,95 @@ struct OperationRun {
     FormFixture f;
 };
 
+// Runs `script` in sh, another program than this one, with `arguments` as $1, $2...; its exit
+// status, -1 when it did not end normally.
+int runElsewhere(const char* script, const QStringList& arguments) {
+    QProcess sh;
+    sh.setProcessChannelMode(QProcess::ForwardedChannels);
+    sh.start(QStringLiteral("sh"),
+             QStringList{QStringLiteral("-c"), QString::fromUtf8(script), QStringLiteral("sh")} +
+                 arguments);
+    if (!sh.waitForFinished(60000) || sh.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return sh.exitCode();
+}
+
+// Another program moves the renamed file aside and writes a new one under its new name.
+constexpr char MoveAsideAndWriteAnother[] =
+    R"sh(mv "$1/$2" "$1/aside" && printf stranger >"$1/$2")sh";
+
+// Another program empties the Trash of f2.txt, and a new file of the same size that a third
+// folder made on the inode number f2.txt freed goes into the Trash under the same entry, with a
+// record of its own: $1 the Trash's files, $2 its records, $3 the third folder. Exits 3 when the
+// volume gives that number to none of 2,000 new files.
+constexpr char RefillTheTrashOnTheFreedInode[] = R"sh(
+    freed=$(stat -c %i "$1/f2.txt") || exit 1
+    rm "$1/f2.txt" "$2/f2.txt.trashinfo" || exit 1
+    i=0
+    while :; do
+        i=$((i + 1))
+        [ $i -le 2000 ] || exit 3
+        printf TWO >"$3/n$i" || exit 1
+        [ "$(stat -c %i "$3/n$i")" != "$freed" ] || break
+    done
+    mv "$3/n$i" "$1/f2.txt" || exit 1
+    printf '[Trash Info]\nPath=%s/f2.txt\nDeletionDate=2026-01-01T00:00:00\n' "$3" \
+        >"$2/f2.txt.trashinfo" || exit 1
+    rm -f "$3"/n*
+)sh";
+
 // What happens between the operation and Ctrl+Z, and what the undo then gives.
 struct UndoCase {
     const char* name;
     bool forRenames;
     bool forDeletes;
-    // Someone else at work on the folder or the Trash.
-    void (*meanwhile)(FormFixture& f, TempFolder& folder);
+    // Someone else at work on the folder or the Trash; `f2Now` is the name the operation gave
+    // f2.txt (empty: it went to the Trash).
+    void (*meanwhile)(FormFixture& f, TempFolder& folder, const QByteArray& f2Now);
     // Whether f2.txt cannot be taken back, and whether it is then still in the Trash.
     bool f2Stays;
     bool f2StaysInTrash;
+    // What the Trash then holds under f2.txt's entry.
+    const char* inTrashUnderF2 = "two";
 };
 
 const UndoCase undoCases[] = {
-    {"Plain", true, true, [](FormFixture&, TempFolder&) {}, false, false},
+    {"Plain", true, true, [](FormFixture&, TempFolder&, const QByteArray&) {}, false, false},
     {"OldNameTakenMeanwhile", true, true,
-     [](FormFixture&, TempFolder& folder) { folder.file("f2.txt", "newcomer"); }, true, true},
+     [](FormFixture&, TempFolder& folder, const QByteArray&) { folder.file("f2.txt", "newcomer"); },
+     true, true},
     {"RemovedFromTheTrashMeanwhile", false, true,
-     [](FormFixture& f, TempFolder&) {
+     [](FormFixture& f, TempFolder&, const QByteArray&) {
          ASSERT_EQ(unlink((f.trashFiles() + "f2.txt").constData()), 0);
          ASSERT_EQ(unlink((f.trashInfo() + "f2.txt.trashinfo").constData()), 0);
      },
      true, false},
+    // The file renamed is elsewhere now; the one under its new name was never renamed.
+    {"NewNameGivenToAnotherFileMeanwhile", true, false,
+     [](FormFixture&, TempFolder& folder, const QByteArray& f2Now) {
+         ASSERT_EQ(
+             runElsewhere(MoveAsideAndWriteAnother, {folder.path(), QString::fromUtf8(f2Now)}), 0);
+     },
+     true, false},
+    {"NewNameReplacedByAnotherFileMeanwhile", true, false,
+     [](FormFixture&, TempFolder& folder, const QByteArray& f2Now) {
+         ASSERT_EQ(runElsewhere(R"sh(printf stranger >"$1/other" && mv -f "$1/other" "$1/$2")sh",
+                                {folder.path(), QString::fromUtf8(f2Now)}),
+                   0);
+     },
+     true, false},
+    // The inode number alone would take the newcomer for f2.txt.
+    {"TrashRefilledOnTheFreedInodeMeanwhile", false, true,
+     [](FormFixture& f, TempFolder&, const QByteArray&) {
+         TempFolder third;
+         const int status = runElsewhere(
+             RefillTheTrashOnTheFreedInode,
+             {QString::fromUtf8(f.trashFiles()), QString::fromUtf8(f.trashInfo()), third.path()});
+         if (status == 3)
+             GTEST_SKIP() << "this volume gave the freed inode number to no new file";
+         ASSERT_EQ(status, 0);
+     },
+     true, true, "TWO"},
 };
 
 // Every case with every operation it applies to.
@@ -183,7 +254,9 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
             ASSERT_EQ(test::readAll(f.trashFiles() + name), original.at(name));
     }
 
-    c.meanwhile(f, folder);
+    c.meanwhile(f, folder, op.after.at("f2.txt"));
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+        return;
     Snapshot expected = original;
     QString status = QStringLiteral("Status: Undo completed");
     if (c.f2Stays) {
@@ -216,7 +289,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
                                                       ? std::vector<QByteArray>{"f2.txt.trashinfo"}
                                                       : std::vector<QByteArray>{});
         if (c.f2StaysInTrash) {
-            EXPECT_EQ(test::readAll(f.trashFiles() + "f2.txt"), "two");
+            EXPECT_EQ(test::readAll(f.trashFiles() + "f2.txt"), c.inTrashUnderF2);
         }
     }
 
@@ -278,41 +351,87 @@ TEST(UndoRecord, NothingDoneYetLeavesNothingToUndo) {
     EXPECT_EQ(folder.tree(), original);
 }
 
-// Each rename or delete that runs replaces the record, even one that could do nothing: Ctrl+Z
-// never reaches past it to an older operation. A click that is refused before anything runs
-// leaves the record as it was.
-TEST(UndoRecord, OnlyTheLastOperationThatRanCanBeTakenBack) {
+// Only an operation that changed at least one file replaces the record: one that changed
+// nothing, however it ended, leaves Ctrl+Z to take back the batch before it. First batch: the
+// extension txt -> TXT, after which the filter (which ignores letter case) still lists the files.
+TEST(UndoRecord, OnlyAnOperationThatChangedAFileReplacesTheRecord) {
     struct Case {
         const char* what;
-        void (*then)(FormFixture& f);
-        const char* status;    // after Ctrl+Z
-        bool renamesTakenBack; // the first batch's renames
+        void (*then)(FormFixture& f, test::FaultyFileSystem& files);
+        // Whether the first batch is what Ctrl+Z takes back (else only the one file that the
+        // second operation renamed comes back).
+        bool firstBatchTakenBack;
+    };
+    using Fault = test::FaultyFileSystem::Fault;
+    static const auto failing = [](test::FaultyFileSystem::Call call, const char* name) {
+        return Fault{call, 0, EACCES, QByteArray("/") + name};
     };
     const Case cases[] = {
+        {"a Rename whose names all stay",
+         [](FormFixture& f, test::FaultyFileSystem&) {
+             f->Command1->click();
+             ASSERT_EQ(f->status->text(), "Status: Completed");
+         },
+         true},
+        {"a Rename that fails on its first item",
+         [](FormFixture& f, test::FaultyFileSystem& files) {
+             files.faults = {failing(test::FaultyFileSystem::Rename, "f1.TXT")};
+             f->Text2->setText(QStringLiteral("bak"));
+             f->Command1->click();
+             ASSERT_EQ(f->status->text(), "Status: ERROR - f1.TXT");
+         },
+         true},
+        {"a Delete that fails on its first item",
+         [](FormFixture& f, test::FaultyFileSystem& files) {
+             files.faults = {failing(test::FaultyFileSystem::MoveToTrash, "f1.TXT")};
+             f.confirmation.answer = true;
+             f->Command7->click();
+             ASSERT_EQ(f->status->text(), "Status: ERROR - f1.TXT");
+         },
+         true},
         {"a Single rename that fails",
-         [](FormFixture& f) {
+         [](FormFixture& f, test::FaultyFileSystem&) {
              f->TabStrip1->setCurrentIndex(1);
              f->onefile_ext_text->setText(QStringLiteral("*"));
-             f->OneRenameFrom->setText(QStringLiteral("f1.bak"));
+             f->OneRenameFrom->setText(QStringLiteral("f1.TXT"));
              f->OneRenameTo->setText(QStringLiteral("keep.doc"));
              f->singlefileok->click();
-             ASSERT_EQ(f->status->text(), "Status: ERROR - f1.bak");
+             ASSERT_EQ(f->status->text(), "Status: ERROR - f1.TXT");
          },
-         "Status: Nothing to undo", false},
+         true},
+        {"a Single delete that fails",
+         [](FormFixture& f, test::FaultyFileSystem& files) {
+             files.faults = {failing(test::FaultyFileSystem::MoveToTrash, "f1.TXT")};
+             f->TabStrip1->setCurrentIndex(1);
+             f->onefile_ext_text->setText(QStringLiteral("*"));
+             f->OneRenameFrom->setText(QStringLiteral("f1.TXT"));
+             f.confirmation.answer = true;
+             f->Command6->click();
+             ASSERT_EQ(f->status->text(), "Status: ERROR - f1.TXT");
+         },
+         true},
         {"a Delete answered No",
-         [](FormFixture& f) {
-             f->Text1->setText(QStringLiteral("bak"));
+         [](FormFixture& f, test::FaultyFileSystem&) {
              f.confirmation.answer = false;
              f->Command7->click();
          },
-         "Status: Undo completed", true},
+         true},
         {"a Rename with no file listed",
-         [](FormFixture& f) {
+         [](FormFixture& f, test::FaultyFileSystem&) {
              f->Text1->setText(QStringLiteral("pdf"));
              f->Command1->click();
              ASSERT_EQ(f->status->text(), "Status: cannot find any files");
          },
-         "Status: Undo completed", true},
+         true},
+        // One file changed: this batch is the last operation now.
+        {"a Rename that renames one file, then fails",
+         [](FormFixture& f, test::FaultyFileSystem& files) {
+             files.faults = {failing(test::FaultyFileSystem::Rename, "f2.TXT")};
+             f->Text2->setText(QStringLiteral("bak"));
+             f->Command1->click();
+             ASSERT_EQ(f->status->text(), "Status: ERROR - f2.TXT");
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,15 +439,24 @@ TEST(UndoRecord, OnlyTheLastOperationThatRanCanBeTakenBack) {
         fillFolder(folder);
         const Snapshot original = folder.tree();
         FormFixture f(folder.path());
+        test::FaultyFileSystem files(f.realFileSystem);
+        f.fileSystem = &files;
         startActive(f);
-        test::typeAndRunBatch(f, Batch::Extension);
+        test::prepareBatch(f, Batch::Extension);
+        f->Text2->setText(QStringLiteral("TXT"));
+        f->Command1->click();
         ASSERT_EQ(f->status->text(), "Status: Completed");
-        Snapshot renamed = folder.tree();
-        c.then(f);
+        const Snapshot renamed = folder.tree();
+        ASSERT_NE(renamed, original);
+        c.then(f, files);
+        files.faults.clear();
         f->TabStrip1->setFocus();
         pressCtrlZ(f);
-        EXPECT_EQ(f->status->text(), c.status);
-        EXPECT_EQ(folder.tree(), c.renamesTakenBack ? original : renamed);
+        EXPECT_EQ(f->status->text(), "Status: Undo completed");
+        EXPECT_EQ(folder.tree(), c.firstBatchTakenBack ? original : renamed);
+        // One level.
+        pressCtrlZ(f);
+        EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
     }
 }
 
@@ -355,6 +483,67 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
                                        {"work", "<folder>"},
                                        {"work/f1.txt", "one"}}));
     EXPECT_EQ(f->Label3->text(), "1");
+}
+
+// On FAT through fusefat a file gets a new inode number at every lookup: there the undo tells
+// the files it renamed by size and modification time, takes them back, and leaves another file
+// put under a new name.
+TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
+    struct Case {
+        const char* what;
+        bool single;
+        bool swapped;
+    };
+    const Case cases[] = {
+        {"letter case by the Massive page", false, false},
+        {"letter case by the Massive page, one name given to another file", false, true},
+        {"a Single rename", true, false},
+        {"a Single rename, its name given to another file", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FatVolume volume;
+        REQUIRE_FAT_VOLUME(volume);
+        volume.file("IMG_1.JPG", "one");
+        volume.file("IMG_2.JPG", "two");
+        volume.file("notes.txt", "keep");
+        const std::vector<QByteArray> original = volume.names();
+        FormFixture f(volume.path());
+        startActive(f);
+        QByteArray img2Now;
+        if (c.single) {
+            f->TabStrip1->setCurrentIndex(1);
+            f->onefile_ext_text->setText(QStringLiteral("jpg"));
+            f->OneRenameFrom->setText(QStringLiteral("IMG_2.JPG"));
+            f->OneRenameTo->setText(QStringLiteral("photo.jpg"));
+            f->singlefileok->click();
+            ASSERT_EQ(f->status->text(), "Status: Rename completed");
+            img2Now = "photo.jpg";
+        } else {
+            test::prepareBatch(f, Batch::Extension);
+            f->Text1->setText(QStringLiteral("JPG"));
+            f->Text2->setText(QStringLiteral("jpg"));
+            f->Command1->click();
+            ASSERT_EQ(f->status->text(), "Status: Completed");
+            img2Now = "IMG_2.jpg";
+        }
+        std::vector<QByteArray> expected = original;
+        QString status = QStringLiteral("Status: Undo completed");
+        if (c.swapped) {
+            ASSERT_EQ(
+                runElsewhere(MoveAsideAndWriteAnother, {volume.path(), QString::fromUtf8(img2Now)}),
+                0);
+            expected = {"IMG_1.JPG", img2Now, "aside", "notes.txt"};
+            std::sort(expected.begin(), expected.end());
+            status = "Status: ERROR - " + QString::fromUtf8(img2Now);
+        }
+        f->TabStrip1->setFocus();
+        pressCtrlZ(f);
+        EXPECT_EQ(f->status->text(), status);
+        EXPECT_EQ(volume.names(), expected);
+        EXPECT_EQ(test::readAll(volume.pathBytes() + "/IMG_1.JPG"), "one");
+        EXPECT_EQ(test::readAll(volume.pathBytes() + (c.swapped ? "/aside" : "/IMG_2.JPG")), "two");
+    }
 }
 
 TEST(UndoHint, TheRenameAndDeleteButtonsTellOfCtrlZAndDeleteOfTheTrash) {

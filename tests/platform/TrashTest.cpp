@@ -268,7 +268,8 @@ TEST_F(HomeTrash, RefusesFoldersMissingFilesAndNamesThatAreNotBare) {
     EXPECT_EQ(trash.moveToTrash(dir.fd(), "relative/path", "keep.txt", item), EINVAL);
     EXPECT_EQ(folder.names(), (std::vector<QByteArray>{"keep.txt", "sub"}));
     EXPECT_EQ(entries(infoPath()), std::vector<QByteArray>{});
-    EXPECT_EQ(trash.restore(TrashedItem{1, 7, 1}, dir.fd(), "keep.txt"), EINVAL);
+    EXPECT_EQ(trash.restore(TrashedItem{.inode = 1, .trash = 7, .copy = 1}, dir.fd(), "keep.txt"),
+              EINVAL);
 }
 
 TEST_F(HomeTrash, ALinkGoesToTheTrashItselfNeverItsTarget) {

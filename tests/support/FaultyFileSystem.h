@@ -112,6 +112,13 @@ private:
                 return error;
             return real_->restoreFromTrash(trash, item, name);
         }
+        bool inodesHold() override { return real_->inodesHold(); }
+        int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
+            return real_->listInodes(names, inodes);
+        }
+        int identify(const QByteArray& name, FileIdentity& out) override {
+            return real_->identify(name, out);
+        }
 
     private:
         FaultyFileSystem& owner_;

@@ -15,6 +15,7 @@
 #   xv_key / xv_type        keys and text to the window that has the keyboard focus
 #   xv_extension_from TEXT  the Massive page in extension mode, TEXT typed into From
 #                           (each of these three settles before it returns)
+#   xv_undo_until_files N.. Ctrl+Z until the fixture folder holds exactly those names
 #   xv_wait_gone PID        waits until the process has ended (its exit status in XV_STATUS)
 #   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
 #                           sanitizer report in its log
@@ -381,6 +382,20 @@ xv_expect_files() {
     XV_EXPECTED=$(printf '%s\n' "$@" | LC_ALL=C sort)
     xv_wait_for 10 eval '[ "$(xv_fixture_names)" = "$XV_EXPECTED" ]' ||
         xv_fail "fixture folder: expected [$(echo $XV_EXPECTED)], found [$(echo $(xv_fixture_names))]"
+}
+
+# Presses Ctrl+Z until the fixture folder holds exactly the names given, one per argument, for
+# at most 20 seconds: a key made before a batch had ended would be dropped. The keyboard focus
+# must not be in a text box, where Ctrl+Z undoes typing.
+xv_undo_until_files() {
+    XV_EXPECTED=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    local end=$((SECONDS + 20))
+    until [ "$(xv_fixture_names)" = "$XV_EXPECTED" ]; do
+        [ $SECONDS -lt $end ] ||
+            xv_fail "after Ctrl+Z: expected [$(echo $XV_EXPECTED)], found [$(echo $(xv_fixture_names))]"
+        xv_key ctrl+z
+        xv_wait_for 3 eval '[ "$(xv_fixture_names)" = "$XV_EXPECTED" ]' || true
+    done
 }
 
 # Fails with the message $1 unless the command after it succeeds within 10 seconds.

@@ -29,14 +29,8 @@ path_line=$(grep '^Path=' "$TRASH/info/a.txt.trashinfo")
 [ "$(printf '%b' "$(sed 's/%/\\x/g' <<<"${path_line#Path=}")")" = "$XV_FIXTURE/a.txt" ] ||
     xv_fail "the record of a.txt says $path_line"
 
-# The focus is on Delete, not in a text box: Ctrl+Z is the window's. A key made before the
-# batch had ended would be dropped, so it is pressed again until the files are back.
-end=$((SECONDS + 20))
-until [ "$(xv_fixture_names | tr '\n' ' ')" = "a.txt b.txt keep.doc " ]; do
-    [ $SECONDS -lt $end ] || xv_fail "Ctrl+Z did not bring the files back: $(xv_fixture_names | tr '\n' ' ')"
-    xv_key ctrl+z
-    xv_wait_for 3 eval '[ "$(xv_fixture_names | tr "\n" " ")" = "a.txt b.txt keep.doc " ]' || true
-done
+# The focus is on Delete, not in a text box: Ctrl+Z is the window's.
+xv_undo_until_files a.txt b.txt keep.doc
 [ "$(cat "$XV_FIXTURE/a.txt")" = alpha ] || xv_fail "a.txt came back with the wrong content"
 [ "$(cat "$XV_FIXTURE/b.txt")" = beta ] || xv_fail "b.txt came back with the wrong content"
 [ -z "$(trash_names files)" ] || xv_fail "left in the Trash: $(trash_names files)"
