@@ -141,5 +141,5 @@ bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
     }
     FileIdentity now;
     return recorded.size >= 0 && folder_->identify(name, now) == 0 && now.size == recorded.size &&
-           now.modified == recorded.modified;
+           sameModificationTime(now.modified, recorded.modified);
 }

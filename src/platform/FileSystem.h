@@ -24,6 +24,14 @@ struct FileIdentity {
 // lookup to the next, for as long as the file lives.
 bool volumeKeepsInodes(int fd);
 
+// Whether two modification times (nanoseconds) of a file on a volume that does not keep inode
+// numbers are one: FAT keeps them to two seconds, and until it looks again the kernel may show
+// the precise time of the last write made through it.
+inline bool sameModificationTime(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t Grain = 2'000'000'000;
+    return a - b < Grain && b - a < Grain;
+}
+
 // A folder held open by the descriptor taken when it was first read. Every operation works
 // relative to that descriptor, so that what a list shows is what is acted on, whatever another
 // program does to the folder's path meanwhile. Names are bare names of the folder (not empty,

@@ -397,7 +397,7 @@ void FreedesktopTrash::formatRecord(const QByteArray& folderPath, const QByteArr
 
 namespace {
 
-std::int64_t nanoseconds(const statx_timestamp& time) {
+std::int64_t nanosecondsOf(const statx_timestamp& time) {
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
@@ -421,24 +421,23 @@ void FreedesktopTrash::recordIdentity(const TrashFolder& trash, const char* entr
     case TrashFolder::ByBirth:
         // A file given a freed inode number is born after the file that had it; a move leaves
         // the birth time as it is.
-        out.time = nanoseconds(before.stx_btime);
+        out.time = nanosecondsOf(before.stx_btime);
         if (!(before.stx_mask & STATX_BTIME))
             out.size = -1;
         return;
     case TrashFolder::BySizeAndModification:
-        // The move changed neither size nor modification time.
-        out.time = nanoseconds(before.stx_mtime);
-        return;
     case TrashFolder::ByChange:
         break;
     }
-    // The move into the Trash set the change time: it is read there. Should that fail, the size
-    // stays unknown, which no file matches, and the undo leaves the file in the Trash rather
-    // than risk bringing back another.
+    // The move into the Trash set the change time, and on FAT through FUSE a move onto the
+    // reserved name gives the file the reservation's modification time: either is read there.
+    // Should that fail, the size stays unknown, which no file matches, and the undo leaves the
+    // file in the Trash rather than risk bringing back another.
     struct statx after;
+    const bool byChange = trash.told == TrashFolder::ByChange;
     if (::statx(trash.filesFd, entry, AT_SYMLINK_NOFOLLOW, IdentityFields, &after) == 0 &&
-        after.stx_ino == before.stx_ino)
-        out.time = nanoseconds(after.stx_ctime);
+        (!byChange || after.stx_ino == before.stx_ino))
+        out.time = nanosecondsOf(byChange ? after.stx_ctime : after.stx_mtime);
     else
         out.size = -1;
 }
@@ -450,13 +449,13 @@ bool FreedesktopTrash::sameFile(const TrashFolder& trash, const TrashedItem& ite
     switch (trash.told) {
     case TrashFolder::ByBirth:
         return now.stx_ino == item.inode && (now.stx_mask & STATX_BTIME) &&
-               nanoseconds(now.stx_btime) == item.time;
+               nanosecondsOf(now.stx_btime) == item.time;
     case TrashFolder::ByChange:
-        return now.stx_ino == item.inode && nanoseconds(now.stx_ctime) == item.time;
+        return now.stx_ino == item.inode && nanosecondsOf(now.stx_ctime) == item.time;
     case TrashFolder::BySizeAndModification:
         break;
     }
-    return nanoseconds(now.stx_mtime) == item.time;
+    return sameModificationTime(nanosecondsOf(now.stx_mtime), item.time);
 }
 
 std::uint32_t FreedesktopTrash::nextCopy(std::uint32_t tried) {
