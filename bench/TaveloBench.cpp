@@ -663,12 +663,15 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
 
     const int glibFiles = std::min(n, GlibFiles);
-    std::vector<double> burstRatios;
+    // The burst's work against one listing by the window itself (opening the folder) and
+    // against the listing limit.
+    std::vector<double> burstRatios, burstLimitRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
         undoRenameC, trashC, restoreC, unlinkC, glib;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
-        burstRatios.push_back(f.burstWork / f.listingLimit.cpu);
+        burstRatios.push_back(f.burstWork / f.open.cpu);
+        burstLimitRatios.push_back(f.burstWork / f.listingLimit.cpu);
         open.push_back(f.open);
         keystroke.push_back(f.keystroke);
         rename.push_back(f.rename);
@@ -703,9 +706,10 @@ int main(int argc, char* argv[]) {
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
     printFigure("open the folder", open, "listing", listing, "<= 4");
     printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
-    std::printf("%d files made in the shown folder: the window's work / one listing (processor "
-                "time) %5.2f x  goal <= 2\n",
-                std::max(1, n / 10), median(burstRatios));
+    std::printf("%d files made in the shown folder: the window's work / its own full listing "
+                "(opening the folder), processor time %5.2f x  goal <= 2 (%5.2f x the listing "
+                "limit)\n",
+                std::max(1, n / 10), median(burstRatios), median(burstLimitRatios));
     printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");

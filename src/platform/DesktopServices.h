@@ -62,8 +62,8 @@ private:
 // `runtimeDir` (XDG_RUNTIME_DIR) when it is an absolute path to a real folder owned by `uid`
 // with no rights for anyone else; else "tavelo" under `cacheHome` (XDG_CACHE_HOME, when
 // absolute) or `home` + "/.cache", made with mode 0700 and checked the same way, every folder
-// above it owned by `uid` or root and writable by no one else (unless sticky). Empty when there is no
-// such folder: the program then runs without the lock, never with one in a shared folder.
+// above it owned by `uid` or root and writable by no one else (unless sticky). Empty when there is
+// no such folder: the program then runs without the lock, never with one in a shared folder.
 QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray& cacheHome,
                                  const QByteArray& home, uid_t uid);
 

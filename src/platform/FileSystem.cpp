@@ -189,14 +189,8 @@ public:
         return renameAt(fd_, from.constData(), to.constData());
     }
     QByteArray currentPath() override {
-        char link[32];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd_);
-        char target[PATH_MAX];
-        const ssize_t size = ::readlink(link, target, sizeof target);
-        // Without /proc, or for a folder outside this process's root, the system cannot tell.
-        if (size > 0 && size < ssize_t(sizeof target) && target[0] == '/')
-            return QByteArray(target, qsizetype(size));
-        return path_;
+        QByteArray path = pathOfOpenFolder(fd_);
+        return path.isEmpty() ? path_ : path;
     }
     int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
                     TrashedItem& out) override {
@@ -284,6 +278,16 @@ bool volumeKeepsInodes(int fd) {
         return false;
     const auto type = std::uint32_t(volume.f_type);
     return type != Fuse && type != Cifs && type != Smb2;
+}
+
+QByteArray pathOfOpenFolder(int fd) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link, target, sizeof target);
+    if (size > 0 && size < ssize_t(sizeof target) && target[0] == '/')
+        return QByteArray(target, qsizetype(size));
+    return {};
 }
 
 std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, int& error) {

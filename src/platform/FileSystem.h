@@ -20,6 +20,10 @@ struct FileIdentity {
     std::int64_t modified = 0;
 };
 
+// The absolute path of the folder open as `fd`, where it is now, as the system sees it; empty
+// when the system cannot tell (no /proc, or a folder outside this process's root).
+QByteArray pathOfOpenFolder(int fd);
+
 // Whether the volume of the open descriptor `fd` gives a file the same inode number from one
 // lookup to the next, for as long as the file lives.
 bool volumeKeepsInodes(int fd);

@@ -1,5 +1,6 @@
 #include "platform/NoReplaceMove.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Logging.h"
 
 #include <atomic>
@@ -59,16 +60,6 @@ struct FolderId {
     QByteArray path;
 };
 
-QByteArray pathOf(int fd) {
-    char link[32];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(link, target, sizeof target);
-    if (size > 0 && size < ssize_t(sizeof target) && target[0] == '/')
-        return QByteArray(target, qsizetype(size));
-    return {};
-}
-
 int folderIdOf(int fd, FolderId& id) {
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -77,7 +68,7 @@ int folderIdOf(int fd, FolderId& id) {
     id.device = st.st_dev;
     id.inode = st.st_ino;
     id.fuse = ::fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
-    id.path = pathOf(fd);
+    id.path = pathOfOpenFolder(fd);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 # The lists follow the folder in the real window: with From and To typed on the Massive page,
 # another program makes, removes and renames files and makes a folder; once the window has
 # seen it, Rename renames exactly the files there are now, and the new folder can be opened
-# in the tree.
+# in the tree. A burst of 10,000 files costs one or two refreshes, and the batch that renames
+# them none of its own.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 xv_init
@@ -28,6 +29,20 @@ xv_settle
 xv_click 332 240 # Rename (Command1)
 xv_expect_files a.bak b.bak d.bak sub1 sub2
 [ "$(cat "$XV_FIXTURE/d.bak")" = keep.doc ] || xv_fail "d.bak holds the wrong file"
+
+# A burst of 10,000 new files from another program: one or two refreshes, and the list holds
+# them all, as the Rename that follows shows (it renames exactly the files listed).
+before=$(refreshes)
+(cd "$XV_FIXTURE" && seq -f 'burst%05g.txt' 1 10000 | xargs touch)
+xv_expect "the window never saw the burst" eval '[ "$(refreshes)" -gt "$before" ]'
+xv_settle
+xv_click 332 240 # Rename (Command1)
+xv_wait_for 60 eval '[ "$(ls "$XV_FIXTURE" | grep -c "\.txt$")" = 0 ]' ||
+    xv_fail "files the burst made were not in the list: $(ls "$XV_FIXTURE" | grep -c '\.txt$') left"
+[ "$(ls "$XV_FIXTURE" | grep -c '\.bak$')" = 10003 ] || xv_fail "files went missing in the batch"
+xv_settle
+burst_refreshes=$(($(refreshes) - before))
+[ "$burst_refreshes" -le 2 ] || xv_fail "the burst and the batch cost $burst_refreshes refreshes"
 
 # The tree lists the new folder: the second row below the shown folder.
 depth=$(tr -cd / <<<"$(cd "$XV_FIXTURE" && pwd -P)" | wc -c)
