@@ -173,8 +173,8 @@ LockFileInstance::LockFileInstance(const QString& lockPath)
     : lock_(lockPath)
     , channel_(channelPathBeside(lockPath)) {
     if (lockPath.isEmpty())
-        qCWarning(instanceLog) << "no folder of this user's own for the lock: every start runs "
-                                  "on its own";
+        qCWarning(lcInstance) << "no folder of this user's own for the lock: every start runs "
+                                 "on its own";
 }
 
 bool LockFileInstance::anotherInstanceRunning() {

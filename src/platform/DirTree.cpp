@@ -2,6 +2,7 @@
 
 #include "platform/FileName.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/NaturalOrder.h"
 #include "platform/Services.h"
 
@@ -12,8 +13,6 @@
 #include <QStyle>
 #include <algorithm>
 #include <cstring>
-
-Q_LOGGING_CATEGORY(lcTree, "tavelo.files.tree", QtWarningMsg)
 
 namespace {
 

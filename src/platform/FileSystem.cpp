@@ -19,8 +19,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
-
 namespace {
 
 enum class EntryKind { File, Folder, Other };

@@ -10,8 +10,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcWatch, "tavelo.files.watch", QtWarningMsg)
-
 namespace {
 
 // How long the folder must be quiet before a change is told, and how long a change may wait

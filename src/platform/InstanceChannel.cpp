@@ -10,8 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(instanceLog, "tavelo.instance", QtWarningMsg)
-
 namespace {
 
 // What a later start sends: one line, "raise", or "show " and a folder's bytes percent-encoded
@@ -56,13 +54,13 @@ bool InstanceChannel::listen(std::function<void(const QByteArray& folder)> onReq
     // no channel.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path_)) {
-        qCInfo(instanceLog) << "no channel for later starts at" << path_ << server_->errorString();
+        qCInfo(lcInstance) << "no channel for later starts at" << path_ << server_->errorString();
         delete server_;
         server_ = nullptr;
         return false;
     }
     if (!ownSocket(QFile::encodeName(path_))) {
-        qCInfo(instanceLog) << "the channel at" << path_ << "is not this user's alone";
+        qCInfo(lcInstance) << "the channel at" << path_ << "is not this user's alone";
         delete server_;
         server_ = nullptr;
         return false;
@@ -75,7 +73,7 @@ void InstanceChannel::accept() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         if (!peerIsThisUser(peer->socketDescriptor())) {
-            qCInfo(instanceLog) << "a request from another user was ignored";
+            qCInfo(lcInstance) << "a request from another user was ignored";
             peer->abort();
             peer->deleteLater();
             continue;
@@ -113,7 +111,7 @@ void InstanceChannel::read(QLocalSocket* peer) {
 
 bool InstanceChannel::send(const QString& socketPath, const QByteArray& folder) {
     if (!ownSocket(QFile::encodeName(socketPath))) {
-        qCInfo(instanceLog) << "no channel of this user's alone at" << socketPath;
+        qCInfo(lcInstance) << "no channel of this user's alone at" << socketPath;
         return false;
     }
     QLocalSocket socket;
@@ -122,7 +120,7 @@ bool InstanceChannel::send(const QString& socketPath, const QByteArray& folder) 
         return false;
     // The file may have been swapped since it was checked: the listener itself must be ours.
     if (!peerIsThisUser(socket.socketDescriptor())) {
-        qCInfo(instanceLog) << "the listener at" << socketPath << "is not this user's";
+        qCInfo(lcInstance) << "the listener at" << socketPath << "is not this user's";
         socket.abort();
         return false;
     }

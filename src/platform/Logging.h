@@ -2,10 +2,23 @@
 
 #include <QLoggingCategory>
 
-// Failures the window cannot show, quiet unless turned on with QT_LOGGING_RULES.
-// tavelo.files: the file operations and listings.
+// Every logging category of the program, declared here and defined in Logging.cpp: failures the
+// window cannot show, quiet unless turned on with QT_LOGGING_RULES (QT_LOGGING_RULES=
+// "tavelo.*=true" turns on all of them).
+
+// tavelo.files: listings, renames and their clean-ups, the thread that renames only regular
+// files, the records of moves of more than one step, and the cause of each failed item.
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
+// tavelo.files.tree: the folder tree.
+Q_DECLARE_LOGGING_CATEGORY(lcTree)
+// tavelo.files.watch: the folder watch (each refresh it asks for, a watch the system refuses).
+Q_DECLARE_LOGGING_CATEGORY(lcWatch)
 // tavelo.settings: the settings store.
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
-// tavelo.instance: the one-instance lock and the channel later starts reach it through.
-Q_DECLARE_LOGGING_CATEGORY(instanceLog)
+// tavelo.input: input dropped after a batch.
+Q_DECLARE_LOGGING_CATEGORY(lcInput)
+// tavelo.signals: the requests to end.
+Q_DECLARE_LOGGING_CATEGORY(lcSignals)
+// tavelo.instance: the one-instance lock, its folder, and the channel later starts reach it
+// through.
+Q_DECLARE_LOGGING_CATEGORY(lcInstance)

@@ -1,5 +1,7 @@
 #include "platform/StaleInput.h"
 
+#include "platform/Logging.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -12,8 +14,6 @@
 #include <xcb/xcb.h>
 
 // QT_LOGGING_RULES="tavelo.input.debug=true" shows each input event dropped and why.
-Q_LOGGING_CATEGORY(lcStaleInput, "tavelo.input", QtWarningMsg)
-
 namespace {
 
 constexpr char MarkName[] = "_TAVELO_INPUT_MARK";
@@ -101,7 +101,7 @@ bool StaleInputFilter::nativeEventFilter(const QByteArray& eventType, void* mess
     if (change->window == markWindow_ && change->atom == markAtom_) {
         --marksUnderway_;
         cutoff_ = change->time;
-        qCDebug(lcStaleInput) << "the work ended at server time" << change->time;
+        qCDebug(lcInput) << "the work ended at server time" << change->time;
     }
     return false;
 }
@@ -109,18 +109,18 @@ bool StaleInputFilter::nativeEventFilter(const QByteArray& eventType, void* mess
 bool StaleInputFilter::isStale(const QInputEvent& event) {
     if (marksUnderway_ > 0) {
         if (!marksLimit_.hasExpired()) {
-            qCDebug(lcStaleInput) << "dropped" << event.type() << "made at" << event.timestamp()
-                                  << "before the end of the work came back";
+            qCDebug(lcInput) << "dropped" << event.type() << "made at" << event.timestamp()
+                             << "before the end of the work came back";
             return true;
         }
-        qCWarning(lcStaleInput) << "the end of the work did not come back from the X server";
+        qCWarning(lcInput) << "the end of the work did not come back from the X server";
         marksUnderway_ = 0;
     }
     if (!cutoff_)
         return false;
     // Server times are milliseconds that wrap around after 49 days.
     if (std::int32_t(std::uint32_t(event.timestamp()) - *cutoff_) <= 0) {
-        qCDebug(lcStaleInput) << "dropped" << event.type() << "made at" << event.timestamp();
+        qCDebug(lcInput) << "dropped" << event.type() << "made at" << event.timestamp();
         return true;
     }
     cutoff_.reset();

@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/Logging.h"
+
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <atomic>
@@ -9,8 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(signalLog, "tavelo.signals", QtWarningMsg)
 
 // The pipe's write end, for the handler: a signal handler reaches nothing but globals.
 std::atomic<int> wakeFd = -1;
@@ -24,7 +24,7 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal)
     // Both ends non-blocking: a burst of signals must never block the handler, and reading
     // stops when the pipe is empty. Close-on-exec: programs started from here do not get them.
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qCWarning(signalLog) << "no pipe for signals:" << strerror(errno);
+        qCWarning(lcSignals) << "no pipe for signals:" << strerror(errno);
         return;
     }
     wakeFd.store(pipe_[1]);

@@ -5,8 +5,6 @@
 #include "settings/Conversions.h"
 #include "settings/SettingKeys.h"
 
-Q_LOGGING_CATEGORY(lcSettings, "tavelo.settings", QtWarningMsg)
-
 namespace {
 
 QString stored(Form1& form, const QString& section, const QString& key) {

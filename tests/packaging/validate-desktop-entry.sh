@@ -19,10 +19,9 @@ fi
 
 exec_line=$(pk_desktop_value "$entry" Exec)
 [ -n "$exec_line" ] || pk_fail "no Exec key"
-# Field codes such as %f or %U would make launchers pass files the program cannot take.
-if grep -Eq '%[fFuUdDnNickvm]' <<<"$exec_line"; then
-    pk_fail "Exec passes arguments: $exec_line"
-fi
+# The program takes one folder, as a local path: the entry passes exactly one with %f. Other
+# field codes would make launchers pass what the program cannot take (several files, URLs).
+[ "$exec_line" = "tavelo %f" ] || pk_fail "Exec should be 'tavelo %f', not: $exec_line"
 
 categories=";$(pk_desktop_value "$entry" Categories)"
 for category in Utility FileTools; do
