@@ -155,7 +155,8 @@ TEST(LiveList, ABurstOfTenThousandFilesCostsOneOrTwoRefreshes) {
     f.start();
     listTxt(f);
     WatchLog log;
-    otherProgram(folder.path(), QStringLiteral("seq -f 'f%05g.txt' 1 10000 | xargs touch"));
+    // One process, making each file with a redirection of its own: a burst with no pauses.
+    otherProgram(folder.path(), QStringLiteral("for i in $(seq -w 1 10000); do : >f$i.txt; done"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->File1->ListCount() == 10000; }, 20000));
     ASSERT_TRUE(settled(f));
     EXPECT_GE(log.refreshes(), 1);
@@ -167,7 +168,7 @@ TEST(LiveList, ABatchsOwnRenamesCauseNoRefresh) {
     TempFolder folder;
     FormFixture f(folder.path());
     f.start();
-    otherProgram(folder.path(), QStringLiteral("seq -f 'f%05g.txt' 1 30000 | xargs touch"));
+    otherProgram(folder.path(), QStringLiteral("for i in $(seq -w 1 30000); do : >f$i.txt; done"));
     listTxt(f);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->File1->ListCount() == 30000; }, 20000));
     ASSERT_TRUE(settled(f));

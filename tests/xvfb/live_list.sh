@@ -33,7 +33,8 @@ xv_expect_files a.bak b.bak d.bak sub1 sub2
 # A burst of 10,000 new files from another program: one or two refreshes, and the list holds
 # them all, as the Rename that follows shows (it renames exactly the files listed).
 before=$(refreshes)
-(cd "$XV_FIXTURE" && seq -f 'burst%05g.txt' 1 10000 | xargs touch)
+# One process, each file made by a redirection of its own: a burst with no pauses.
+(cd "$XV_FIXTURE" && for i in $(seq -w 1 10000); do : >"burst$i.txt"; done)
 xv_expect "the window never saw the burst" eval '[ "$(refreshes)" -gt "$before" ]'
 xv_settle
 xv_click 332 240 # Rename (Command1)
