@@ -152,9 +152,7 @@ QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray&
         return {};
     while (cache.size() > 1 && cache.endsWith('/'))
         cache.chop(1);
-    for (qsizetype slash = cache.indexOf('/', 1); slash > 0; slash = cache.indexOf('/', slash + 1))
-        ::mkdir(cache.left(slash).constData(), 0700);
-    ::mkdir(cache.constData(), 0700);
+    makeUserFolders(cache);
     const QByteArray folder = cache + "/tavelo";
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
         return {};

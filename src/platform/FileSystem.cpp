@@ -278,6 +278,12 @@ bool volumeKeepsInodes(int fd) {
     return type != Fuse && type != Cifs && type != Smb2;
 }
 
+void makeUserFolders(const QByteArray& path) {
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    ::mkdir(path.constData(), 0700);
+}
+
 QByteArray pathOfOpenFolder(int fd) {
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);

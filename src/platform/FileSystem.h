@@ -20,6 +20,10 @@ struct FileIdentity {
     std::int64_t modified = 0;
 };
 
+// Makes every missing folder of the absolute `path`, the last one included, with mode 0700 as
+// for the user's own data. What cannot be made is left for the caller's own open to tell.
+void makeUserFolders(const QByteArray& path);
+
 // The absolute path of the folder open as `fd`, where it is now, as the system sees it; empty
 // when the system cannot tell (no /proc, or a folder outside this process's root).
 QByteArray pathOfOpenFolder(int fd);

@@ -254,14 +254,15 @@ constexpr char RecordPrefix[] = "moves-";
 
 // Opens the state folder, making it (0700) when it is missing. A folder that is not the user's
 // own, or that others may write in, is refused: someone else could plant records there.
-int openRecordFolder(int& fd) {
+// Opens the state folder; `make`: made first where it is missing (a move about to write its
+// record), else a missing folder is ENOENT (recovery, which finds nothing to do there).
+int openRecordFolder(int& fd, bool make) {
     const QByteArray path = NoReplaceMove::recordFolderPath();
     fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        for (qsizetype slash = path.indexOf('/', 1); slash > 0;
-             slash = path.indexOf('/', slash + 1))
-            ::mkdir(path.left(slash).constData(), 0700);
-        ::mkdir(path.constData(), 0700);
+        if (!make)
+            return ENOENT;
+        makeUserFolders(path);
         fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0)
@@ -331,7 +332,7 @@ private:
         if (fd_ >= 0)
             return 0;
         if (folder_ < 0) {
-            if (const int error = openRecordFolder(folder_))
+            if (const int error = openRecordFolder(folder_, true))
                 return error;
         }
         std::snprintf(name_, sizeof name_, "%s%ld-%llu-%u", RecordPrefix, long(::getpid()),
@@ -598,9 +599,9 @@ bool recoverRecord(int fd, int held) {
     return done;
 }
 
-void recover(int held) {
+void recover(int held, bool make) {
     int folder = -1;
-    if (openRecordFolder(folder) != 0)
+    if (openRecordFolder(folder, make) != 0)
         return;
     const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -688,11 +689,13 @@ int moveThroughTemporaryName(int dir, const char* from, const char* to) {
 }
 
 void recoverAll() {
-    recover(-1);
+    // Made here, on the window's thread: a batch's moves run on a thread that the kernel lets
+    // make no folder (RegularFilesOnly).
+    recover(-1, true);
 }
 
 void recoverIn(int dir) {
-    recover(dir);
+    recover(dir, false);
 }
 
 QByteArray recordFolderPath() {

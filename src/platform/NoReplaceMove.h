@@ -26,7 +26,8 @@ int move(int fromDir, const char* from, int toDir, const char* to);
 int moveThroughTemporaryName(int dir, const char* from, const char* to);
 
 // Finishes or undoes the moves that ended processes of this user left unfinished, in every
-// folder that is still the one its record names. Run at start.
+// folder that is still the one its record names. Run at start; makes the state folder, which
+// a batch's thread could not make.
 void recoverAll();
 
 // The same for the records that name the folder open as `dir` (a folder just opened).

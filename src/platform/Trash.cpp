@@ -90,13 +90,6 @@ int openOrMakeFolder(int parentFd, const char* name, int& fd) {
     return fd < 0 ? errno : 0;
 }
 
-// Makes every missing folder of the absolute `path`, with mode 0700 as for the user's own data.
-void makePath(const QByteArray& path) {
-    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
-        ::mkdir(path.left(slash).constData(), 0700);
-    ::mkdir(path.constData(), 0700);
-}
-
 void closeFd(int& fd) {
     if (fd >= 0)
         ::close(fd);
@@ -275,7 +268,7 @@ int FreedesktopTrash::openHomeTrash(TrashFolder& folder) {
     constexpr int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     int fd = ::open(homeTrash_.constData(), Flags);
     if (fd < 0 && errno == ENOENT) {
-        makePath(homeTrash_);
+        makeUserFolders(homeTrash_);
         fd = ::open(homeTrash_.constData(), Flags);
     }
     if (fd < 0)

@@ -1,12 +1,11 @@
 #include "window/CommandLine.h"
 
 #include "platform/FileName.h"
+#include "platform/FileSystem.h"
 
 #include <QCommandLineParser>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace CommandLine {
 
@@ -17,17 +16,6 @@ constexpr char ProgramName[] = "tavelo";
 Request refuse(const QString& why) {
     return {
         Request::Kind::Refuse, {}, QString::fromLatin1(ProgramName) + QStringLiteral(": ") + why};
-}
-
-// 0 when `path` is a folder that can be opened for listing, else the errno.
-int folderError(const QByteArray& path) {
-    if (path.contains('\0'))
-        return EINVAL;
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
 }
 
 } // namespace
@@ -72,7 +60,7 @@ Request parse(const QStringList& arguments, const QByteArray& workingFolder) {
         folder = (workingFolder.endsWith('/') ? workingFolder : workingFolder + '/') + folder;
     while (folder.size() > 1 && folder.endsWith('/'))
         folder.chop(1);
-    if (const int error = folderError(folder))
+    if (const int error = PosixFileSystem().openFolder(folder))
         return refuse(FileNames::shown(folders.front()) + QStringLiteral(": ") +
                       (error == ENOTDIR ? QStringLiteral("not a folder")
                                         : QString::fromLocal8Bit(std::strerror(error))));
