@@ -17,11 +17,15 @@ step "Building the program, the package and the benchmark, and every test with t
 # The test programs are built once, in the sanitizer build: the release build makes only what
 # the packaging checks and the benchmark need. Its debug information is line tables only, as
 # ./run.sh builds it: a backtrace still names file and line, and the build takes half the time.
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Both builds compile a few files at a time as one unit: most of a build from nothing goes into
+# reading the same Qt headers and compiling the same inline Qt code once per file. A developer's
+# own build leaves that off, so that touching one file rebuilds one file.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 # The sanitizer build is optimized a little, with line tables only: the real-window tests and
 # the large folders run at a useful speed, and a report still names file and line.
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DTAVELO_SANITIZE=ON >/dev/null
 # Both at once: each has steps that keep one processor busy and the other idle (headers
 # precompiled, programs linked, the package checked), which the other build fills.

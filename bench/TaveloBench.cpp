@@ -2,9 +2,9 @@
 // work on the same folder: opening a folder, one keystroke in the From box, the Rename click, the
 // Delete click into the Trash and Ctrl+Z after each, over N files. See bench/README.md.
 
-#include "platform/DesktopServices.h"
-#include "platform/FileSystem.h"
-#include "platform/Trash.h"
+#include "desktop/LinuxDesktop.h"
+#include "files/FileSystem.h"
+#include "files/Trash.h"
 #include "window/Form1.h"
 
 #include <QApplication>

@@ -2,12 +2,11 @@
 
 #include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
-#include "platform/FileName.h"
-#include "platform/FileSystem.h"
-#include "platform/Logging.h"
-#include "platform/RegularFilesOnly.h"
-#include "platform/Trash.h"
-#include "window/Texts.h"
+#include "files/FileSystem.h"
+#include "files/RegularFilesOnly.h"
+#include "files/Trash.h"
+#include "logging/Logging.h"
+#include "names/FileName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,6 +86,9 @@ QString failureText(const FailedItem& failed) {
 }
 
 namespace {
+
+constexpr QStringView ErrorPrefix = u"Status: ERROR - ";
+constexpr QStringView RenamedToPrefix = u"Status: Renamed to ";
 
 // The bytes as a QByteArray without copying them. Names in the list and in PackedNames are
 // followed by a NUL byte, as the system calls need.
@@ -168,7 +170,7 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
             const FailedItem failure{operation.done, item, newName, error};
             logFailure(failure);
             report.failure(failure);
-            report.status({Texts::ErrorPrefix, item});
+            report.status({ErrorPrefix, item});
             if (!operation.goesOnAfterFailure)
                 return false;
             if (failed.isNull())
@@ -218,7 +220,7 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
         runAll();
     if (reachedTheEnd) {
         report.status(failed.isNull() ? StatusText{operation.completed}
-                                      : StatusText{Texts::ErrorPrefix, failed});
+                                      : StatusText{ErrorPrefix, failed});
         report.progress(100);
     }
     report.finished();
@@ -245,7 +247,7 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
                                UndoRecord& record) {
     BatchOperation operation{u"Status: Renaming ",
-                             Texts::RenamedToPrefix,
+                             RenamedToPrefix,
                              {},
                              u"renamed",
                              std::move(newNameOf),
@@ -310,7 +312,7 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     qsizetype chunkFirst = 0;
     LargeArray<bool> stillHeld;
     if (renames) {
-        operation.afterHead = Texts::RenamedToPrefix;
+        operation.afterHead = RenamedToPrefix;
         operation.check = &HeldFolder::checkName;
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
                               qsizetype index) {

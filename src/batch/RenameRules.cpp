@@ -1,7 +1,7 @@
 #include "batch/RenameRules.h"
 
-#include "platform/FileName.h"
-#include "platform/Wildcard.h"
+#include "names/FileName.h"
+#include "names/Wildcard.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileSystem.h"
-#include "platform/Trash.h"
+#include "files/FileSystem.h"
+#include "files/Trash.h"
 
 #include <QByteArrayView>
 #include <cstdint>

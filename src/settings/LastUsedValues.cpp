@@ -1,7 +1,7 @@
 #include "window/Form1.h"
 
+#include "logging/Logging.h"
 #include "panels/Setting.h"
-#include "platform/Logging.h"
 #include "settings/Conversions.h"
 #include "settings/SettingKeys.h"
 

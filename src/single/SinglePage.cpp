@@ -1,9 +1,9 @@
 #include "window/Form1.h"
 
 #include "batch/BatchRunner.h"
-#include "platform/FileName.h"
-#include "platform/FileSystem.h"
-#include "platform/Trash.h"
+#include "files/FileSystem.h"
+#include "files/Trash.h"
+#include "names/FileName.h"
 #include "window/Texts.h"
 
 #include <cerrno>

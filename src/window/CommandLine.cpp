@@ -1,7 +1,7 @@
 #include "window/CommandLine.h"
 
-#include "platform/FileName.h"
-#include "platform/FileSystem.h"
+#include "files/FileSystem.h"
+#include "names/FileName.h"
 
 #include <QCommandLineParser>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "window/Form1.h"
 
-#include "platform/FileName.h"
-#include "platform/StaleInput.h"
+#include "names/FileName.h"
+#include "window/StaleInput.h"
 #include "window/Twips.h"
 
 #include <QAbstractItemView>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "batch/UndoRecord.h"
-#include "platform/Controls.h"
-#include "platform/DirTree.h"
-#include "platform/DriveList.h"
-#include "platform/FileList.h"
-#include "platform/FolderWatch.h"
-#include "platform/NotifyIconData.h"
-#include "platform/Services.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/NotifyIconData.h"
+#include "files/FolderWatch.h"
+#include "widgets/ClassicControls.h"
+#include "widgets/DirTree.h"
+#include "widgets/DriveList.h"
+#include "widgets/FileList.h"
 #include "window/ViewValue.h"
 
 #include <QCheckBox>

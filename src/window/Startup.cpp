@@ -1,6 +1,6 @@
 #include "window/Form1.h"
 
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
 #include "window/Texts.h"

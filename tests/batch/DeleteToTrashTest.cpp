@@ -1,7 +1,7 @@
 // Delete on the Massive and the Single page moves the files into the desktop's Trash, on the
 // volume they are on, and never deletes anything for good.
 
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "support/BatchSupport.h"
 #include "support/FatVolume.h"
 #include "support/TrashSupport.h"

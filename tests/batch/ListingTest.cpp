@@ -1,12 +1,12 @@
 // The list the batches walk: which names File1 holds for a pattern, and in which order.
 
-#include "platform/FileList.h"
-#include "platform/FileName.h"
-#include "platform/FileSystem.h"
-#include "platform/NaturalOrder.h"
-#include "platform/Wildcard.h"
+#include "files/FileSystem.h"
+#include "names/FileName.h"
+#include "names/NaturalOrder.h"
+#include "names/Wildcard.h"
 #include "support/CodePoints.h"
 #include "support/TestSupport.h"
+#include "widgets/FileList.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,6 +1,6 @@
 #include "batch/RenameRules.h"
-#include "platform/FileName.h"
-#include "platform/Wildcard.h"
+#include "names/FileName.h"
+#include "names/Wildcard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/BatchSupport.h"
 #include "support/FaultyFileSystem.h"
 
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "support/TrashSupport.h"
 
 #include <cerrno>

@@ -5,9 +5,9 @@
 // and every file must be whole under its old or its new name, with no temporary name and no
 // empty reservation left.
 
-#include "platform/FileSystem.h"
-#include "platform/NoReplaceMove.h"
-#include "platform/Trash.h"
+#include "files/FileSystem.h"
+#include "files/NoReplaceMove.h"
+#include "files/Trash.h"
 #include "support/FatVolume.h"
 #include "support/Seccomp.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "support/BatchSupport.h"
 
-#include "platform/FileName.h"
+#include "names/FileName.h"
 
 #include <gtest/gtest.h>
 

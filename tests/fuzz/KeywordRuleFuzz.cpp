@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "batch/RenameRules.h"
-#include "platform/FileName.h"
-#include "platform/Wildcard.h"
+#include "names/FileName.h"
+#include "names/Wildcard.h"
 
 namespace {
 

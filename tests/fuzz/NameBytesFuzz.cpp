@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "platform/FileName.h"
+#include "names/FileName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<QByteArray> in = fuzz::fields(data, size, 2);

@@ -1,4 +1,4 @@
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "settings/SettingsSupport.h"
 #include "support/IconPress.h"
 #include "support/TestSupport.h"

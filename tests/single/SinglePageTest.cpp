@@ -1,4 +1,4 @@
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/TaskThread.h"
-#include "platform/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <QByteArray>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/RegularFilesOnly.h"
+#include "files/RegularFilesOnly.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

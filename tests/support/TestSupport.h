@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/DesktopServices.h"
-#include "platform/FileList.h"
-#include "platform/FileSystem.h"
-#include "platform/NotifyIconData.h"
-#include "platform/RepaintTicker.h"
-#include "platform/Services.h"
-#include "platform/Trash.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/LinuxDesktop.h"
+#include "desktop/NotifyIconData.h"
+#include "files/FileSystem.h"
+#include "files/Trash.h"
+#include "widgets/FileList.h"
 #include "window/Form1.h"
+#include "window/RepaintTicker.h"
 
 #include <QByteArray>
 #include <QString>

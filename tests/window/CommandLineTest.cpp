@@ -1,7 +1,7 @@
 // The command line: `tavelo [FOLDER]`, --help and --version.
 
 #include "window/CommandLine.h"
-#include "platform/FileName.h"
+#include "names/FileName.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

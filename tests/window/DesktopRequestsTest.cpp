@@ -2,7 +2,7 @@
 // never in the middle of a batch or of an open question; the desktop's logout saves the
 // last-used values; a later start brings the window back to the front.
 
-#include "platform/TerminationSignals.h"
+#include "desktop/TerminationSignals.h"
 #include "support/FaultyFileSystem.h"
 #include "support/IconPress.h"
 #include "support/TestSupport.h"

@@ -1,0 +1,70 @@
+#include "window/Form1.h"
+
+#include "files/FileSystem.h"
+#include "names/FileName.h"
+#include "window/Texts.h"
+
+void Form1::Drive1_Change() {
+    if (Dir1->openDrive(Drive1->Drive()))
+        return;
+    const QString failedDrive = Drive1->Drive();
+    // The root volume stands in for a volume without a readable medium.
+    (void)Drive1->setDrive(QStringLiteral("/"));
+    Label2->setText(Texts::NoMediaPrefix + failedDrive);
+}
+
+void Form1::Dir1_Change() {
+    folderWatch_->watch(FileNames::toBytes(Dir1->Path()));
+    // The drive list names the volume that holds the shown folder, without a Change of its own.
+    Drive1->showVolume(Dir1->volumeRoot());
+    File1->setPath(Dir1->Path());
+    Label2->setText(FileNames::shown(Dir1->Path()));
+    Label3->setText(QString::number(File1->ListCount()));
+    Label23->setText(QString::number(File1->ListCount()));
+    File1->Refresh();
+}
+
+void Form1::File1_Click() {
+    OneRenameFrom->setText(File1->FileName());
+    Label23->setText(QString::number(File1->ListCount()));
+}
+
+void Form1::File1_DblClick() {
+    const QString name = File1->FileName();
+    if (name.isEmpty())
+        return;
+    const std::shared_ptr<HeldFolder>& folder = listedFolder();
+    if (!folder)
+        return;
+    // Where the listed folder is now: a file of another folder at its old path is never opened.
+    const QByteArray fullName = FolderPrefix(folder->currentPath()) + FileNames::toBytes(name);
+    // Lossless: a name that is not UTF-8 still reaches the shell as its own bytes.
+    services_.shell.open(FileNames::fromBytes(fullName));
+}
+
+void Form1::File1_PatternChange() {
+    Label23->setText(QString::number(File1->ListCount()));
+    Label3->setText(QString::number(File1->ListCount()));
+    File1->Refresh();
+}
+
+void Form1::Form1_FolderChange() {
+    // A batch reads the folder again when it ends.
+    if (batchesRunning_ > 0 || unloading_)
+        return;
+    if (!Dir1->Refresh()) {
+        // The shown folder is gone: the nearest folder above it that still exists, as a file
+        // manager does, and the status line says what became of it.
+        const QString gone = Dir1->Path();
+        QString up = gone;
+        do {
+            const qsizetype slash = up.lastIndexOf(u'/');
+            up = slash <= 0 ? QStringLiteral("/") : up.left(slash);
+        } while (!Dir1->setPath(up) && up != u"/");
+        status->setText(Texts::StatusPrefix, FileNames::shown(gone), Texts::DoesNotExistTail);
+        return;
+    }
+    File1->Refresh();
+    Label3->setText(QString::number(File1->ListCount()));
+    Label23->setText(QString::number(File1->ListCount()));
+}

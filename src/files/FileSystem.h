@@ -1,0 +1,124 @@
+#pragma once
+
+#include "names/PackedNames.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Trash;
+struct TrashedItem;
+
+// What tells a file of a folder from another file later found under the same name, as far as
+// its volume tells it: the inode number, and the size and modification time (nanoseconds since
+// the epoch) for the volumes whose inode numbers do not hold (see volumeKeepsInodes()).
+struct FileIdentity {
+    std::uint64_t inode = 0;
+    // -1: not known.
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+};
+
+// Makes every missing folder of the absolute `path`, the last one included, with mode 0700 as
+// for the user's own data. What cannot be made is left for the caller's own open to tell.
+void makeUserFolders(const QByteArray& path);
+
+// The absolute path of the folder open as `fd`, where it is now, as the system sees it; empty
+// when the system cannot tell (no /proc, or a folder outside this process's root).
+QByteArray pathOfOpenFolder(int fd);
+
+// Whether the volume of the open descriptor `fd` gives a file the same inode number from one
+// lookup to the next, for as long as the file lives.
+bool volumeKeepsInodes(int fd);
+
+// Whether two modification times (nanoseconds) of a file on a volume that does not keep inode
+// numbers are one: FAT keeps them to two seconds, and until it looks again the kernel may show
+// the precise time of the last write made through it.
+inline bool sameModificationTime(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t Grain = 2'000'000'000;
+    return a - b < Grain && b - a < Grain;
+}
+
+// A folder held open by the descriptor taken when it was first read. Every operation works
+// relative to that descriptor, so that what a list shows is what is acted on, whatever another
+// program does to the folder's path meanwhile. Names are bare names of the folder (not empty,
+// not "." or "..", without '/' or NUL; any other name fails with EINVAL). Every call reports
+// failure as an errno value (0 for success).
+class HeldFolder {
+public:
+    virtual ~HeldFolder() = default;
+
+    // Names of the entries that are files (regular files and links to them), not folders, and
+    // not hidden (not beginning with '.'), packed into `names` (replacing what it held). Order
+    // is unspecified.
+    virtual int listFiles(PackedNames& names) = 0;
+
+    // Gives the file `from` the name `to`; never replaces an existing entry. An entry that is
+    // a folder (or a link to one) is not renamed: EISDIR.
+    int rename(const QByteArray& from, const QByteArray& to) {
+        if (const int error = checkName(from))
+            return error;
+        return renameFile(from, to);
+    }
+
+    // The two halves of rename(): the check of the name, then the rename itself.
+    // checkName(): EINVAL for a name that is not a bare name.
+    virtual int checkName(const QByteArray& name) = 0;
+    // rename() of a name that checkName() has let through. On a thread restricted to regular
+    // files (RegularFilesOnly) the kernel itself refuses a folder, and a link too, with EACCES:
+    // the caller tries such an entry again on an ordinary thread, where a link to a file is
+    // renamed and a folder or a link to one is refused with EISDIR after a look.
+    virtual int renameFile(const QByteArray& from, const QByteArray& to) = 0;
+
+    // The folder's absolute path where it is now, as the system sees it through the held
+    // descriptor: a folder moved since is found at its new place. The path it was held by when
+    // the system cannot tell.
+    virtual QByteArray currentPath() = 0;
+
+    // Moves the entry `name` (a file or a link, never a folder) into `trash`, whose record says
+    // it came from `folderPath` (this folder's currentPath(), taken once per batch); `out` tells
+    // where it went. An entry that cannot go to the Trash stays where it is: nothing is ever
+    // deleted for good.
+    virtual int moveToTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                            TrashedItem& out) = 0;
+
+    // Brings the file that moveToTrash() put in `item` back to `name` in this folder and
+    // removes its trash record; never replaces an existing entry.
+    virtual int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) = 0;
+
+    // Whether this folder's volume keeps inode numbers (volumeKeepsInodes()).
+    virtual bool inodesHold() = 0;
+    // Every entry of the folder but "." and "..", with the inode number that one reading of the
+    // folder gives it, packed into `names` and `inodes` item for item (replacing what they
+    // held). A folder of 100,000 files is read with a few hundred system calls, not 100,000.
+    virtual int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) = 0;
+    // The identity of the entry `name` as it is now (a link itself, not what it leads to).
+    virtual int identify(const QByteArray& name, FileIdentity& out) = 0;
+};
+
+// The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no
+// folder (EINVAL). Every call reports failure as an errno value (0 for success), so that
+// callers can show their fixed texts and tests can see the cause.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Opens the folder at `path` and holds it; nullptr and the errno in `error` when it cannot
+    // be opened for listing.
+    virtual std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) = 0;
+
+    // Names of the visible subfolders of `folder` (links to folders included).
+    virtual int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) = 0;
+
+    // 0 when `path` is a folder that can be opened for listing.
+    virtual int openFolder(const QByteArray& path) = 0;
+};
+
+// The real file system through POSIX calls.
+class PosixFileSystem : public FileSystem {
+public:
+    std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) override;
+    int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override;
+    int openFolder(const QByteArray& path) override;
+};

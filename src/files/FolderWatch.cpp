@@ -1,0 +1,154 @@
+#include "files/FolderWatch.h"
+
+#include "logging/Logging.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// How long the folder must be quiet before a change is told, and how long a change may wait
+// while others keep coming.
+constexpr int QuietMs = 200;
+constexpr qint64 LongestWaitMs = 1000;
+
+constexpr std::uint32_t ShownFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t ChainEvents = IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
+
+} // namespace
+
+FolderWatch::FolderWatch(std::function<void()> changed, QObject* parent)
+    : QObject(parent)
+    , onChange_(std::move(changed)) {
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(QuietMs);
+    connect(&quiet_, &QTimer::timeout, this, &FolderWatch::changed);
+}
+
+FolderWatch::~FolderWatch() {
+    close();
+}
+
+void FolderWatch::watch(const QByteArray& folder) {
+    folder_ = folder;
+    if (paused_ == 0)
+        open();
+}
+
+void FolderWatch::open() {
+    close();
+    if (refused_ || !folder_.startsWith('/'))
+        return;
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const auto refuse = [this](const char* what) {
+        refused_ = true;
+        qCWarning(lcWatch) << what << std::strerror(errno)
+                           << "- the lists follow the folder only when it is read again";
+        close();
+    };
+    if (fd_ < 0)
+        return refuse("no folder watch:");
+    // The shown folder, then each folder above it with the name of the next one down.
+    QByteArray path = folder_;
+    QByteArray child;
+    for (;;) {
+        const int wd = ::inotify_add_watch(fd_, path.constData(),
+                                           child.isEmpty() ? ShownFolderEvents : ChainEvents);
+        if (wd < 0) {
+            if (errno == ENOSPC || errno == ENOMEM)
+                return refuse("the system refuses another folder watch:");
+            // A folder above that cannot be read: the chain is watched below it only.
+            qCDebug(lcWatch) << "cannot watch" << path << ":" << std::strerror(errno);
+        } else {
+            watches_.emplace_back(wd, child);
+        }
+        if (path == "/")
+            break;
+        const qsizetype slash = path.lastIndexOf('/');
+        child = path.mid(slash + 1);
+        path.truncate(slash > 0 ? slash : 1);
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &FolderWatch::read);
+}
+
+void FolderWatch::close() {
+    notifier_.reset();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    watches_.clear();
+    quiet_.stop();
+}
+
+void FolderWatch::read() {
+    alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    bool relevant = false;
+    for (;;) {
+        const ssize_t size = ::read(fd_, buffer, sizeof buffer);
+        if (size <= 0)
+            break;
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                relevant = true;
+                continue;
+            }
+            for (const auto& [wd, child] : watches_) {
+                if (wd != event->wd)
+                    continue;
+                // In a folder above, only the next folder of the chain counts.
+                relevant = relevant || child.isEmpty() ||
+                           (event->len > 0 &&
+                            child == QByteArrayView(static_cast<const char*>(event->name)));
+                break;
+            }
+        }
+    }
+    if (!relevant)
+        return;
+    if (!quiet_.isActive())
+        firstPending_.start();
+    // Restarted while changes keep coming, but never beyond the longest wait.
+    if (!quiet_.isActive() || firstPending_.elapsed() < LongestWaitMs - QuietMs)
+        quiet_.start();
+}
+
+void FolderWatch::changed() {
+    qCDebug(lcWatch) << "the folder changed:" << folder_;
+    if (onChange_)
+        onChange_();
+}
+
+bool FolderWatch::changesPending() const {
+    if (quiet_.isActive())
+        return true;
+    pollfd unread{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&unread, 1, 0) > 0;
+}
+
+void FolderWatch::discardPending() {
+    if (fd_ < 0)
+        return;
+    char buffer[4096];
+    while (::read(fd_, buffer, sizeof buffer) > 0) {
+    }
+    quiet_.stop();
+}
+
+void FolderWatch::pause() {
+    if (paused_++ == 0)
+        close();
+}
+
+void FolderWatch::resume() {
+    if (paused_ > 0 && --paused_ == 0)
+        open();
+}

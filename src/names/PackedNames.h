@@ -1,0 +1,39 @@
+#pragma once
+
+#include "names/LargeMemory.h"
+
+#include <QByteArrayView>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+// Names packed into one buffer, each followed by '\0': a listing of 100,000 names costs two
+// allocations instead of 100,000.
+class PackedNames {
+public:
+    void clear() {
+        bytes_.clear();
+        starts_.clear();
+    }
+    // Adds a name; false (nothing added) once the names fill 4 GB.
+    bool append(std::string_view name) {
+        if (bytes_.size() + name.size() + 1 > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        starts_.push_back(std::uint32_t(bytes_.size()));
+        bytes_.append(name.data(), name.size());
+        bytes_.push_back('\0');
+        return true;
+    }
+    size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    // The name at `index`, without its terminating '\0'.
+    QByteArrayView at(size_t index) const {
+        const size_t end = index + 1 < starts_.size() ? starts_[index + 1] : bytes_.size();
+        return QByteArrayView(bytes_.data() + starts_[index], qsizetype(end - 1 - starts_[index]));
+    }
+    size_t byteSize() const { return bytes_.size(); }
+
+private:
+    LargeArray<char> bytes_;
+    LargeArray<std::uint32_t> starts_;
+};

@@ -1,0 +1,198 @@
+#include "names/Wildcard.h"
+
+#include "names/FileName.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace {
+
+bool hasWildcard(std::u32string_view text) {
+    return text.find_first_of(U"*?") != std::u32string_view::npos;
+}
+
+// A dot of a key, an accented one too.
+bool isDot(char32_t c) {
+    return (c & FileNames::KeyPointBits) == U'.';
+}
+
+// Whether the name holds a dot.
+bool hasDot(std::u32string_view nameKey) {
+    return std::find_if(nameKey.begin(), nameKey.end(), isDot) != nameKey.end();
+}
+
+} // namespace
+
+WildcardPattern::WildcardPattern(Alternative alternative) {
+    alternatives_.push_back(std::move(alternative));
+}
+
+WildcardPattern WildcardPattern::containing(QStringView text) {
+    Alternative alt;
+    alt.text = FileNames::matchKey(text);
+    alt.shape = alt.text.empty() ? Shape::Everything : Shape::Contains;
+    return WildcardPattern(std::move(alt));
+}
+
+WildcardPattern WildcardPattern::named(QStringView name) {
+    Alternative alt;
+    alt.text = FileNames::matchKey(name);
+    alt.shape = Shape::Exact;
+    return WildcardPattern(std::move(alt));
+}
+
+WildcardPattern WildcardPattern::extension(QStringView from) {
+    if (from.contains(u';') || from == u"*")
+        return WildcardPattern(QStringLiteral("*.") + from.toString());
+    Alternative alt;
+    if (from.isEmpty()) {
+        alt.shape = Shape::Everything;
+        alt.onlyWithoutDot = true;
+        return WildcardPattern(std::move(alt));
+    }
+    alt.body = wildcardKey(QString(u'.' + from.toString()));
+    if (hasWildcard(alt.body)) {
+        alt.shape = Shape::Ending;
+        alt.dots = dotsIn(alt.body);
+    } else {
+        alt.text = alt.body;
+        alt.shape = Shape::Suffix;
+    }
+    return WildcardPattern(std::move(alt));
+}
+
+WildcardPattern::WildcardPattern(QStringView pattern) {
+    for (QStringView part : pattern.split(u';')) {
+        Alternative alt;
+        if (part == u"*.*") {
+            alt.shape = Shape::Everything;
+            alternatives_.push_back(std::move(alt));
+            continue;
+        }
+        if (!part.isEmpty() && part.endsWith(u'.')) {
+            alt.onlyWithoutDot = true;
+            alt.body = wildcardKey(part.chopped(1));
+        } else {
+            alt.body = wildcardKey(part);
+        }
+        const std::u32string_view body = alt.body;
+        const bool starFirst = !body.empty() && body.front() == U'*';
+        const bool starLast = body.size() > (starFirst ? 1 : 0) && body.back() == U'*';
+        const std::u32string_view inner =
+            body.substr(starFirst ? 1 : 0, body.size() - (starFirst ? 1 : 0) - (starLast ? 1 : 0));
+        if (!hasWildcard(inner)) {
+            alt.text = inner;
+            if (starFirst && starLast)
+                alt.shape = inner.empty() ? Shape::Everything : Shape::Contains;
+            else if (starFirst)
+                alt.shape = inner.empty() ? Shape::Everything : Shape::Suffix;
+            else if (starLast)
+                alt.shape = Shape::Prefix;
+            else
+                alt.shape = Shape::Exact;
+        }
+        alternatives_.push_back(std::move(alt));
+    }
+}
+
+bool WildcardPattern::matches(QStringView name) const {
+    return matchesKey(FileNames::matchKey(name));
+}
+
+// The flags of the keys make a plain comparison of code points take whole characters only.
+bool WildcardPattern::matchesKey(std::u32string_view name) const {
+    for (const Alternative& alt : alternatives_) {
+        if (alt.onlyWithoutDot && hasDot(name))
+            continue;
+        bool matched = false;
+        switch (alt.shape) {
+        case Shape::Everything:
+            matched = true;
+            break;
+        case Shape::Exact:
+            matched = name == alt.text;
+            break;
+        case Shape::Prefix:
+            matched = name.starts_with(alt.text);
+            break;
+        case Shape::Suffix:
+            matched = name.ends_with(alt.text);
+            break;
+        case Shape::Contains:
+            matched = name.find(alt.text) != std::u32string_view::npos;
+            break;
+        case Shape::General:
+            matched = globMatch(name, alt.body);
+            break;
+        case Shape::Ending: {
+            const size_t start = extensionStart(name, alt.dots);
+            matched = start != std::u32string_view::npos && globMatch(name.substr(start), alt.body);
+            break;
+        }
+        }
+        if (matched)
+            return true;
+    }
+    return false;
+}
+
+std::u32string wildcardKey(QStringView pattern) {
+    std::u32string key;
+    key.reserve(size_t(pattern.size()));
+    qsizetype textStart = 0;
+    for (qsizetype i = 0; i <= pattern.size(); ++i) {
+        if (i < pattern.size() && pattern[i] != u'*' && pattern[i] != u'?')
+            continue;
+        FileNames::appendMatchKey(pattern.sliced(textStart, i - textStart), key);
+        if (i < pattern.size())
+            key.push_back(pattern[i].unicode());
+        textStart = i + 1;
+    }
+    return key;
+}
+
+bool globMatch(std::u32string_view name, std::u32string_view pattern) {
+    // Greedy match with a single backtrack point: linear in practice, never exponential. It
+    // holds for characters as for code points: from a given place in the name, what follows a
+    // star matches one way or not at all, over a fixed number of characters.
+    size_t n = 0, p = 0;
+    size_t starP = std::u32string_view::npos, starN = 0;
+    while (n < name.size()) {
+        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
+        if (p < pattern.size() && pattern[p] == U'?' && !(name[n] & FileNames::InsideCharacter)) {
+            // One whole character.
+            ++n;
+            while (n < name.size() && (name[n] & FileNames::InsideCharacter))
+                ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
+                   pattern[p] == name[n]) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::u32string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+size_t dotsIn(std::u32string_view key) {
+    return size_t(std::count_if(key.begin(), key.end(), isDot));
+}
+
+size_t extensionStart(std::u32string_view nameKey, size_t dots) {
+    if (dots == 0)
+        return std::u32string_view::npos;
+    for (size_t k = nameKey.size(); k-- > 0;)
+        if (isDot(nameKey[k]) && --dots == 0)
+            return k;
+    return std::u32string_view::npos;
+}

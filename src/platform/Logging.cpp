@@ -1,9 +1,0 @@
-#include "platform/Logging.h"
-
-Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcTree, "tavelo.files.tree", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcWatch, "tavelo.files.watch", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcSettings, "tavelo.settings", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcInput, "tavelo.input", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcSignals, "tavelo.signals", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcInstance, "tavelo.instance", QtWarningMsg)

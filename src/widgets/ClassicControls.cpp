@@ -1,0 +1,111 @@
+#include "widgets/ClassicControls.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <cmath>
+
+void TextBox::setText(const QString& text) {
+    if (text == QLineEdit::text())
+        return;
+    QLineEdit::setText(text);
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent) {
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent) {
+    setMouseTracking(true);
+}
+
+void LinkLabel::setTextColor(const QColor& color) {
+    QPalette p = palette();
+    if (p.color(QPalette::WindowText) == color)
+        return;
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor LinkLabel::textColor() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void LinkLabel::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT MouseMove();
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT Click();
+    event->accept();
+}
+
+Frame::Frame(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent) {
+    setMouseTracking(true);
+}
+
+void Frame::mouseMoveEvent(QMouseEvent* event) {
+    // Moves over a control that ignores them reach the frame too; only its surface counts.
+    if (!childAt(event->position().toPoint()))
+        Q_EMIT MouseMove();
+    event->accept();
+}
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void ElidingLabel::setText(const QString& text) {
+    setText(QString(), text);
+}
+
+void ElidingLabel::setText(const QString& head, const QString& name, const QString& tail) {
+    head_ = head;
+    name_ = name;
+    tail_ = tail;
+    setToolTip(QString());
+    QLabel::setText(head + name + tail);
+}
+
+QString ElidingLabel::shownText() const {
+    const QFontMetrics metrics(font());
+    const int width = contentsRect().width() - 2 * margin();
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    // A pixel or two for the kerning where the parts meet.
+    const int room =
+        width - metrics.horizontalAdvance(head_) - metrics.horizontalAdvance(tail_) - 2;
+    if (room < metrics.horizontalAdvance(QChar(0x2026)))
+        return metrics.elidedText(whole, Qt::ElideRight, width);
+    return head_ + metrics.elidedText(name_, Qt::ElideMiddle, room) + tail_;
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, area,
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shownText(), foregroundRole());
+}
+
+FloatProgressBar::FloatProgressBar(QWidget* parent)
+    : QProgressBar(parent) {
+    setRange(0, 100);
+    setTextVisible(false);
+    QProgressBar::setValue(0);
+}
+
+void FloatProgressBar::setValue(float value) {
+    value_ = value;
+    QProgressBar::setValue(int(std::lround(value)));
+}

@@ -1,0 +1,299 @@
+#include "widgets/FileList.h"
+
+#include "files/FileSystem.h"
+#include "logging/Logging.h"
+#include "names/FileName.h"
+#include "names/NaturalOrder.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+class FileList::Model : public QAbstractListModel {
+public:
+    explicit Model(FileList& list)
+        : QAbstractListModel(&list)
+        , list_(list) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(list_.ListCount());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= list_.ListCount())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return FileNames::shown(list_.List(index.row()));
+        return {};
+    }
+
+    void reset(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+private:
+    const FileList& list_;
+};
+
+FileList::FileList(FileSystem& fileSystem, QWidget* parent)
+    : QListView(parent)
+    , fileSystem_(fileSystem)
+    , model_(new Model(*this))
+    , scratch_(std::make_unique<Scratch>()) {
+    setModel(model_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });
+    connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT DblClick(); });
+}
+
+QString FileList::Path() const {
+    return FileNames::fromBytes(path_);
+}
+
+void FileList::setPath(const QString& path) {
+    path_ = FileNames::toBytes(path);
+    read();
+}
+
+void FileList::setPattern(const QString& pattern) {
+    setFilter(pattern, WildcardPattern(pattern));
+}
+
+void FileList::setFilter(const QString& pattern, WildcardPattern filter) {
+    patternText_ = pattern;
+    pattern_ = std::move(filter);
+    read();
+    Q_EMIT PatternChange();
+}
+
+QString FileList::List(qsizetype index) const {
+    return FileNames::fromBytes(listBytes(index));
+}
+
+QByteArrayView FileList::listBytes(qsizetype index) const {
+    if (index < 0 || index >= ListCount())
+        return {};
+    putInOrder();
+    return names_.at(rows_[size_t(index)]);
+}
+
+QString FileList::FileName() const {
+    const qsizetype row = selectedRow();
+    return row < 0 ? QString() : List(row);
+}
+
+void FileList::Refresh() {
+    // The same folder read again: the view stays where the user left it.
+    const int scroll = verticalScrollBar()->value();
+    read();
+    verticalScrollBar()->setValue(scroll);
+}
+
+void FileList::readFolderOf(const FileList& other, const QString& name) {
+    path_ = other.path_;
+    patternText_ = name;
+    pattern_ = WildcardPattern::named(name);
+    read(other.folder_);
+    Q_EMIT PatternChange();
+}
+
+// Named rather than anonymous: FileList::Scratch, which has linkage, holds these.
+namespace FileOrder {
+
+// One matching name on its way into the sorted list.
+struct SortEntry {
+    // The first eight bytes of the sort key, most significant first: most comparisons end here.
+    std::uint64_t head;
+    // The how-manieth matching name it is (its key is the how-manieth key).
+    std::uint32_t match;
+    // Its index in the listing.
+    std::uint32_t name;
+};
+
+} // namespace FileOrder
+
+using FileOrder::SortEntry;
+
+namespace {
+
+std::uint64_t headOf(const char* key, size_t length) {
+    std::uint64_t head = 0;
+    if (length >= 8) {
+        std::memcpy(&head, key, 8);
+        return qFromBigEndian(head);
+    }
+    for (size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < length ? std::uint8_t(key[i]) : 0);
+    return head;
+}
+
+// Sorts by `head` with a radix sort (skipping the bytes that every entry shares), then orders
+// each run of equal heads with `less`. A comparison sort of 100,000 names spends most of its
+// time in mispredicted branches; this one walks the entries a few times in a row.
+template <typename Less>
+void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, Less less) {
+    const size_t n = entries.size();
+    if (n < 64) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
+    }
+    std::vector<std::array<size_t, 256>> counts(8);
+    for (auto& c : counts)
+        c.fill(0);
+    for (const SortEntry& e : entries)
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(e.head >> (8 * b)) & 0xFF];
+    spare.resize(n);
+    SortEntry* from = entries.data();
+    SortEntry* to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
+            continue;
+        size_t offset = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = offset;
+            offset += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != entries.data())
+        entries.swap(spare);
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && entries[j].head == entries[i].head)
+            ++j;
+        if (j - i > 1)
+            std::sort(entries.begin() + i, entries.begin() + j, less);
+        i = j;
+    }
+}
+
+} // namespace
+
+// Working memory of read() and putInOrder(), kept from one read to the next so that a large folder
+// is not paid again in allocations and page faults at every keystroke. It never holds names across
+// reads: each read starts by clearing it.
+struct FileList::Scratch {
+    LargeArray<char> keys;
+    // Where each key begins, and one past the last key.
+    LargeArray<std::uint32_t> keyStarts;
+    LargeArray<SortEntry> entries;
+    LargeArray<SortEntry> spare;
+    // A name's match key in read(), its folded code points in putInOrder().
+    std::u32string folded;
+};
+
+FileList::~FileList() = default;
+
+void FileList::read() {
+    int error = ENOENT;
+    read(path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error), error);
+}
+
+void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
+    // A listing with 100,000 names is read at every keystroke, and several reads follow each
+    // other before anyone looks at the list (the folder rule reads twice): a read only finds
+    // the matching names, and they are put in order when the list is first looked at.
+    const QByteArray selected = listBytes(selectedRow()).toByteArray();
+    model_->reset([&] {
+        folder_ = std::move(folder);
+        int error = folder_ ? folder_->listFiles(names_) : holdError;
+        // The keys of putInOrder() are counted in 32 bits.
+        if (error == 0 &&
+            naturalKeyCapacity(names_.byteSize()) > std::numeric_limits<std::uint32_t>::max())
+            error = EOVERFLOW;
+        // The list shows a folder it cannot read as an empty one, as the window always has.
+        if (error != 0) {
+            names_.clear();
+            if (!path_.isEmpty())
+                qCWarning(lcFiles) << "could not list" << path_ << ":" << std::strerror(error);
+        }
+        std::u32string& key = scratch_->folded;
+        rows_.clear();
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (pattern_.matchesKey(FileNames::matchKeyFromBytes(names_.at(i), key)))
+                rows_.push_back(std::uint32_t(i));
+        ordered_ = rows_.size() < 2;
+    });
+    if (!selected.isEmpty()) {
+        for (qsizetype row = 0; row < ListCount(); ++row) {
+            if (listBytes(row) == selected) {
+                setCurrentIndex(model_->index(int(row)));
+                break;
+            }
+        }
+    }
+}
+
+void FileList::putInOrder() const {
+    if (ordered_)
+        return;
+    Scratch& s = *scratch_;
+    // Room for the longest keys: never more code points than bytes.
+    s.keys.clear();
+    s.keys.resize(naturalKeyCapacity(names_.byteSize()));
+    char* const keys = s.keys.data();
+    s.keyStarts.clear();
+    s.entries.clear();
+    size_t keysEnd = 0;
+    for (const std::uint32_t name : rows_) {
+        const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(name), s.folded);
+        const size_t length = writeNaturalKey(keys + keysEnd, folded);
+        s.entries.push_back(
+            {headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()), name});
+        s.keyStarts.push_back(std::uint32_t(keysEnd));
+        keysEnd += length;
+    }
+    s.keyStarts.push_back(std::uint32_t(keysEnd));
+    const auto keyOf = [&](const SortEntry& e) {
+        const std::uint32_t start = s.keyStarts[e.match];
+        return std::string_view(keys + start, s.keyStarts[e.match + 1] - start);
+    };
+    sortEntries(s.entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = keyOf(a).compare(keyOf(b));
+        if (order != 0)
+            return order < 0;
+        // Names equal but for letter case: a fixed order all the same.
+        return FileNames::fromBytes(names_.at(a.name)) < FileNames::fromBytes(names_.at(b.name));
+    });
+    for (size_t row = 0; row < s.entries.size(); ++row)
+        rows_[row] = s.entries[row].name;
+    ordered_ = true;
+}
+
+qsizetype FileList::selectedRow() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel()->isSelected(current))
+        return -1;
+    return current.row();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (currentIndex().isValid())
+            Q_EMIT DblClick();
+        return;
+    }
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid())
+        Q_EMIT Click();
+}

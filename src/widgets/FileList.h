@@ -1,0 +1,87 @@
+#pragma once
+
+#include "files/FileSystem.h"
+#include "names/Wildcard.h"
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QListView>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The files of one folder that match a wildcard pattern, sorted in natural order without
+// regard to case. Names are lossless texts (see FileNames). Setting the path or the pattern,
+// and Refresh(), read the folder from the disk again; setting the pattern then raises
+// PatternChange, nested inside the assignment. The count is known as soon as the folder is
+// read; the order is worked out when an entry is first looked at.
+class FileList : public QListView {
+    Q_OBJECT
+public:
+    FileList(FileSystem& fileSystem, QWidget* parent = nullptr);
+    ~FileList() override;
+
+    QString Path() const;
+    QByteArray pathBytes() const { return path_; }
+    // Lists `path` through the current pattern.
+    void setPath(const QString& path);
+
+    QString Pattern() const { return patternText_; }
+    void setPattern(const QString& pattern);
+    // Lists through `filter`, which the pattern text `pattern` stands for, as setPattern() does
+    // with the wildcard pattern of its text.
+    void setFilter(const QString& pattern, WildcardPattern filter);
+
+    qsizetype ListCount() const { return qsizetype(rows_.size()); }
+    // The name at `index` as last listed; empty outside the list.
+    QString List(qsizetype index) const;
+    // The same name as the exact bytes on disk, followed in memory by a NUL byte; empty outside
+    // the list. Valid until the next read.
+    QByteArrayView listBytes(qsizetype index) const;
+    // The selected entry's name, or empty.
+    QString FileName() const;
+    // Re-reads the folder from the disk with the current path and pattern, keeping the
+    // selected name and the scroll position.
+    void Refresh();
+    // Takes `other`'s path, and lists the files of the folder `other` read, held as it was then,
+    // that are named `name` in any letter case (a name, not a pattern: '*', '?' and ';' are
+    // characters of it); raises PatternChange as setPattern() does.
+    void readFolderOf(const FileList& other, const QString& name);
+    // The folder of the last read, held open since (nullptr when it could not be opened). The
+    // names the list shows are names of this folder, whatever became of its path.
+    const std::shared_ptr<HeldFolder>& folder() const { return folder_; }
+
+Q_SIGNALS:
+    void PatternChange();
+    void Click();
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Model;
+    struct Scratch;
+
+    // Opens the folder at the current path and lists it.
+    void read();
+    void read(std::shared_ptr<HeldFolder> folder, int holdError = ENOENT);
+    // Sorts the list, once after each read, when it is first looked at.
+    void putInOrder() const;
+    // The row of the selected entry, or -1.
+    qsizetype selectedRow() const;
+
+    FileSystem& fileSystem_;
+    QByteArray path_;
+    std::shared_ptr<HeldFolder> folder_;
+    QString patternText_;
+    WildcardPattern pattern_;
+    // Every file name of the last read, in the order the folder gave them, and the list: the
+    // indexes of the matching ones, in list order once ordered_ is set.
+    PackedNames names_;
+    mutable LargeArray<std::uint32_t> rows_;
+    mutable bool ordered_ = true;
+    Model* model_;
+    std::unique_ptr<Scratch> scratch_;
+};
