@@ -1,5 +1,6 @@
 #include "batch/BatchPlan.h"
 
+#include "batch/BatchRunner.h"
 #include "files/FileSystem.h"
 #include "names/FileName.h"
 
@@ -390,4 +391,21 @@ RenamePlan::Step RenamePlan::step(size_t index) const {
     if (s.toTemporary)
         return {names_.at(s.item), temporary, s.item, true, false};
     return {temporary, newNames_.at(s.item), s.item, false, true};
+}
+
+int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
+                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan) {
+    if (const int error = entries.read(folder))
+        return error;
+    PackedNames names;
+    PackedNames newNames;
+    for (qsizetype index = 0; index < items.count; ++index) {
+        const QByteArrayView item = items.nameAt(index);
+        const QString name = FileNames::fromBytes(item);
+        const QByteArray newName = allowedNewName(name, rule(name));
+        names.append(viewOf(item));
+        newNames.append(viewOf(newName));
+    }
+    plan.make(std::move(names), std::move(newNames), entries);
+    return 0;
 }

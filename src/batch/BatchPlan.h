@@ -6,8 +6,10 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class HeldFolder;
+struct BatchItems;
 
 // Every entry of a folder as one reading gives them: files, folders, links and hidden entries,
 // each with its inode number, and whether the folder takes two names that differ only in letter
@@ -117,3 +119,9 @@ private:
     PackedNames temporaries_;
     size_t renamedCount_ = 0;
 };
+
+// Plans the rename of every name of `items` by `rule` in `folder`: reads every entry of the folder
+// once into `entries` (FolderEntries::read()), forms every new name (allowedNewName()), and makes
+// `plan`. 0, or the errno of a reading that failed (then nothing is planned).
+int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
+                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan);

@@ -3,8 +3,11 @@
 // real folders (ext4 or tmpfs, and a FAT volume, which ignores letter case).
 
 #include "batch/BatchPlan.h"
+#include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
+#include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
+#include "files/Trash.h"
 #include "names/FileName.h"
 #include "support/FatVolume.h"
 #include "support/TestSupport.h"
@@ -488,6 +491,62 @@ TEST(RealFolderPlan, SwapOnARealFolder) {
     EXPECT_EQ(folder.names(), (Names{"a", "b"}));
     EXPECT_EQ(folder.content("b"), "was a");
     EXPECT_EQ(folder.content("a"), "was b");
+}
+
+// Records every rename a batch makes, as the window's report does.
+class Recording : public BatchReport {
+public:
+    explicit Recording(UndoRecord& record)
+        : record_(record) {}
+    void item(const ItemEvent& event) override {
+        record_.note(event);
+        if (event.step == ItemEvent::Failed)
+            failed.push_back(event.name.toByteArray());
+    }
+    void ended(const BatchEnd& end) override { outcome = end.outcome; }
+    std::vector<QByteArray> failed;
+    BatchEnd::Outcome outcome = BatchEnd::NothingToDo;
+
+private:
+    UndoRecord& record_;
+};
+
+// A chain and a cycle made by the batch runner, recorded rename by rename in the order made
+// (the cycle's temporary name included), and taken back by the undo, last first: every file is
+// back under its name with its content, and no temporary name is left.
+TEST(RealFolderPlan, PlannedRenamesAndTheirUndo) {
+    TempFolder folder;
+    for (const char* name : {"a", "b", "v1", "v11"})
+        folder.file(name, QByteArray("was ") + name);
+    const test::Snapshot before = folder.snapshot();
+    RealPlan real(folder.pathBytes(), {"a", "b", "v1", "v11"}, [](const QString& name) {
+        if (name == u"a" || name == u"b")
+            return name == u"a" ? QStringLiteral("b") : QStringLiteral("a");
+        return name + u'1';
+    });
+    ASSERT_TRUE(real.held);
+    UndoRecord record;
+    record.start(real.held);
+    record.takeInodes(real.entries.names, real.entries.inodes);
+    Recording report(record);
+    runPlan(real.plan, *real.held, report);
+    record.endOperation();
+    EXPECT_EQ(report.outcome, BatchEnd::Completed);
+    EXPECT_EQ(
+        folder.snapshot(),
+        (test::Snapshot{{"a", "was b"}, {"b", "was a"}, {"v11", "was v1"}, {"v111", "was v11"}}));
+    ASSERT_EQ(record.size(), 5u);
+    EXPECT_EQ(record.newName(0), record.name(2)) << "a goes to the temporary name and back";
+    EXPECT_EQ(record.name(1), "b");
+
+    TempFolder trashHome;
+    FreedesktopTrash trash(trashHome.pathBytes() + "/Trash", ::geteuid());
+    UndoRecord taken = std::move(record);
+    Recording undo(taken);
+    runUndo(taken, trash, undo);
+    EXPECT_EQ(undo.outcome, BatchEnd::Completed);
+    EXPECT_EQ(undo.failed, std::vector<QByteArray>{});
+    EXPECT_EQ(folder.snapshot(), before);
 }
 
 // On FAT, b.JPE -> b.JPG beside the unlisted b.jpg is a clash (one name there), and on ext4 it

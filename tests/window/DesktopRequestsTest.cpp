@@ -133,7 +133,8 @@ class SignalDuringQuestion : public Confirmation {
 public:
     explicit SignalDuringQuestion(Running& r)
         : r_(r) {}
-    bool ask(QWidget* parent, const QString& text, const QString& title) override {
+    bool ask(QWidget* parent, const QString& text, const QString& title,
+             Default defaultAnswer) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
         // Should the box never go, the test fails rather than hangs.
         QTimer::singleShot(10000, [this] {
@@ -141,7 +142,7 @@ public:
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
         });
-        answer = real_.ask(parent, text, title);
+        answer = real_.ask(parent, text, title, defaultAnswer);
         unloadedWhenAnswered = !r_.store.callsAtWrite.empty();
         return answer;
     }
