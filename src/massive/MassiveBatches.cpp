@@ -166,6 +166,20 @@ void renameInFolder(Form1& form, const std::function<QString(const QString& item
 
 } // namespace
 
+FileList::Preview Form1::massiveRenamePreview(const QString& name) const {
+    if (TabStrip1->currentIndex() != MassiveTab || status->text() != Texts::Ready)
+        return {};
+    const QString newName = Frame7->isHidden()
+                                ? RenameRules::ExtensionRule(Text1->text(), Text2->text())(name)
+                                : RenameRules::KeywordRule(Text5->text(), Text6->text())(name);
+    if (newName == name)
+        return {};
+    FileList::Preview preview{true, newName, {}};
+    if (allowedNewName(name, newName).isEmpty())
+        preview.whyNot = Texts::WouldGetNameNotAllowed.arg(FileNames::shown(name));
+    return preview;
+}
+
 void Form1::showMassiveFilterCount(bool filterNamesEveryFile) {
     Label3->setText(QString::number(File1->ListCount()));
     ProgressBar->setValue(0);

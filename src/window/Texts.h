@@ -109,6 +109,11 @@ inline const QString WouldGetNameNotAllowed =
     QStringLiteral("\"%1\" would get a name that is not allowed");
 inline const QString IsNoLongerThere = QStringLiteral("\"%1\" is no longer there");
 
+// A row of the Massive page's list, in its tip and accessible text: what Rename would do to it.
+inline QString renamePreview(const QString& name, const QString& newName) {
+    return name + QStringLiteral(" \u2192 ") + newName;
+}
+
 inline QString deleteBatchQuestion(const QString& extension) {
     return QStringLiteral("Are you sure to delete all *.") + extension +
            QStringLiteral(" in this directory?");

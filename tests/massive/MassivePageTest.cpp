@@ -7,10 +7,13 @@
 #include "support/TestSupport.h"
 #include "window/RepaintTicker.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -833,6 +836,64 @@ TEST(KeywordMode, ChainOfNewNamesCompletesAndIsTakenBack) {
     f->Form1_Undo();
     EXPECT_EQ(f->status->text(), "Status: Undo completed");
     EXPECT_EQ(folder.snapshot(), before);
+}
+
+// The rows of the list, each as accessibility reads it.
+std::vector<QString> accessibleRows(FileList& list) {
+    std::vector<QString> rows;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+    if (!view)
+        return rows;
+    for (int i = 0; i < view->childCount(); ++i)
+        rows.push_back(view->child(i)->text(QAccessible::Name));
+    // The offscreen platform has no screen reader to tell of the list's changes: the next
+    // reading starts afresh, as a screen reader told of them would.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(view));
+    return rows;
+}
+
+// While the page is ready for a rename, each row says what Rename would do to its file: "old →
+// new", or why it cannot; a row that keeps its name, and every row when the page is not ready
+// or shows another page, reads as the name alone. The list's tips say the same.
+TEST(MassivePage, ListRowsPreviewWhatRenameWouldDo) {
+    TempFolder folder;
+    for (const char* n : {"a.txt", "b.TXT", "notes.txt.txt", "v1-x.doc", "w-x.doc"})
+        folder.file(n);
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->File1->setVisible(true);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{u"a.txt \u2192 a.bak"_s, u"b.TXT \u2192 b.bak"_s,
+                                    u"notes.txt.txt \u2192 notes.txt.bak"_s}));
+    EXPECT_EQ(f->File1->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+              u"b.TXT \u2192 b.bak"_s);
+    // The To box alone changes what the rows say.
+    f->Text2->setText(QStringLiteral("md"));
+    EXPECT_EQ(accessibleRows(*f->File1)[0], u"a.txt \u2192 a.md"_s);
+
+    showKeywordMode(f);
+    f->Text5->setText(QStringLiteral("-x"));
+    f->Text6->setText(QStringLiteral("\t"));
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{u"\"v1-x.doc\" would get a name that is not allowed"_s,
+                                    u"\"w-x.doc\" would get a name that is not allowed"_s}));
+    EXPECT_TRUE(f->File1->model()->index(0, 0).data(Qt::UserRole + 1).toBool());
+    f->Text6->setText(QStringLiteral("-x"));
+    EXPECT_EQ(accessibleRows(*f->File1), (std::vector<QString>{"v1-x.doc", "w-x.doc"}))
+        << "names that stay read as they are";
+    f->Text5->setText(QStringLiteral("*"));
+    EXPECT_EQ(f->status->text(), "Status: Not ready");
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{"a.txt", "b.TXT", "notes.txt.txt", "v1-x.doc", "w-x.doc"}))
+        << "no preview when the page is not ready";
+
+    f->Text5->setText(QStringLiteral("-x"));
+    f->Text6->setText(QStringLiteral("-y"));
+    test::chooseTab(f.form(), test::SingleTab);
+    for (const QString& row : accessibleRows(*f->File1))
+        EXPECT_FALSE(row.contains(u'\u2192')) << row.toStdString();
 }
 
 TEST(ModeLinks, SwitchingBackAndForthKeepsEveryText) {
