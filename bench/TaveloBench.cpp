@@ -314,6 +314,8 @@ struct RunFigures {
     // A rename batch in which half the files take the names the other half give up, and its
     // limit; the plan of a shift-by-one chain of n names, in memory.
     Took chain, chainLimit, plan;
+    // One keystroke in Text1 with the list shown, its rows previewing the rename.
+    Took previewKeystroke;
     // The window's processor time while another program makes N / 10 files in the shown
     // folder, until it shows them all.
     double burstWork = 0;
@@ -390,6 +392,22 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     expect(form.Text1->text() == QStringLiteral("txt") && form.Label3->text() == count &&
                form.status->text() == QStringLiteral("Status: Ready"),
            "state after the keystroke");
+    // The same keystroke with the file list shown on the page (the Setting page's option), whose
+    // rows then preview the rename.
+    form.File1->setVisible(true);
+    form.Text1->setText(QStringLiteral("tx"));
+    settleWindow();
+    start.emplace();
+    QTest::keyClick(form.Text1, Qt::Key_T);
+    settleWindow();
+    figures.previewKeystroke = start->took();
+    expect(form.Label3->text() == count && form.File1->model()
+                                               ->index(0, 0)
+                                               .data(Qt::ToolTipRole)
+                                               .toString()
+                                               .endsWith(QStringLiteral(".bak")),
+           "the rows preview the rename");
+    form.File1->setVisible(false);
     figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
 
     // Another program makes N / 10 files in the shown folder: the window's own work until the
@@ -738,7 +756,7 @@ int main(int argc, char* argv[]) {
     // against the listing limit.
     std::vector<double> burstRatios, burstLimitRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
-        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan;
+        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan, previewKeystroke;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
         burstRatios.push_back(f.burstWork / f.open.cpu);
@@ -759,6 +777,7 @@ int main(int argc, char* argv[]) {
         chain.push_back(f.chain);
         chainC.push_back(f.chainLimit);
         plan.push_back(f.plan);
+        previewKeystroke.push_back(f.previewKeystroke);
         std::printf("run %d done\n", run + 1);
         std::fflush(stdout);
     }
@@ -766,6 +785,7 @@ int main(int argc, char* argv[]) {
     std::printf("\nSamples (ms):\n");
     printSamples("open the folder", open);
     printSamples("keystroke in Text1", keystroke);
+    printSamples("keystroke, preview", previewKeystroke);
     printSamples("Rename click", rename);
     printSamples("Ctrl+Z after Rename", undoRename);
     printSamples("Delete click (Yes)", trash);
@@ -783,6 +803,7 @@ int main(int argc, char* argv[]) {
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
     printFigure("open the folder", open, "listing", listing, "<= 4");
     printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
+    printFigure("keystroke, list previewing", previewKeystroke, "listing", listing, "<= 4");
     std::printf("%d files made in the shown folder: the window's work / its own full listing "
                 "(opening the folder), processor time %5.2f x  goal <= 2 (%5.2f x the listing "
                 "limit)\n",
