@@ -111,7 +111,12 @@ void Form1::singlefileok_Click() {
     }
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
-    if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->rename(fromBytes, toBytes);
+    }
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, u"renamed", from, to, error);
         return;
@@ -136,8 +141,12 @@ void Form1::Command6_Click() {
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
-    if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
-        error != 0) {
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+    }
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, u"moved to the Trash", from, QString(), error);
         return;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Under Wayland a keyword batch runs to "Status: Completed": the files on disk have their new
+# names, the others are left alone.
+TAVELO=$1
+source "$(dirname "$0")/lib.sh"
+wl_init
+touch "$XV_FIXTURE/fa.txt" "$XV_FIXTURE/fb.txt" "$XV_FIXTURE/keep.doc"
+wl_start_tavelo
+wl_keyword f ff
+wl_drive wait-status "Status: Ready" press "$KEYWORD_RENAME" wait-status "Status: Completed"
+xv_expect_files ffa.txt ffb.txt keep.doc
+wl_quit
+xv_log "ok"
