@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "batch/TaskThread.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
@@ -120,6 +121,10 @@ std::function<void()> Form1::afterBatch(void (Form1::*handler)()) {
 }
 
 void Form1::Form1_CommitData() {
+    // The window's thread handles its events while a batch's files are done, a logout among
+    // them: the values are saved once the files are done, as the session waits for the answer.
+    while (TaskThread::anyRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The session may end without closing the window: the values are saved now. Should the
     // logout be cancelled, the program goes on, and saves again when it ends.
     SaveLastUsedValues();

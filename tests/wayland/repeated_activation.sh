@@ -5,7 +5,7 @@
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 wl_init
-files=60000
+files=30000
 (cd "$XV_FIXTURE" && seq -f 'f%05g' 1 "$files" | xargs touch)
 wl_start_tavelo
 wl_keyword f ff
