@@ -1,10 +1,11 @@
 # Helpers for driving the real Tavelo window under Wayland: a private weston on its headless
 # backend, a private session bus for the accessibility bus, and the window driven through its
 # accessibility interface (AT-SPI), as a screen reader or a switch device drives it. Sourced by
-# the tests in this folder; the folder and checking helpers are those of the X11 tests.
+# the tests in this folder; the folder and checking helpers are those of the X11 tests. With
+# TAVELO_TEST_DISPLAY=x11 the same tests run on a private Xvfb instead.
 #
 #   wl_init                 private HOME, XDG folders, fixture folder; weston and the bus
-#                           started (exits 77 when weston cannot start at all)
+#                           started (exits 77 only when weston is missing or cannot start)
 #   wl_start_tavelo [ARG..] the program, waiting until weston shows its window with its title
 #                           and its accessible window answers (sets TAVELO_PID)
 #   wl_drive STEP...        steps of atspi_drive.py on the program's window
@@ -21,16 +22,28 @@ xv_on_failure() {
 }
 
 wl_init() {
-    xv_need weston weston-debug dbus-daemon timeout
-    [ -x /usr/bin/python3 ] || { xv_log "SKIP: python3 is not installed"; exit 77; }
+    # Skipped only where the display server cannot run; the rest is installed by
+    # scripts/install-deps.sh.
+    if [ "${TAVELO_TEST_DISPLAY:-wayland}" = x11 ]; then
+        xv_init
+        xv_start_display
+    else
+        xv_need weston
+        xv_init_folders
+    fi
+    local tool
+    for tool in weston-debug dbus-daemon timeout /usr/bin/python3; do
+        command -v "$tool" >/dev/null || xv_fail "$tool is missing: run scripts/install-deps.sh"
+    done
     /usr/bin/python3 -c "import gi; gi.require_version('Atspi', '2.0')" 2>/dev/null ||
-        { xv_log "SKIP: the AT-SPI bindings for Python (gir1.2-atspi-2.0) are missing"; exit 77; }
-    xv_init_folders
-    unset DISPLAY XAUTHORITY SESSION_MANAGER || true
-    export QT_QPA_PLATFORM=wayland
+        xv_fail "the AT-SPI bindings for Python are missing: run scripts/install-deps.sh"
     # Qt offers its accessibility interface only to a desktop that asks for it; none runs here.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    wl_start_weston
+    if [ "${TAVELO_TEST_DISPLAY:-wayland}" != x11 ]; then
+        unset DISPLAY XAUTHORITY SESSION_MANAGER || true
+        export QT_QPA_PLATFORM=wayland
+        wl_start_weston
+    fi
     wl_start_bus
 }
 
@@ -62,8 +75,13 @@ wl_start_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
-# Whether weston shows a top-level window of the program with the caption as its title.
+# Whether weston (or the X server) shows a top-level window of the program with the caption as
+# its title.
 wl_window_mapped() {
+    if [ "${TAVELO_TEST_DISPLAY:-wayland}" = x11 ]; then
+        [ -n "$(xv_windows_of "$TAVELO_PID")" ]
+        return
+    fi
     timeout 5 weston-debug scene-graph 2>/dev/null |
         grep -F "role xdg_toplevel, PID $TAVELO_PID," | grep -qF "top-level window '$XV_CAPTION'"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Under Wayland a keyword batch runs to "Status: Completed": the files on disk have their new
-# names, the others are left alone.
+# Under Wayland the window maps with its title (as weston itself shows it), a keyword batch runs
+# to "Status: Completed" (the files on disk have their new names, the others are left alone),
+# and Quit ends the program cleanly.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 wl_init
