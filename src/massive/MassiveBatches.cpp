@@ -146,6 +146,9 @@ void runInFolder(Form1& form,
     WindowReport report(form, &record);
     // Nothing refreshes the list while a batch runs: its names stay those of the start.
     const FileList& list = *form.File1;
+    // The list puts its names in order when they are first read after a refresh: here, on the
+    // window's thread, which may paint the list while the batch reads it from its own.
+    (void)list.listBytes(0);
     runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
              operation, report);
     record.endOperation();

@@ -22,7 +22,6 @@ public:
     // Input the window system had taken before this call, which may not have reached the
     // window yet, is fetched and dropped first; then, after the last open(), input goes through.
     void open();
-    bool isClosed() const { return closed_ > 0; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
