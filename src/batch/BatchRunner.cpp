@@ -262,9 +262,6 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
         };
     }
     operation.goesOnAfterFailure = true;
-    const auto viewOf = [](QByteArrayView bytes) {
-        return std::string_view(bytes.data(), size_t(bytes.size()));
-    };
     runChunks(
         count,
         [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {

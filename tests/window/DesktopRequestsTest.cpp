@@ -141,8 +141,9 @@ public:
     bool ask(QWidget* parent, const QString& text, const QString& title,
              Default defaultAnswer) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-        // Should the box never go, the test fails rather than hangs.
-        QTimer::singleShot(10000, [this] {
+        // Should the box never go, the test fails rather than hangs. The timer goes with this
+        // stand-in: later tests run event loops of their own.
+        QTimer::singleShot(10000, &lifetime_, [this] {
             timedOut = true;
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
@@ -158,6 +159,7 @@ public:
 private:
     Running& r_;
     MessageBoxConfirmation real_;
+    QObject lifetime_;
 };
 
 TEST(EndRequest, SignalDuringTheDeleteQuestionAnswersNoAndEndsAfterwards) {
