@@ -23,7 +23,8 @@ namespace {
 
 enum class EntryKind { File, Folder, Other };
 
-EntryKind kindOf(int dirFd, const dirent* entry) {
+// `lookedBeyond` is set when the kind had to be looked up.
+EntryKind kindOf(int dirFd, const dirent* entry, bool& lookedBeyond) {
     switch (entry->d_type) {
     case DT_REG:
         return EntryKind::File;
@@ -31,6 +32,7 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
         return EntryKind::Folder;
     case DT_LNK:
     case DT_UNKNOWN: {
+        lookedBeyond = true;
         struct stat st;
         // Follow links: a link counts as what it points to; a dangling link is neither.
         if (fstatat(dirFd, entry->d_name, &st, 0) != 0)
@@ -48,11 +50,12 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
 
 // Calls `keep(name)` for every visible entry of the open `dir` of the wanted kind, then closes
 // it.
-template <typename Keep> int listEntries(DIR* dir, EntryKind wanted, Keep keep) {
+template <typename Keep>
+int listEntries(DIR* dir, EntryKind wanted, Keep keep, bool& lookedBeyond) {
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] != '.' && kindOf(fd, entry) == wanted)
+        if (entry->d_name[0] != '.' && kindOf(fd, entry, lookedBeyond) == wanted)
             keep(entry->d_name);
         errno = 0;
     }
@@ -158,15 +161,18 @@ public:
         , path_(std::move(path)) {}
     ~PosixHeldFolder() override { ::close(fd_); }
 
-    int listFiles(PackedNames& names) override {
+    using HeldFolder::listFiles;
+    int listFiles(PackedNames& names, bool& lookedBeyond) override {
         names.clear();
+        lookedBeyond = false;
         int error = 0;
         DIR* dir = openReading(error);
         if (!dir)
             return error;
         bool full = false;
-        error = listEntries(dir, EntryKind::File,
-                            [&](const char* name) { full = !names.append(name) || full; });
+        error = listEntries(
+            dir, EntryKind::File, [&](const char* name) { full = !names.append(name) || full; },
+            lookedBeyond);
         if (error == 0 && full)
             error = EOVERFLOW;
         if (error != 0)
@@ -316,8 +322,10 @@ int PosixFileSystem::listFolders(const QByteArray& folder, std::vector<QByteArra
     DIR* dir = openDir(folder, error);
     if (!dir)
         return error;
-    return listEntries(dir, EntryKind::Folder,
-                       [&names](const char* name) { names.emplace_back(name); });
+    bool lookedBeyond = false;
+    return listEntries(
+        dir, EntryKind::Folder, [&names](const char* name) { names.emplace_back(name); },
+        lookedBeyond);
 }
 
 int PosixFileSystem::openFolder(const QByteArray& path) {

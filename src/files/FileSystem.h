@@ -51,8 +51,14 @@ public:
 
     // Names of the entries that are files (regular files and links to them), not folders, and
     // not hidden (not beginning with '.'), packed into `names` (replacing what it held). Order
-    // is unspecified.
-    virtual int listFiles(PackedNames& names) = 0;
+    // is unspecified. `lookedBeyond` tells whether some entry's kind had to be looked up (a
+    // link, or a volume that does not tell kinds in its listing): such a listing can change
+    // with no change to this folder, when a link's target does.
+    virtual int listFiles(PackedNames& names, bool& lookedBeyond) = 0;
+    int listFiles(PackedNames& names) {
+        bool lookedBeyond = false;
+        return listFiles(names, lookedBeyond);
+    }
 
     // Gives the file `from` the name `to`; never replaces an existing entry. An entry that is
     // a folder (or a link to one) is not renamed: EISDIR.
