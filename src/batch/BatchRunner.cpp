@@ -31,14 +31,38 @@ constexpr qsizetype LongestPath = PATH_MAX;
 // Lays out the names of `batchItems` [first, first + n), and for the batches that rename their
 // new names, in order. A new name that would leave the folder, or that no system would take,
 // is kept empty.
+// Whether the ASCII `newName` holds a control character more than the ASCII `name` does, as
+// FileNames::gainsControlCharacter() tells for their texts.
+bool gainsAsciiControlCharacter(QByteArrayView name, std::string_view newName) {
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::none_of(newName.begin(), newName.end(), isControl))
+        return false;
+    int balance[0x80] = {};
+    for (const char c : newName)
+        if (isControl(c))
+            ++balance[size_t(c)];
+    for (const char c : name)
+        if (isControl(c))
+            --balance[size_t(c)];
+    return std::any_of(std::begin(balance), std::end(balance), [](int b) { return b > 0; });
+}
+
 void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
              const BatchOperation& operation, PackedNames& items, PackedNames& newNames) {
     items.clear();
     newNames.clear();
+    // The new names worked out in bytes share one buffer: nothing is allocated per item.
+    thread_local std::string bytesOfNewName;
     for (qsizetype index = first; index < first + n; ++index) {
         const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
-        if (operation.newNameOf) {
+        if (operation.newNameBytesOf && operation.newNameBytesOf(item, bytesOfNewName)) {
+            const std::string_view newName = bytesOfNewName;
+            const bool allowed = FileNames::isPlainName(QByteArrayView(newName)) &&
+                                 !gainsAsciiControlCharacter(item, newName) &&
+                                 qsizetype(newName.size()) <= LongestPath;
+            newNames.append(allowed ? newName : std::string_view());
+        } else if (operation.newNameOf) {
             const QString name = FileNames::fromBytes(item);
             const QString newName = operation.newNameOf(name);
             const bool allowed =

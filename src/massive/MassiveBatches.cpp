@@ -127,11 +127,10 @@ void runInFolder(Form1& form,
 }
 
 // A rename batch by `rule`: the files' inode numbers are read before it, for its record.
-std::function<BatchOperation(UndoRecord&)>
-renamingBy(std::function<QString(const QString& item)> rule) {
+template <typename Rule> std::function<BatchOperation(UndoRecord&)> renamingBy(Rule rule) {
     return [rule = std::move(rule)](UndoRecord& record) {
         record.readInodes();
-        return renameOperation(rule);
+        return renameOperationBy(rule);
     };
 }
 

@@ -268,8 +268,13 @@ void FileList::relist(const std::function<void()>& change) {
 
 void FileList::filter() {
     std::u32string& key = scratch_->folded;
+    // Most names and patterns are ASCII: those are matched on the bytes, with no key made.
+    const bool asciiPattern = pattern_.keysAreAscii();
     const auto matches = [&](std::uint32_t name) {
-        return pattern_.matchesKey(FileNames::matchKeyFromBytes(names_.at(name), key));
+        const QByteArrayView bytes = names_.at(name);
+        if (asciiPattern && FileNames::isAscii(bytes))
+            return pattern_.matchesAsciiName(bytes);
+        return pattern_.matchesKey(FileNames::matchKeyFromBytes(bytes, key));
     };
     rows_.clear();
     if (orderKnown_) {

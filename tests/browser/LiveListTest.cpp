@@ -299,8 +299,9 @@ TEST(LiveList, TypedPatternsListWhatAFreshListingDoesAfterAnotherProgramsChanges
         otherProgram(folder.path(), QString::fromUtf8(step.script));
         // Typed before the window has heard of the changes, then once it has shown them.
         for (const bool waited : {false, true}) {
-            if (waited)
+            if (waited) {
                 ASSERT_TRUE(settled(f)) << step.script;
+            }
             for (const Typed& typed : patterns) {
                 const int readsBefore = counting.calls[FaultyFileSystem::List];
                 type(f, typed);
@@ -310,9 +311,10 @@ TEST(LiveList, TypedPatternsListWhatAFreshListingDoesAfterAnotherProgramsChanges
                     << step.script << " / " << typed.text;
                 // Once the window has shown the changes, typing reads nothing from the disk,
                 // unless the folder holds a link.
-                if (waited && !step.linkListed)
+                if (waited && !step.linkListed) {
                     EXPECT_EQ(counting.calls[FaultyFileSystem::List], readsBefore)
                         << step.script << " / " << typed.text;
+                }
             }
         }
     }
