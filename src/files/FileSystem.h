@@ -121,10 +121,20 @@ public:
     virtual int openFolder(const QByteArray& path) = 0;
 };
 
-// The real file system through POSIX calls.
+// The real file system through POSIX calls. Opening a folder lists its subfolders, then its
+// files: one reading serves both. listFolders() keeps the files it met, under a kernel watch of
+// the folder put in place before it read; the next listFiles() of the same folder takes them if
+// the watch has seen no entry made, removed or renamed since, and reads the folder otherwise.
 class PosixFileSystem : public FileSystem {
 public:
+    PosixFileSystem();
+    ~PosixFileSystem() override;
     std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) override;
     int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override;
     int openFolder(const QByteArray& path) override;
+
+    struct KeptFiles;
+
+private:
+    std::shared_ptr<KeptFiles> kept_;
 };
