@@ -39,17 +39,25 @@ bool asciiAt(QByteArrayView name, size_t at, std::u32string_view text) {
     return true;
 }
 
-// globMatch() of an ASCII name, whose key is its bytes in lower case, every byte a character.
-bool asciiGlobMatch(QByteArrayView name, std::u32string_view pattern) {
+// The glob of globMatch() over a name of `size` code points: `point(n)` is the n-th, and
+// `inside(n)` tells whether it goes on a character begun before it.
+template <typename Point, typename Inside>
+bool globOver(size_t size, Point point, Inside inside, std::u32string_view pattern) {
+    // Greedy match with a single backtrack point: linear in practice, never exponential. It
+    // holds for characters as for code points: from a given place in the name, what follows a
+    // star matches one way or not at all, over a fixed number of characters.
     size_t n = 0, p = 0;
     size_t starP = std::u32string_view::npos, starN = 0;
-    const size_t size = size_t(name.size());
     while (n < size) {
-        if (p < pattern.size() && pattern[p] == U'?') {
+        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
+        if (p < pattern.size() && pattern[p] == U'?' && !inside(n)) {
+            // One whole character.
             ++n;
+            while (n < size && inside(n))
+                ++n;
             ++p;
-        } else if (p < pattern.size() && pattern[p] != U'*' &&
-                   pattern[p] == lowerAscii(name[qsizetype(n)])) {
+        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
+                   pattern[p] == point(n)) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == U'*') {
@@ -65,6 +73,13 @@ bool asciiGlobMatch(QByteArrayView name, std::u32string_view pattern) {
     while (p < pattern.size() && pattern[p] == U'*')
         ++p;
     return p == pattern.size();
+}
+
+// globMatch() of an ASCII name, whose key is its bytes in lower case, every byte a character.
+bool asciiGlobMatch(QByteArrayView name, std::u32string_view pattern) {
+    return globOver(
+        size_t(name.size()), [&](size_t n) { return lowerAscii(name[qsizetype(n)]); },
+        [](size_t) { return false; }, pattern);
 }
 
 } // namespace
@@ -247,36 +262,9 @@ std::u32string wildcardKey(QStringView pattern) {
 }
 
 bool globMatch(std::u32string_view name, std::u32string_view pattern) {
-    // Greedy match with a single backtrack point: linear in practice, never exponential. It
-    // holds for characters as for code points: from a given place in the name, what follows a
-    // star matches one way or not at all, over a fixed number of characters.
-    size_t n = 0, p = 0;
-    size_t starP = std::u32string_view::npos, starN = 0;
-    while (n < name.size()) {
-        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
-        if (p < pattern.size() && pattern[p] == U'?' && !(name[n] & FileNames::InsideCharacter)) {
-            // One whole character.
-            ++n;
-            while (n < name.size() && (name[n] & FileNames::InsideCharacter))
-                ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
-                   pattern[p] == name[n]) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == U'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::u32string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'*')
-        ++p;
-    return p == pattern.size();
+    return globOver(
+        name.size(), [&](size_t n) { return name[n]; },
+        [&](size_t n) { return (name[n] & FileNames::InsideCharacter) != 0; }, pattern);
 }
 
 size_t dotsIn(std::u32string_view key) {

@@ -49,18 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RenameRules::ExtensionRule rule(from, to);
     if (rule(name) != result)
         fuzz::fail("the prepared rule differs from the rule", {name, from, to, result});
-    // A batch works in bytes wherever the name and the texts are ASCII, and must give the
-    // reference's name there too.
-    std::string bytes;
-    const bool ascii =
-        FileNames::isAscii(in[0]) && FileNames::isAscii(in[1]) && FileNames::isAscii(in[2]);
-    if (rule.newNameBytes(in[0], bytes) != ascii)
-        fuzz::fail(ascii ? "the byte rule refuses ASCII texts" : "the byte rule takes other texts",
-                   {name, from, to});
-    if (ascii && QByteArray::fromStdString(bytes) != FileNames::toBytes(expected))
-        fuzz::fail(
-            "the byte rule differs from the reference",
-            {name, from, to, FileNames::fromBytes(QByteArray::fromStdString(bytes)), expected});
+    fuzz::checkByteRule(rule, in, expected);
     // The extension mode's list shows the names the rule finds an ending in (a From of "*", or
     // with ';', lists every file and is refused before any batch).
     if (!from.isEmpty() && from != u"*" && !from.contains(u';')) {

@@ -74,18 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RenameRules::KeywordRule rule(keyword, replacement);
     if (rule(name) != result)
         fuzz::fail("the prepared rule differs from the rule", {name, keyword, replacement});
-    // A batch works in bytes wherever the name and the texts are ASCII, and must give the
-    // reference's name there too.
-    std::string bytes;
-    const bool ascii =
-        FileNames::isAscii(in[0]) && FileNames::isAscii(in[1]) && FileNames::isAscii(in[2]);
-    if (rule.newNameBytes(in[0], bytes) != ascii)
-        fuzz::fail(ascii ? "the byte rule refuses ASCII texts" : "the byte rule takes other texts",
-                   {name, keyword, replacement});
-    if (ascii && QByteArray::fromStdString(bytes) != FileNames::toBytes(expected))
-        fuzz::fail("the byte rule differs from the reference",
-                   {name, keyword, replacement,
-                    FileNames::fromBytes(QByteArray::fromStdString(bytes)), expected});
+    fuzz::checkByteRule(rule, in, expected);
     // The keyword mode's list shows the names the rule finds the keyword in, every name for an
     // empty keyword, wildcard characters taken as they stand.
     if (WildcardPattern::containing(keyword).matches(name) !=
