@@ -182,6 +182,24 @@ QByteArray allowedNewName(const QString& name, const QString& newName) {
     return bytes;
 }
 
+bool allowedNewNameBytes(QByteArrayView name, std::string_view newName) {
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (!FileNames::isPlainName(QByteArrayView(newName)) || qsizetype(newName.size()) > LongestPath)
+        return false;
+    // A control character the name did not hold, as FileNames::gainsControlCharacter() tells for
+    // texts.
+    if (std::none_of(newName.begin(), newName.end(), isControl))
+        return true;
+    int balance[0x80] = {};
+    for (const char c : newName)
+        if (isControl(c))
+            ++balance[size_t(c)];
+    for (const char c : name)
+        if (isControl(c))
+            --balance[size_t(c)];
+    return std::none_of(std::begin(balance), std::end(balance), [](int b) { return b > 0; });
+}
+
 void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntries& entries) {
     names_ = std::move(names);
     newNames_ = std::move(newNames);
@@ -390,16 +408,24 @@ RenamePlan::Step RenamePlan::step(size_t index) const {
 }
 
 int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
-                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan) {
+                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan,
+                const std::function<bool(QByteArrayView item, std::string& out)>& ruleOnBytes) {
     if (const int error = entries.read(folder))
         return error;
     PackedNames names;
     PackedNames newNames;
+    // The new names worked out in bytes share one buffer: nothing is allocated per item.
+    std::string onBytes;
     for (qsizetype index = 0; index < items.count; ++index) {
         const QByteArrayView item = items.nameAt(index);
+        names.append(viewOf(item));
+        if (ruleOnBytes && ruleOnBytes(item, onBytes)) {
+            newNames.append(allowedNewNameBytes(item, onBytes) ? std::string_view(onBytes)
+                                                               : std::string_view());
+            continue;
+        }
         const QString name = FileNames::fromBytes(item);
         const QByteArray newName = allowedNewName(name, rule(name));
-        names.append(viewOf(item));
         newNames.append(viewOf(newName));
     }
     plan.make(std::move(names), std::move(newNames), entries);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class HeldFolder;
 struct BatchItems;
@@ -34,6 +36,9 @@ bool ignoresLetterCaseIn(HeldFolder& folder, const PackedNames& names);
 // plain name (FileNames::isPlainName), one that gains a control character
 // (FileNames::gainsControlCharacter), or longer than any path.
 QByteArray allowedNewName(const QString& name, const QString& newName);
+// The same for an ASCII new name worked out on the bytes of the item `name`: whether a system
+// would take it.
+bool allowedNewNameBytes(QByteArrayView name, std::string_view newName);
 
 // A rename batch checked whole before its first rename: which items cannot get their new names,
 // and the order in which the others get them so that each name is free when it is taken.
@@ -123,5 +128,8 @@ private:
 // Plans the rename of every name of `items` by `rule` in `folder`: reads every entry of the folder
 // once into `entries` (FolderEntries::read()), forms every new name (allowedNewName()), and makes
 // `plan`. 0, or the errno of a reading that failed (then nothing is planned).
+// `ruleOnBytes`, when given, works out the new name on the item's bytes where it can (see
+// RenameRules::ExtensionRule::newNameBytes()), and `rule` decides where it cannot.
 int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
-                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan);
+                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan,
+                const std::function<bool(QByteArrayView item, std::string& out)>& ruleOnBytes = {});

@@ -33,12 +33,17 @@ void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
              const BatchOperation& operation, PackedNames& items, PackedNames& newNames) {
     items.clear();
     newNames.clear();
+    // The new names worked out in bytes share one buffer: nothing is allocated per item.
+    thread_local std::string bytesOfNewName;
     for (qsizetype index = first; index < first + n; ++index) {
         const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
         if (batchItems.newNameAt) {
             const QByteArrayView newName = batchItems.newNameAt(index);
             newNames.append(std::string_view(newName.data(), size_t(newName.size())));
+        } else if (operation.newNameBytesOf && operation.newNameBytesOf(item, bytesOfNewName)) {
+            const std::string_view newName = bytesOfNewName;
+            newNames.append(allowedNewNameBytes(item, newName) ? newName : std::string_view());
         } else if (operation.newNameOf) {
             const QString name = FileNames::fromBytes(item);
             const QByteArray bytes = allowedNewName(name, operation.newNameOf(name));

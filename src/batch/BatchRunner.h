@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class HeldFolder;
 class RenamePlan;
@@ -78,6 +79,10 @@ struct BatchOperation {
     BatchAction action = BatchAction::Rename;
     // The new name of an item, for the batches that rename; empty otherwise.
     std::function<QString(const QString& item)> newNameOf;
+    // The same new name worked out on the item's bytes, where the rule can (see
+    // RenameRules::ExtensionRule::newNameBytes()): true with the bytes in `out`; false where
+    // newNameOf() decides. Empty: newNameOf() always decides.
+    std::function<bool(QByteArrayView item, std::string& out)> newNameBytesOf = {};
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
     // the operations without new names; `index` is the item's place in the run, from 0; a move
     // to the Trash says in `trashed` where the item went.
@@ -114,6 +119,15 @@ void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation&
 
 // The rename batches: each item renamed to newNameOf(item) in the same folder, never replacing.
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
+// The same with a rule that also works on bytes (newNameOf() and newNameBytes(), as the rename
+// rules have), which a batch uses wherever it answers.
+template <typename Rule> BatchOperation renameOperationBy(Rule rule) {
+    BatchOperation operation = renameOperation(rule);
+    operation.newNameBytesOf = [rule = std::move(rule)](QByteArrayView item, std::string& out) {
+        return rule.newNameBytes(item, out);
+    };
+    return operation;
+}
 
 // The renames of `plan`, in its order (RenamePlan::step()), as a Rename batch whose items are
 // the plan's steps: a cycle's temporary name is the new name of one step and the name of a later

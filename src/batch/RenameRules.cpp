@@ -3,6 +3,7 @@
 #include "names/FileName.h"
 #include "names/Wildcard.h"
 
+#include <cstring>
 #include <vector>
 
 namespace RenameRules {
@@ -38,6 +39,36 @@ bool foldedMatchAt(QStringView text, qsizetype i, const std::u32string& folded, 
     return true;
 }
 
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+std::string lowerAscii(QStringView text) {
+    std::string lower;
+    lower.reserve(size_t(text.size()));
+    for (QChar c : text)
+        lower.push_back(lowerAscii(char(c.unicode())));
+    return lower;
+}
+
+std::string asciiBytes(QStringView text) {
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (QChar c : text)
+        bytes.push_back(char(c.unicode()));
+    return bytes;
+}
+
+// Whether `bytes` from `at` on begin with `lower` (ASCII, in lower case), in any letter case.
+bool asciiMatchAt(QByteArrayView bytes, size_t at, const std::string& lower) {
+    if (at + lower.size() > size_t(bytes.size()))
+        return false;
+    for (size_t k = 0; k < lower.size(); ++k)
+        if (lowerAscii(bytes[qsizetype(at + k)]) != lower[k])
+            return false;
+    return true;
+}
+
 // Where the whole characters of a key from its code point `k` on begin in the keyed text.
 qsizetype originOf(const std::vector<qsizetype>& origins, size_t k, qsizetype textSize) {
     return k < origins.size() ? origins[k] : textSize;
@@ -51,7 +82,42 @@ ExtensionRule::ExtensionRule(const QString& from, const QString& to)
     , ending_(wildcard_ ? wildcardKey(QString(u'.' + from))
                         : FileNames::matchKey(QString(u'.' + from)))
     , endingDots_(dotsIn(ending_))
-    , newEnding_(to.isEmpty() ? QString() : u'.' + to) {}
+    , newEnding_(to.isEmpty() ? QString() : u'.' + to) {
+    asciiTexts_ = FileNames::isAscii(from) && FileNames::isAscii(to);
+    if (asciiTexts_) {
+        newEndingBytes_ = asciiBytes(newEnding_);
+        if (!wildcard_)
+            endingBytes_ = lowerAscii(QString(u'.' + from));
+    }
+}
+
+bool ExtensionRule::newNameBytes(QByteArrayView name, std::string& out) const {
+    if (!asciiTexts_ || !FileNames::isAscii(name))
+        return false;
+    out.assign(name.data(), size_t(name.size()));
+    if (fromEmpty_) {
+        out += newEndingBytes_;
+        return true;
+    }
+    size_t start = std::string::npos;
+    if (!wildcard_) {
+        if (endingBytes_.size() <= size_t(name.size()) &&
+            asciiMatchAt(name, size_t(name.size()) - endingBytes_.size(), endingBytes_))
+            start = size_t(name.size()) - endingBytes_.size();
+    } else {
+        // An ASCII name's key is its bytes, letters in lower case: key and bytes share places.
+        thread_local std::u32string buffer;
+        const std::u32string_view key = FileNames::matchKeyFromBytes(name, buffer);
+        const size_t k = extensionStart(key, endingDots_);
+        if (k != std::u32string::npos && globMatch(key.substr(k), ending_))
+            start = k;
+    }
+    if (start != std::string::npos) {
+        out.resize(start);
+        out += newEndingBytes_;
+    }
+    return true;
+}
 
 QString ExtensionRule::operator()(const QString& name) const {
     if (fromEmpty_)
@@ -89,7 +155,35 @@ QString ExtensionRule::operator()(const QString& name) const {
 
 KeywordRule::KeywordRule(const QString& keyword, const QString& replacement)
     : keyword_(FileNames::matchKey(keyword))
-    , replacement_(replacement) {}
+    , replacement_(replacement)
+    , asciiTexts_(FileNames::isAscii(keyword) && FileNames::isAscii(replacement))
+    , keywordBytes_(asciiTexts_ ? lowerAscii(keyword) : std::string())
+    , replacementBytes_(asciiTexts_ ? asciiBytes(replacement) : std::string()) {}
+
+bool KeywordRule::newNameBytes(QByteArrayView name, std::string& out) const {
+    if (!asciiTexts_ || !FileNames::isAscii(name))
+        return false;
+    out.clear();
+    if (keywordBytes_.empty()) {
+        out.assign(name.data(), size_t(name.size()));
+        return true;
+    }
+    const size_t n = size_t(name.size());
+    size_t copiedUpTo = 0;
+    size_t i = 0;
+    while (i + keywordBytes_.size() <= n) {
+        if (asciiMatchAt(name, i, keywordBytes_)) {
+            out.append(name.data() + copiedUpTo, i - copiedUpTo);
+            out += replacementBytes_;
+            i += keywordBytes_.size();
+            copiedUpTo = i;
+        } else {
+            ++i;
+        }
+    }
+    out.append(name.data() + copiedUpTo, n - copiedUpTo);
+    return true;
+}
 
 QString KeywordRule::operator()(const QString& name) const {
     if (keyword_.empty())

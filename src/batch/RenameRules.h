@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <string>
 
@@ -23,8 +24,17 @@ class ExtensionRule {
 public:
     ExtensionRule(const QString& from, const QString& to);
     QString operator()(const QString& name) const;
+    // The same rule on the bytes of a name, for the common case where the name and both texts
+    // are ASCII, in which a byte is a character and letter case folds within ASCII: writes
+    // the new name's bytes to `out` (kept for the next name, so that its memory is reused)
+    // and returns true. False otherwise, with `out` unspecified: the text rule decides. Where
+    // it answers, the answer is the bytes of the text rule's.
+    bool newNameBytes(QByteArrayView name, std::string& out) const;
 
 private:
+    bool asciiTexts_;
+    std::string endingBytes_;    // "." + from, ASCII letters in lower case, when not `wildcard_`
+    std::string newEndingBytes_; // newEnding_ in bytes, when `asciiTexts_`
     bool fromEmpty_;
     bool wildcard_;
     std::u32string ending_; // key of "." + from; a wildcard key when `wildcard_`
@@ -40,10 +50,16 @@ class KeywordRule {
 public:
     KeywordRule(const QString& keyword, const QString& replacement);
     QString operator()(const QString& name) const;
+    // As ExtensionRule::newNameBytes(): the new name in bytes where the name, the keyword and
+    // the replacement are ASCII; false otherwise.
+    bool newNameBytes(QByteArrayView name, std::string& out) const;
 
 private:
     std::u32string keyword_; // match key
     QString replacement_;
+    bool asciiTexts_;
+    std::string keywordBytes_;     // the keyword, ASCII letters in lower case
+    std::string replacementBytes_; // the replacement's bytes
 };
 
 } // namespace RenameRules

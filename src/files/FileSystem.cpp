@@ -13,6 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
@@ -23,7 +26,8 @@ namespace {
 
 enum class EntryKind { File, Folder, Other };
 
-EntryKind kindOf(int dirFd, const dirent* entry) {
+// `lookedBeyond` is set when the kind had to be looked up.
+EntryKind kindOf(int dirFd, const dirent* entry, bool& lookedBeyond) {
     switch (entry->d_type) {
     case DT_REG:
         return EntryKind::File;
@@ -31,6 +35,7 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
         return EntryKind::Folder;
     case DT_LNK:
     case DT_UNKNOWN: {
+        lookedBeyond = true;
         struct stat st;
         // Follow links: a link counts as what it points to; a dangling link is neither.
         if (fstatat(dirFd, entry->d_name, &st, 0) != 0)
@@ -48,11 +53,12 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
 
 // Calls `keep(name)` for every visible entry of the open `dir` of the wanted kind, then closes
 // it.
-template <typename Keep> int listEntries(DIR* dir, EntryKind wanted, Keep keep) {
+template <typename Keep>
+int listEntries(DIR* dir, EntryKind wanted, Keep keep, bool& lookedBeyond) {
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] != '.' && kindOf(fd, entry) == wanted)
+        if (entry->d_name[0] != '.' && kindOf(fd, entry, lookedBeyond) == wanted)
             keep(entry->d_name);
         errno = 0;
     }
@@ -151,22 +157,65 @@ bool isFolderOrLinkToFolder(int dir, const char* name) {
     return S_ISDIR(st.st_mode);
 }
 
+} // namespace
+
+// The files the last listFolders() met, and the watch that vouches for them.
+struct PosixFileSystem::KeptFiles {
+    std::mutex mutex;
+    // The folder read: its volume and inode.
+    dev_t device = 0;
+    ino_t inode = 0;
+    // An inotify descriptor watching the folder's entries since before the reading; -1: none.
+    int watch = -1;
+    PackedNames files;
+
+    void drop() {
+        if (watch >= 0)
+            ::close(watch);
+        watch = -1;
+        files.clear();
+    }
+    // Takes the files when `fd` is the folder they were read from and nothing has changed in
+    // it since.
+    bool take(int fd, PackedNames& names) {
+        const std::lock_guard lock(mutex);
+        if (watch < 0)
+            return false;
+        struct stat st;
+        pollfd changes{watch, POLLIN, 0};
+        const bool current = ::fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode &&
+                             ::poll(&changes, 1, 0) == 0;
+        if (current)
+            std::swap(names, files);
+        drop();
+        return current;
+    }
+};
+
+namespace {
+
 class PosixHeldFolder : public HeldFolder {
 public:
-    PosixHeldFolder(int fd, QByteArray path)
+    PosixHeldFolder(int fd, QByteArray path, std::shared_ptr<PosixFileSystem::KeptFiles> kept)
         : fd_(fd)
-        , path_(std::move(path)) {}
+        , path_(std::move(path))
+        , kept_(std::move(kept)) {}
     ~PosixHeldFolder() override { ::close(fd_); }
 
-    int listFiles(PackedNames& names) override {
+    using HeldFolder::listFiles;
+    int listFiles(PackedNames& names, bool& lookedBeyond) override {
         names.clear();
+        lookedBeyond = false;
+        if (kept_ && kept_->take(fd_, names))
+            return 0;
         int error = 0;
         DIR* dir = openReading(error);
         if (!dir)
             return error;
         bool full = false;
-        error = listEntries(dir, EntryKind::File,
-                            [&](const char* name) { full = !names.append(name) || full; });
+        error = listEntries(
+            dir, EntryKind::File, [&](const char* name) { full = !names.append(name) || full; },
+            lookedBeyond);
         if (error == 0 && full)
             error = EOVERFLOW;
         if (error != 0)
@@ -258,6 +307,7 @@ private:
     const int fd_;
     // The path it was held by.
     const QByteArray path_;
+    const std::shared_ptr<PosixFileSystem::KeptFiles> kept_;
 };
 
 } // namespace
@@ -307,17 +357,70 @@ std::shared_ptr<HeldFolder> PosixFileSystem::holdFolder(const QByteArray& path, 
     error = 0;
     // A move in this folder that a kill interrupted is finished or undone before anyone looks.
     NoReplaceMove::recoverIn(fd);
-    return std::make_shared<PosixHeldFolder>(fd, path);
+    return std::make_shared<PosixHeldFolder>(fd, path, kept_);
+}
+
+PosixFileSystem::PosixFileSystem()
+    : kept_(std::make_shared<KeptFiles>()) {}
+
+PosixFileSystem::~PosixFileSystem() {
+    kept_->drop();
 }
 
 int PosixFileSystem::listFolders(const QByteArray& folder, std::vector<QByteArray>& names) {
     names.clear();
+    const std::lock_guard lock(kept_->mutex);
+    kept_->drop();
     int error = 0;
     DIR* dir = openDir(folder, error);
     if (!dir)
         return error;
-    return listEntries(dir, EntryKind::Folder,
-                       [&names](const char* name) { names.emplace_back(name); });
+    // The watch first, on the folder opened (not on its path, which may name another folder
+    // by now): a change made while it is read is one the watch has seen.
+    struct stat st;
+    int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", dirfd(dir));
+    if (watch >= 0 && (::fstat(dirfd(dir), &st) != 0 ||
+                       ::inotify_add_watch(watch, self,
+                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                               IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) < 0)) {
+        ::close(watch);
+        watch = -1;
+    }
+    bool lookedBeyond = false;
+    bool full = false;
+    PackedNames& files = kept_->files;
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            switch (kindOf(fd, entry, lookedBeyond)) {
+            case EntryKind::Folder:
+                names.emplace_back(entry->d_name);
+                break;
+            case EntryKind::File:
+                full = !files.append(entry->d_name) || full;
+                break;
+            case EntryKind::Other:
+                break;
+            }
+        }
+        errno = 0;
+    }
+    error = errno;
+    closedir(dir);
+    // Files found through a link depend on more than this folder: those are read again.
+    if (watch >= 0 && error == 0 && !full && !lookedBeyond) {
+        kept_->watch = watch;
+        kept_->device = st.st_dev;
+        kept_->inode = st.st_ino;
+    } else {
+        if (watch >= 0)
+            ::close(watch);
+        kept_->files.clear();
+    }
+    return error;
 }
 
 int PosixFileSystem::openFolder(const QByteArray& path) {

@@ -51,8 +51,14 @@ public:
 
     // Names of the entries that are files (regular files and links to them), not folders, and
     // not hidden (not beginning with '.'), packed into `names` (replacing what it held). Order
-    // is unspecified.
-    virtual int listFiles(PackedNames& names) = 0;
+    // is unspecified. `lookedBeyond` tells whether some entry's kind had to be looked up (a
+    // link, or a volume that does not tell kinds in its listing): such a listing can change
+    // with no change to this folder, when a link's target does.
+    virtual int listFiles(PackedNames& names, bool& lookedBeyond) = 0;
+    int listFiles(PackedNames& names) {
+        bool lookedBeyond = false;
+        return listFiles(names, lookedBeyond);
+    }
 
     // Gives the file `from` the name `to`; never replaces an existing entry. An entry that is
     // a folder (or a link to one) is not renamed: EISDIR.
@@ -115,10 +121,20 @@ public:
     virtual int openFolder(const QByteArray& path) = 0;
 };
 
-// The real file system through POSIX calls.
+// The real file system through POSIX calls. Opening a folder lists its subfolders, then its
+// files: one reading serves both. listFolders() keeps the files it met, under a kernel watch of
+// the folder put in place before it read; the next listFiles() of the same folder takes them if
+// the watch has seen no entry made, removed or renamed since, and reads the folder otherwise.
 class PosixFileSystem : public FileSystem {
 public:
+    PosixFileSystem();
+    ~PosixFileSystem() override;
     std::shared_ptr<HeldFolder> holdFolder(const QByteArray& path, int& error) override;
     int listFolders(const QByteArray& folder, std::vector<QByteArray>& names) override;
     int openFolder(const QByteArray& path) override;
+
+    struct KeptFiles;
+
+private:
+    std::shared_ptr<KeptFiles> kept_;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +21,30 @@ constexpr qint64 LongestWaitMs = 1000;
 constexpr std::uint32_t ShownFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::uint32_t ChainEvents = IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
+
+// Whether the kernel hears every change to a folder of this volume: a network file system, or
+// one served by a FUSE process, is changed by others it never hears of.
+bool kernelSeesEveryChange(const QByteArray& folder) {
+    struct statfs volume;
+    if (::statfs(folder.constData(), &volume) != 0)
+        return false;
+    switch (std::uint32_t(volume.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE
+    case 0x00C36400: // Ceph
+    case 0x01021997: // 9P
+    case 0x5346414F: // AFS
+    case 0x73757245: // Coda
+    case 0x01161970: // GFS2
+    case 0x7461636F: // OCFS2
+        return false;
+    default:
+        return true;
+    }
+}
 
 } // namespace
 
@@ -46,6 +71,7 @@ void FolderWatch::open() {
     if (refused_ || !folder_.startsWith('/'))
         return;
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ++watchNumber_;
     const auto refuse = [this](const char* what) {
         refused_ = true;
         qCWarning(lcWatch) << what << std::strerror(errno)
@@ -67,6 +93,8 @@ void FolderWatch::open() {
             qCDebug(lcWatch) << "cannot watch" << path << ":" << std::strerror(errno);
         } else {
             watches_.emplace_back(wd, child);
+            if (child.isEmpty())
+                seesEveryChange_ = kernelSeesEveryChange(folder_);
         }
         if (path == "/")
             break;
@@ -83,6 +111,8 @@ void FolderWatch::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    ++watchNumber_;
+    seesEveryChange_ = false;
     watches_.clear();
     quiet_.stop();
 }
@@ -114,6 +144,7 @@ void FolderWatch::read() {
     }
     if (!relevant)
         return;
+    ++changesSeen_;
     if (!quiet_.isActive())
         firstPending_.start();
     // Restarted while changes keep coming, but never beyond the longest wait.
@@ -141,6 +172,21 @@ void FolderWatch::discardPending() {
     while (::read(fd_, buffer, sizeof buffer) > 0) {
     }
     quiet_.stop();
+    // What was dropped unread may have come after a listing that relies on the watch.
+    ++changesSeen_;
+}
+
+FolderWatch::Mark FolderWatch::mark() {
+    if (fd_ >= 0)
+        read();
+    return {watchNumber_, changesSeen_};
+}
+
+bool FolderWatch::unchangedSince(const Mark& since) {
+    if (fd_ < 0 || !seesEveryChange_)
+        return false;
+    read();
+    return since.watch == watchNumber_ && since.changes == changesSeen_;
 }
 
 void FolderWatch::pause() {

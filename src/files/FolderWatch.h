@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,12 @@ class QSocketNotifier;
 // limits), nothing is told and the lists behave as without a watch; that is logged once.
 class FolderWatch : public QObject {
 public:
+    // A moment of the watch: which watch was in place and how many changes it had seen.
+    struct Mark {
+        std::uint64_t watch = 0;
+        std::uint64_t changes = 0;
+    };
+
     explicit FolderWatch(std::function<void()> changed, QObject* parent = nullptr);
     ~FolderWatch() override;
 
@@ -36,6 +43,17 @@ public:
     // Whether changes have been seen that are not told yet, or wait to be read.
     bool changesPending() const;
 
+    // The folder watched, as given to watch().
+    const QByteArray& folder() const { return folder_; }
+    // Now, for unchangedSince(): taken before a listing of the watched folder begins.
+    Mark mark();
+    // Whether the watched folder's entries are still what a listing begun after `since` found:
+    // the same watch has been in place on the folder and on the folders above it all along, it
+    // has seen no change since, and the folder's volume is one where the kernel sees every
+    // change (not a network or FUSE volume, whose other clients it does not hear). Reads what
+    // the system has queued first.
+    bool unchangedSince(const Mark& since);
+
 private:
     void open();
     void close();
@@ -45,6 +63,11 @@ private:
     std::function<void()> onChange_;
     QByteArray folder_;
     int fd_ = -1;
+    // Counts the watches put in place, and the relevant changes seen.
+    std::uint64_t watchNumber_ = 0;
+    std::uint64_t changesSeen_ = 0;
+    // Whether the shown folder itself is watched, on a volume whose changes the kernel all sees.
+    bool seesEveryChange_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
     // Per watch descriptor: the name of the entry of interest in that folder (the next folder
     // of the chain), empty for the shown folder itself, where every entry counts.

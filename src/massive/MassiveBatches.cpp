@@ -162,7 +162,8 @@ void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
 // A rename batch by `rule` over File1's list: planned whole first, against every entry of the
 // folder. When some files cannot get their new names, nothing is renamed unless the user says
 // Yes to renaming the others; then the plan's renames are made in its order.
-void renameInFolder(Form1& form, const std::function<QString(const QString& item)>& rule) {
+// The rule works on the names' bytes where it can (newNameBytes()), on their texts elsewhere.
+template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     const std::shared_ptr<HeldFolder> folder = form.listedFolder();
     // A list whose folder could not be read is empty, and no batch runs over an empty list.
     if (!folder)
@@ -170,7 +171,10 @@ void renameInFolder(Form1& form, const std::function<QString(const QString& item
     FolderEntries entries;
     RenamePlan plan;
     const FileList& list = *form.File1;
-    if (planRenames(listedItems(list), rule, *folder, entries, plan) != 0) {
+    const auto onBytes = [&rule](QByteArrayView item, std::string& out) {
+        return rule.newNameBytes(item, out);
+    };
+    if (planRenames(listedItems(list), rule, *folder, entries, plan, onBytes) != 0) {
         // The folder can no longer be read: nothing is tried.
         form.status->setText(Texts::ErrorPrefix, FileNames::shown(list.List(0)));
         return;

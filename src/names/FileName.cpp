@@ -46,22 +46,6 @@ int validSequenceLength(QByteArrayView bytes, qsizetype i) {
     return 0;
 }
 
-// Whether every byte is below 0x80, looked at eight bytes at a time.
-bool isAscii(QByteArrayView bytes) {
-    const char* p = bytes.data();
-    qsizetype n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        if (chunk & 0x8080808080808080u)
-            return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return false;
-    return true;
-}
-
 // The code point of the valid UTF-8 sequence of `len` bytes at bytes[i].
 char32_t decodeSequence(QByteArrayView bytes, qsizetype i, int len) {
     auto at = [&](qsizetype k) { return char32_t(static_cast<unsigned char>(bytes[i + k])); };
@@ -105,6 +89,22 @@ void appendUtf8(QByteArray& out, char32_t c) {
 }
 
 } // namespace
+
+// Looked at eight bytes at a time.
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (chunk & 0x8080808080808080u)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
 
 // Looked at four units at a time.
 bool isAscii(QStringView text) {

@@ -45,6 +45,8 @@ std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer
 
 // Whether every UTF-16 unit of the text is ASCII.
 bool isAscii(QStringView text);
+// Whether every byte is below 0x80.
+bool isAscii(QByteArrayView bytes);
 
 // Names and typed texts are compared through their match keys, so that canonically equivalent
 // texts in any letter case are equal: "café" typed on a keyboard (with U+00E9) and "café" as

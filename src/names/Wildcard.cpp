@@ -21,6 +21,67 @@ bool hasDot(std::u32string_view nameKey) {
     return std::find_if(nameKey.begin(), nameKey.end(), isDot) != nameKey.end();
 }
 
+bool isAsciiKey(std::u32string_view key) {
+    return std::all_of(key.begin(), key.end(), [](char32_t c) { return c < 0x80; });
+}
+
+char32_t lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+// Whether the ASCII `name` holds the ASCII key `text` at `at`, in any letter case.
+bool asciiAt(QByteArrayView name, size_t at, std::u32string_view text) {
+    if (at + text.size() > size_t(name.size()))
+        return false;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (lowerAscii(name[qsizetype(at + k)]) != text[k])
+            return false;
+    return true;
+}
+
+// The glob of globMatch() over a name of `size` code points: `point(n)` is the n-th, and
+// `inside(n)` tells whether it goes on a character begun before it.
+template <typename Point, typename Inside>
+bool globOver(size_t size, Point point, Inside inside, std::u32string_view pattern) {
+    // Greedy match with a single backtrack point: linear in practice, never exponential. It
+    // holds for characters as for code points: from a given place in the name, what follows a
+    // star matches one way or not at all, over a fixed number of characters.
+    size_t n = 0, p = 0;
+    size_t starP = std::u32string_view::npos, starN = 0;
+    while (n < size) {
+        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
+        if (p < pattern.size() && pattern[p] == U'?' && !inside(n)) {
+            // One whole character.
+            ++n;
+            while (n < size && inside(n))
+                ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
+                   pattern[p] == point(n)) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::u32string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+// globMatch() of an ASCII name, whose key is its bytes in lower case, every byte a character.
+bool asciiGlobMatch(QByteArrayView name, std::u32string_view pattern) {
+    return globOver(
+        size_t(name.size()), [&](size_t n) { return lowerAscii(name[qsizetype(n)]); },
+        [](size_t) { return false; }, pattern);
+}
+
 } // namespace
 
 WildcardPattern::WildcardPattern(Alternative alternative) {
@@ -136,6 +197,55 @@ bool WildcardPattern::matchesKey(std::u32string_view name) const {
     return false;
 }
 
+bool WildcardPattern::keysAreAscii() const {
+    return std::all_of(alternatives_.begin(), alternatives_.end(), [](const Alternative& alt) {
+        return isAsciiKey(alt.body) && isAsciiKey(alt.text);
+    });
+}
+
+bool WildcardPattern::matchesAsciiName(QByteArrayView name) const {
+    const size_t size = size_t(name.size());
+    for (const Alternative& alt : alternatives_) {
+        if (alt.onlyWithoutDot && name.contains('.'))
+            continue;
+        bool matched = false;
+        switch (alt.shape) {
+        case Shape::Everything:
+            matched = true;
+            break;
+        case Shape::Exact:
+            matched = size == alt.text.size() && asciiAt(name, 0, alt.text);
+            break;
+        case Shape::Prefix:
+            matched = asciiAt(name, 0, alt.text);
+            break;
+        case Shape::Suffix:
+            matched = size >= alt.text.size() && asciiAt(name, size - alt.text.size(), alt.text);
+            break;
+        case Shape::Contains:
+            for (size_t at = 0; !matched && at + alt.text.size() <= size; ++at)
+                matched = asciiAt(name, at, alt.text);
+            break;
+        case Shape::General:
+            matched = asciiGlobMatch(name, alt.body);
+            break;
+        case Shape::Ending: {
+            size_t dots = alt.dots;
+            size_t start = size;
+            while (dots > 0 && start > 0)
+                if (name[qsizetype(--start)] == '.')
+                    --dots;
+            matched = alt.dots > 0 && dots == 0 &&
+                      asciiGlobMatch(name.sliced(qsizetype(start)), alt.body);
+            break;
+        }
+        }
+        if (matched)
+            return true;
+    }
+    return false;
+}
+
 std::u32string wildcardKey(QStringView pattern) {
     std::u32string key;
     key.reserve(size_t(pattern.size()));
@@ -152,36 +262,9 @@ std::u32string wildcardKey(QStringView pattern) {
 }
 
 bool globMatch(std::u32string_view name, std::u32string_view pattern) {
-    // Greedy match with a single backtrack point: linear in practice, never exponential. It
-    // holds for characters as for code points: from a given place in the name, what follows a
-    // star matches one way or not at all, over a fixed number of characters.
-    size_t n = 0, p = 0;
-    size_t starP = std::u32string_view::npos, starN = 0;
-    while (n < name.size()) {
-        // A '*' or '?' in the pattern is always a wildcard, even where the name holds one too.
-        if (p < pattern.size() && pattern[p] == U'?' && !(name[n] & FileNames::InsideCharacter)) {
-            // One whole character.
-            ++n;
-            while (n < name.size() && (name[n] & FileNames::InsideCharacter))
-                ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] != U'*' && pattern[p] != U'?' &&
-                   pattern[p] == name[n]) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == U'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::u32string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'*')
-        ++p;
-    return p == pattern.size();
+    return globOver(
+        name.size(), [&](size_t n) { return name[n]; },
+        [&](size_t n) { return (name[n] & FileNames::InsideCharacter) != 0; }, pattern);
 }
 
 size_t dotsIn(std::u32string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -30,6 +31,13 @@ public:
     bool matches(QStringView name) const;
     // The same test on a name already keyed by FileNames::matchKey().
     bool matchesKey(std::u32string_view nameKey) const;
+    // Whether every text of the pattern keys to ASCII code points; then matchesAsciiName()
+    // may be asked.
+    bool keysAreAscii() const;
+    // The same test on a name of ASCII bytes only (FileNames::isAscii()), for a pattern whose
+    // keys are ASCII: a byte is then a whole character, and its key is the byte with ASCII
+    // letters in lower case, so no key needs to be made.
+    bool matchesAsciiName(QByteArrayView name) const;
 
 private:
     // Most patterns are a text with a star before, after or around it: those are matched

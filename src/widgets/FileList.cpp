@@ -173,6 +173,7 @@ void FileList::setPattern(const QString& pattern) {
 void FileList::setFilter(const QString& pattern, WildcardPattern filter) {
     patternText_ = pattern;
     pattern_ = std::move(filter);
+    rowsCurrent_ = false;
     read();
     Q_EMIT PatternChange();
 }
@@ -204,6 +205,7 @@ void FileList::readFolderOf(const FileList& other, const QString& name) {
     path_ = other.path_;
     patternText_ = name;
     pattern_ = WildcardPattern::named(name);
+    rowsCurrent_ = false;
     read(other.folder_);
     Q_EMIT PatternChange();
 }
@@ -294,25 +296,44 @@ struct FileList::Scratch {
     LargeArray<std::uint32_t> keyStarts;
     LargeArray<SortEntry> entries;
     LargeArray<SortEntry> spare;
-    // A name's match key in read(), its folded code points in putInOrder().
+    // A name's match key in filter(), its folded code points in sortNames().
     std::u32string folded;
+    // Which names are listed, while the list is picked out of order_.
+    LargeArray<std::uint8_t> listed;
 };
 
 FileList::~FileList() = default;
 
 void FileList::read() {
+    if (namesAreCurrent()) {
+        // The folder is as it was read: a new pattern filters the names in memory, and the
+        // same pattern gives the same list.
+        if (!rowsCurrent_)
+            relist([this] { filter(); });
+        return;
+    }
+    std::optional<FolderWatch::Mark> since;
+    // Taken before the folder is opened: a change made while it is read is one the watch tells.
+    if (watch_ && !path_.isEmpty() && watch_->folder() == path_)
+        since = watch_->mark();
     int error = ENOENT;
-    read(path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error), error);
+    read(path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error), error, since);
 }
 
-void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
-    // A listing with 100,000 names is read at every keystroke, and several reads follow each
-    // other before anyone looks at the list (the folder rule reads twice): a read only finds
-    // the matching names, and they are put in order when the list is first looked at.
-    const QByteArray selected = listBytes(selectedRow()).toByteArray();
-    model_->reset([&] {
+bool FileList::namesAreCurrent() const {
+    return listedAt_ && folder_ && listedPath_ == path_ && watch_->folder() == path_ &&
+           watch_->unchangedSince(*listedAt_);
+}
+
+void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError,
+                    std::optional<FolderWatch::Mark> since) {
+    // Several reads may follow each other before anyone looks at the list (the folder rule
+    // reads twice): a read only finds the matching names, and they are put in order when the
+    // list is first looked at.
+    relist([&] {
         folder_ = std::move(folder);
-        int error = folder_ ? folder_->listFiles(names_) : holdError;
+        bool lookedBeyond = false;
+        int error = folder_ ? folder_->listFiles(names_, lookedBeyond) : holdError;
         // The keys of putInOrder() are counted in 32 bits.
         if (error == 0 &&
             naturalKeyCapacity(names_.byteSize()) > std::numeric_limits<std::uint32_t>::max())
@@ -323,13 +344,17 @@ void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
             if (!path_.isEmpty())
                 qCWarning(lcFiles) << "could not list" << path_ << ":" << std::strerror(error);
         }
-        std::u32string& key = scratch_->folded;
-        rows_.clear();
-        for (size_t i = 0; i < names_.size(); ++i)
-            if (pattern_.matchesKey(FileNames::matchKeyFromBytes(names_.at(i), key)))
-                rows_.push_back(std::uint32_t(i));
-        ordered_ = rows_.size() < 2;
+        // A link's target may change with no change to the folder, and no watch tells that.
+        listedAt_ = error == 0 && !lookedBeyond ? since : std::nullopt;
+        listedPath_ = path_;
+        orderKnown_ = false;
+        filter();
     });
+}
+
+void FileList::relist(const std::function<void()>& change) {
+    const QByteArray selected = listBytes(selectedRow()).toByteArray();
+    model_->reset(change);
     if (!selected.isEmpty()) {
         for (qsizetype row = 0; row < ListCount(); ++row) {
             if (listBytes(row) == selected) {
@@ -340,9 +365,64 @@ void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError) {
     }
 }
 
+void FileList::filter() {
+    std::u32string& key = scratch_->folded;
+    // Most names and patterns are ASCII: those are matched on the bytes, with no key made.
+    const bool asciiPattern = pattern_.keysAreAscii();
+    const auto matches = [&](std::uint32_t name) {
+        const QByteArrayView bytes = names_.at(name);
+        if (asciiPattern && FileNames::isAscii(bytes))
+            return pattern_.matchesAsciiName(bytes);
+        return pattern_.matchesKey(FileNames::matchKeyFromBytes(bytes, key));
+    };
+    rows_.clear();
+    if (orderKnown_) {
+        for (const std::uint32_t name : order_)
+            if (matches(name))
+                rows_.push_back(name);
+        ordered_ = true;
+    } else {
+        for (std::uint32_t name = 0; name < names_.size(); ++name)
+            if (matches(name))
+                rows_.push_back(name);
+        ordered_ = rows_.size() < 2;
+    }
+    rowsCurrent_ = true;
+}
+
 void FileList::putInOrder() const {
     if (ordered_)
         return;
+    if (!listedAt_) {
+        // Names that the next read replaces: only the list is sorted.
+        sortNames(rows_);
+        ordered_ = true;
+        return;
+    }
+    // Names the watch vouches for: every one of them is put in order once, and the lists of
+    // the patterns that follow are picked out of that order.
+    order_.resize(names_.size());
+    for (std::uint32_t name = 0; name < names_.size(); ++name)
+        order_[name] = name;
+    sortNames(order_);
+    orderKnown_ = true;
+    if (rows_.size() == names_.size()) {
+        std::copy(order_.begin(), order_.end(), rows_.begin());
+    } else {
+        LargeArray<std::uint8_t>& listed = scratch_->listed;
+        listed.resize(names_.size());
+        std::fill(listed.begin(), listed.end(), std::uint8_t(0));
+        for (const std::uint32_t name : rows_)
+            listed[name] = 1;
+        size_t row = 0;
+        for (const std::uint32_t name : order_)
+            if (listed[name])
+                rows_[row++] = name;
+    }
+    ordered_ = true;
+}
+
+void FileList::sortNames(LargeArray<std::uint32_t>& indexes) const {
     Scratch& s = *scratch_;
     // Room for the longest keys: never more code points than bytes.
     s.keys.clear();
@@ -351,7 +431,7 @@ void FileList::putInOrder() const {
     s.keyStarts.clear();
     s.entries.clear();
     size_t keysEnd = 0;
-    for (const std::uint32_t name : rows_) {
+    for (const std::uint32_t name : indexes) {
         const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(name), s.folded);
         const size_t length = writeNaturalKey(keys + keysEnd, folded);
         s.entries.push_back(
@@ -373,9 +453,8 @@ void FileList::putInOrder() const {
         // Names equal but for letter case: a fixed order all the same.
         return FileNames::fromBytes(names_.at(a.name)) < FileNames::fromBytes(names_.at(b.name));
     });
-    for (size_t row = 0; row < s.entries.size(); ++row)
-        rows_[row] = s.entries[row].name;
-    ordered_ = true;
+    for (size_t i = 0; i < s.entries.size(); ++i)
+        indexes[i] = s.entries[i].name;
 }
 
 qsizetype FileList::selectedRow() const {

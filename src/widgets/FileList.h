@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileSystem.h"
+#include "files/FolderWatch.h"
 #include "names/Wildcard.h"
 
 #include <QAbstractListModel>
@@ -10,18 +11,25 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The files of one folder that match a wildcard pattern, sorted in natural order without
 // regard to case. Names are lossless texts (see FileNames). Setting the path or the pattern,
-// and Refresh(), read the folder from the disk again; setting the pattern then raises
-// PatternChange, nested inside the assignment. The count is known as soon as the folder is
-// read; the order is worked out when an entry is first looked at.
+// and Refresh(), read the folder from the disk again, unless a folder watch vouches that the
+// names read last are still the folder's (see followChangesWith()); setting the pattern then
+// raises PatternChange, nested inside the assignment. The count is known as soon as the folder
+// is read; the order is worked out when an entry is first looked at.
 class FileList : public QListView {
     Q_OBJECT
 public:
     FileList(FileSystem& fileSystem, QWidget* parent = nullptr);
     ~FileList() override;
+
+    // From now on, while `watch` watches this list's folder and vouches that nothing changed
+    // in it since the last reading, a new pattern and Refresh() work on the names in memory:
+    // the list is then exactly what reading the folder again would give, without the disk.
+    void followChangesWith(FolderWatch& watch) { watch_ = &watch; }
 
     QString Path() const;
     QByteArray pathBytes() const { return path_; }
@@ -83,11 +91,22 @@ private:
     class PreviewDelegate;
     struct Scratch;
 
-    // Opens the folder at the current path and lists it.
+    // Opens the folder at the current path and lists it, or filters the names in memory when
+    // the watch vouches for them.
     void read();
-    void read(std::shared_ptr<HeldFolder> folder, int holdError = ENOENT);
+    // Lists `folder`; `since` is the watch's mark taken before, when it watches the folder.
+    void read(std::shared_ptr<HeldFolder> folder, int holdError = ENOENT,
+              std::optional<FolderWatch::Mark> since = {});
+    // Whether the names in memory are the folder's at the current path, as the watch tells.
+    bool namesAreCurrent() const;
+    // The list through the current pattern, from the names in memory.
+    void filter();
+    // Runs `change` inside a reset of the model, keeping the selected name.
+    void relist(const std::function<void()>& change);
     // Sorts the list, once after each read, when it is first looked at.
     void putInOrder() const;
+    // Sorts `indexes` (of names_) in natural order.
+    void sortNames(LargeArray<std::uint32_t>& indexes) const;
     // The row of the selected entry, or -1.
     qsizetype selectedRow() const;
 
@@ -101,6 +120,18 @@ private:
     PackedNames names_;
     mutable LargeArray<std::uint32_t> rows_;
     mutable bool ordered_ = true;
+    // The watch, and what it vouches for: the path names_ were read from and the watch's mark
+    // taken before; none when the names are not the watch's to vouch for (the watch watched
+    // another folder, the reading failed, or an entry's kind depended on a link).
+    FolderWatch* watch_ = nullptr;
+    QByteArray listedPath_;
+    std::optional<FolderWatch::Mark> listedAt_;
+    // Whether rows_ is the pattern's list of names_.
+    bool rowsCurrent_ = false;
+    // Every index of names_ in natural order, once worked out for names the watch vouches for:
+    // filtering them again needs no sort.
+    mutable LargeArray<std::uint32_t> order_;
+    mutable bool orderKnown_ = false;
     Model* model_;
     std::unique_ptr<Scratch> scratch_;
     std::function<Preview(const QString& name)> preview_;

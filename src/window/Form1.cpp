@@ -194,6 +194,8 @@ Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* p
 
     folderWatch_ = new FolderWatch([this] { Form1_FolderChange(); }, this);
     folderWatch_->watch(FileNames::toBytes(Dir1->Path()));
+    // Typing a pattern filters the names in memory while the watch vouches for them.
+    File1->followChangesWith(*folderWatch_);
     connectHandlers();
     new Keyboard(*this);
 }

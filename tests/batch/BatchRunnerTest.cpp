@@ -98,7 +98,7 @@ protected:
                 [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
     }
     BatchOperation extension(const QString& from, const QString& to) {
-        return renameOperation(RenameRules::ExtensionRule(from, to));
+        return renameOperationBy(RenameRules::ExtensionRule(from, to));
     }
     BatchOperation toTrash() { return deleteOperation(trash); }
     // The record as "old name -> new name" or "name" lines, in record order.
@@ -268,7 +268,7 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         const auto before = here.snapshot();
         RecordingReport hereReport;
         runBatch(itemsOf(onlyX), *held,
-                 renameOperation(
+                 renameOperationBy(
                      RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement))),
                  hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
@@ -307,7 +307,7 @@ TEST_F(Batch, NewNameWithAControlCharacterFailsThatFile) {
         const auto before = here.snapshot();
         RecordingReport hereReport;
         runBatch(itemsOf(onlyA), *held,
-                 renameOperation(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement)),
+                 renameOperationBy(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement)),
                  hereReport);
         if (c.fails) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - a-x.txt") << c.what;
@@ -347,10 +347,10 @@ TEST_F(Batch, ControlCharactersTheNameHoldsAlreadyMayStay) {
         ASSERT_TRUE(held) << std::strerror(error);
         const std::vector<QByteArray> only{c.name};
         RecordingReport hereReport;
-        runBatch(
-            itemsOf(only), *held,
-            renameOperation(RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement)),
-            hereReport);
+        runBatch(itemsOf(only), *held,
+                 renameOperationBy(
+                     RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement)),
+                 hereReport);
         if (c.renamed.isEmpty()) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - " + FileNames::fromBytes(c.name))
                 << c.name.toStdString();

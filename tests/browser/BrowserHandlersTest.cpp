@@ -38,8 +38,14 @@ TEST(FolderRule, WritesPathAndBothCountersAfterListingAndBeforeTheRefresh) {
     std::vector<Seen> seen;
     const QByteArray sub = folder.pathBytes() + "/sub";
     fs.before = [&](FaultyFileSystem::Call call, int, const QByteArray& listed) {
-        if (call == FaultyFileSystem::List && listed == sub)
-            seen.push_back({f->Label2->text(), f->Label3->text(), f->Label23->text()});
+        if (call != FaultyFileSystem::List || listed != sub)
+            return;
+        seen.push_back({f->Label2->text(), f->Label3->text(), f->Label23->text()});
+        // A change the folder's watch sees, in a hidden file that no list shows: the refresh
+        // then reads the folder again. Without a change the watch vouches for the names just
+        // read, and the refresh needs no disk.
+        if (seen.size() == 1)
+            folder.file("sub/.seen");
     };
     ASSERT_TRUE(f->Dir1->setPath(QString::fromUtf8(sub)));
 

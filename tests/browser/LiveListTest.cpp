@@ -2,7 +2,9 @@
 // removed and renamed by a second process, the folder itself removed; bursts cost one or two
 // refreshes, a batch's own renames none; a refused watch leaves the program working.
 
+#include "support/FaultyFileSystem.h"
 #include "support/TestSupport.h"
+#include "window/Texts.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -15,6 +17,7 @@
 
 namespace {
 
+using test::FaultyFileSystem;
 using test::FormFixture;
 using test::TempFolder;
 
@@ -184,6 +187,139 @@ TEST(LiveList, ABatchsOwnRenamesCauseNoRefresh) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->File1->ListCount() == 1; }, 10000));
 }
 
+// A pattern typed into one of the boxes that filter File1.
+struct Typed {
+    enum Box { Extension, Keyword, SingleExtension } box;
+    const char* text;
+};
+
+// Types `typed` into its box, on its page, as the user does: the box's Change handler runs.
+void type(FormFixture& f, const Typed& typed) {
+    const QString text = QString::fromUtf8(typed.text);
+    if (typed.box == Typed::SingleExtension) {
+        test::chooseTab(f.form(), test::SingleTab);
+        f->onefile_ext_text->setText(text);
+        return;
+    }
+    test::chooseTab(f.form(), test::MassiveTab);
+    if (typed.box == Typed::Extension) {
+        if (f->Frame7->isVisible())
+            f->Label41_Click();
+        f->Text1->setText(text);
+    } else {
+        if (!f->Frame7->isVisible())
+            f->Label40_Click();
+        f->Text5->setText(text);
+    }
+}
+
+// What a fresh reading of `folder` through the filter that `typed` puts on File1 lists.
+std::vector<QString> freshListing(const TempFolder& folder, const Typed& typed) {
+    PosixFileSystem fileSystem;
+    FileList fresh(fileSystem);
+    fresh.setPath(folder.path());
+    const QString text = QString::fromUtf8(typed.text);
+    switch (typed.box) {
+    case Typed::Extension:
+        fresh.setFilter(Texts::extensionFilter(text), WildcardPattern::extension(text));
+        break;
+    case Typed::Keyword:
+        fresh.setFilter(u'*' + text + u'*', text == u"*" ? WildcardPattern(u'*' + text + u'*')
+                                                         : WildcardPattern::containing(text));
+        break;
+    case Typed::SingleExtension:
+        fresh.setPattern(Texts::extensionFilter(text));
+        break;
+    }
+    return test::listOf(fresh);
+}
+
+// The count the page of `typed` shows.
+QString shownCount(FormFixture& f, const Typed& typed) {
+    return typed.box == Typed::SingleExtension ? f->Label23->text() : f->Label3->text();
+}
+
+TEST(LiveList, TypedPatternsListWhatAFreshListingDoesAfterAnotherProgramsChanges) {
+    TempFolder folder;
+    for (const QByteArray& name :
+         {QByteArray("a.txt"), QByteArray("B.TXT"), QByteArray("report2.doc"),
+          QByteArray("Report10.DOC"), QByteArray("[a].txt"), QByteArray("a;b.txt"),
+          QByteArray("x?y.txt"), QByteArray("noext"), QByteArray("pack.tar.gz"),
+          QByteArray("caf\xC3\xA9.txt"), QByteArray("bad\xE9.txt"), QByteArray("target")})
+        folder.file(name);
+    folder.folder("sub");
+    FormFixture f(folder.path());
+    FaultyFileSystem counting(f.realFileSystem);
+    f.fileSystem = &counting;
+    f.start();
+    listTxt(f);
+    ASSERT_TRUE(settled(f));
+
+    const Typed patterns[] = {
+        {Typed::Extension, "txt"},
+        {Typed::Extension, "TXT"},
+        {Typed::Extension, "t?t"},
+        {Typed::Extension, "doc;txt"},
+        {Typed::Extension, "*"},
+        {Typed::Extension, ""},
+        {Typed::Extension, "tar.*"},
+        {Typed::Extension, "gz"},
+        {Typed::Keyword, "a"},
+        {Typed::Keyword, "[a]"},
+        {Typed::Keyword, "?"},
+        {Typed::Keyword, ";"},
+        {Typed::Keyword, "*"},
+        {Typed::Keyword, "report1"},
+        {Typed::Keyword, "CAFÉ"},
+        {Typed::Keyword, "e\xCC\x81"},
+        {Typed::SingleExtension, "doc"},
+        {Typed::SingleExtension, "*"},
+        {Typed::SingleExtension, "t*;d*"},
+        {Typed::SingleExtension, "txt"},
+    };
+    // Each step is what another program does while the window shows the folder: new names
+    // (NFD, not UTF-8, '[' and ';' among them), removed ones, renamed ones, a link to a file of
+    // a subfolder, then that file replaced by a folder, which the watch of the shown folder does
+    // not hear of.
+    struct Step {
+        const char* script;
+        bool linkListed;
+    };
+    const Step steps[] = {
+        {"touch new.txt 'n[1].doc' 'cafe\\314\\201.TXT' && : >\"$(printf 'w\\351.txt')\" && rm "
+         "a.txt",
+         false},
+        {"mv B.TXT b.doc && mv noext hasext.txt && touch 'z;.gz' sub/t && rm 'x?y.txt' && "
+         "ln -s sub/t link.txt",
+         true},
+        {"rm sub/t && mkdir sub/t", true},
+        {"rm link.txt && for i in $(seq 1 200); do : >f$i.txt; done && rm f1*.txt", false},
+    };
+    for (const Step& step : steps) {
+        otherProgram(folder.path(), QString::fromUtf8(step.script));
+        // Typed before the window has heard of the changes, then once it has shown them.
+        for (const bool waited : {false, true}) {
+            if (waited) {
+                ASSERT_TRUE(settled(f)) << step.script;
+            }
+            for (const Typed& typed : patterns) {
+                const int readsBefore = counting.calls[FaultyFileSystem::List];
+                type(f, typed);
+                const std::vector<QString> fresh = freshListing(folder, typed);
+                EXPECT_EQ(test::listOf(*f->File1), fresh) << step.script << " / " << typed.text;
+                EXPECT_EQ(shownCount(f, typed), QString::number(fresh.size()))
+                    << step.script << " / " << typed.text;
+                // Once the window has shown the changes, typing reads nothing from the disk,
+                // unless the folder holds a link.
+                if (waited && !step.linkListed) {
+                    EXPECT_EQ(counting.calls[FaultyFileSystem::List], readsBefore)
+                        << step.script << " / " << typed.text;
+                }
+            }
+        }
+    }
+}
+
 // The system's limit on watches, lowered for one test and put back after it.
 class WatchLimit {
 public:
@@ -222,11 +358,17 @@ TEST(LiveList, AWatchTheSystemRefusesLeavesTheProgramWorking) {
     test::chooseTab(f.form(), test::MassiveTab);
     limit.reset();
     EXPECT_EQ(log.refusals(), 1);
+    // Without a watch nothing vouches for the names in memory: a pattern typed reads the folder.
+    otherProgram(folder.path(), QStringLiteral("touch b.txt"));
+    f->Text1->setText(QStringLiteral("tx"));
+    f->Text1->setText(QStringLiteral("txt"));
+    EXPECT_EQ(test::listOf(*f->File1), (std::vector<QString>{"a.txt", "b.txt"}));
     // As without a watch: a batch runs, and its end reads the folder.
     f->Text2->setText(QStringLiteral("bak"));
     f->Command1->click();
     EXPECT_EQ(f->status->text(), "Status: Completed");
     EXPECT_TRUE(folder.exists("a.bak"));
+    EXPECT_TRUE(folder.exists("b.bak"));
 }
 
 } // namespace

@@ -51,6 +51,54 @@ TEST(PosixFileSystem, ListsFilesAndLinksToFilesOnly) {
     unlink((folder.pathBytes() + "/bad\xff.txt").constData());
 }
 
+// Every visible file of the folder at `path`, by a reading of its own, sorted.
+std::vector<QByteArray> freshFiles(const QByteArray& path) {
+    PosixFileSystem fresh;
+    int error = 0;
+    const std::shared_ptr<HeldFolder> held = fresh.holdFolder(path, error);
+    return held ? listed(*held) : std::vector<QByteArray>{};
+}
+
+// Opening a folder lists its subfolders, then its files: the files met by the first reading
+// serve the second only while nothing in the folder has changed, whatever another program
+// did in between.
+TEST(PosixFileSystem, FilesKeptFromTheFolderListingAreTheFolderAsItIsNow) {
+    struct Case {
+        const char* name;
+        // What another program does between the two listings, in the parent folder.
+        const char* script;
+    };
+    const Case cases[] = {
+        {"nothing", ":"},
+        {"a file made", "touch shown/new.txt"},
+        {"a file removed", "rm shown/b.txt"},
+        {"a file renamed", "mv shown/b.txt shown/c.txt"},
+        {"a file made and removed again", "touch shown/tmp && rm shown/tmp"},
+        {"another folder at the path", "mv shown old && mkdir shown && touch shown/other.txt"},
+        {"a file in a subfolder made, which changes no listing", "touch shown/sub/x"},
+    };
+    for (const Case& c : cases) {
+        TempFolder parent;
+        parent.folder("shown");
+        parent.folder("shown/sub");
+        for (const char* name : {"shown/a.txt", "shown/b.txt", "shown/bad\xff.txt"})
+            parent.file(name);
+        const QByteArray shown = parent.pathBytes() + "/shown";
+        PosixFileSystem fs;
+        std::vector<QByteArray> folders;
+        ASSERT_EQ(fs.listFolders(shown, folders), 0) << c.name;
+        EXPECT_EQ(folders, std::vector<QByteArray>{"sub"}) << c.name;
+        const QByteArray script = "cd '" + parent.pathBytes() + "' && " + c.script;
+        ASSERT_EQ(std::system(script.constData()), 0) << c.name;
+        int error = 0;
+        const std::shared_ptr<HeldFolder> held = fs.holdFolder(shown, error);
+        ASSERT_TRUE(held) << c.name;
+        EXPECT_EQ(listed(*held), freshFiles(shown)) << c.name;
+        // A second listing reads the folder itself.
+        EXPECT_EQ(listed(*held), freshFiles(shown)) << c.name;
+    }
+}
+
 TEST(PosixFileSystem, PathsThatNameNoFolderCannotBeOpened) {
     TempFolder folder;
     folder.folder("sub");

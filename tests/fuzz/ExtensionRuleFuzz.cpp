@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result != expected)
         fuzz::fail("the new name differs from the reference's", {name, from, to, result, expected});
     // A batch prepares the rule once and gives it every name.
-    if (RenameRules::ExtensionRule(from, to)(name) != result)
+    const RenameRules::ExtensionRule rule(from, to);
+    if (rule(name) != result)
         fuzz::fail("the prepared rule differs from the rule", {name, from, to, result});
+    fuzz::checkByteRule(rule, in, expected);
     // The extension mode's list shows the names the rule finds an ending in (a From of "*", or
     // with ';', lists every file and is refused before any batch).
     if (!from.isEmpty() && from != u"*" && !from.contains(u';')) {

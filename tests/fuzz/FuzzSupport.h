@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -209,6 +210,26 @@ inline QString quoted(const QString& text) {
     for (const QString& t : texts)
         std::fprintf(stderr, "  %s\n", quoted(t).toUtf8().constData());
     std::abort();
+}
+
+// A batch works out a rule's new names in bytes wherever the name and the texts are ASCII: it
+// must answer exactly there, with the bytes of the reference's new name.
+template <typename Rule>
+void checkByteRule(const Rule& rule, const std::vector<QByteArray>& in, const QString& expected) {
+    std::string bytes;
+    bool ascii = true;
+    std::vector<QString> texts;
+    for (const QByteArray& field : in) {
+        ascii = ascii && std::all_of(field.begin(), field.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        texts.push_back(QString::fromUtf8(field));
+    }
+    if (rule.newNameBytes(in[0], bytes) != ascii)
+        fail(ascii ? "the byte rule refuses ASCII texts" : "the byte rule takes other texts",
+             texts);
+    texts.push_back(expected);
+    if (ascii && QByteArray::fromStdString(bytes) != expected.toLatin1())
+        fail("the byte rule differs from the reference", texts);
 }
 
 } // namespace fuzz

@@ -71,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("the replaced occurrences differ from the reference's",
                    {name, keyword, replacement, result, expected});
     // A batch prepares the rule once and gives it every name.
-    if (RenameRules::KeywordRule(keyword, replacement)(name) != result)
+    const RenameRules::KeywordRule rule(keyword, replacement);
+    if (rule(name) != result)
         fuzz::fail("the prepared rule differs from the rule", {name, keyword, replacement});
+    fuzz::checkByteRule(rule, in, expected);
     // The keyword mode's list shows the names the rule finds the keyword in, every name for an
     // empty keyword, wildcard characters taken as they stand.
     if (WildcardPattern::containing(keyword).matches(name) !=

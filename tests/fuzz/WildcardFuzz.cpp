@@ -51,6 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("keying the bytes differs from keying the name", {name});
     if (WildcardPattern(pattern).matchesKey(keyFromBytes) != expected)
         fuzz::fail("the file list's way of matching differs from the reference", {pattern, name});
+    // ASCII names are matched on their bytes wherever the pattern keys to ASCII, by each of
+    // the file lists' patterns.
+    if (FileNames::isAscii(in[1])) {
+        const WildcardPattern lists[] = {
+            WildcardPattern(pattern), WildcardPattern::extension(pattern),
+            WildcardPattern::containing(pattern), WildcardPattern::named(pattern)};
+        for (const WildcardPattern& list : lists)
+            if (list.keysAreAscii() &&
+                list.matchesAsciiName(in[1]) != list.matchesKey(keyFromBytes))
+                fuzz::fail("matching the bytes differs from matching the key", {pattern, name});
+        if (FileNames::isAscii(in[0]) && !lists[0].keysAreAscii())
+            fuzz::fail("an ASCII pattern keys to more than ASCII", {pattern});
+    }
     std::u32string foldBuffer;
     if (FileNames::foldedFromBytes(in[1], foldBuffer) != FileNames::folded(name))
         fuzz::fail("folding the bytes differs from folding the name", {name});

@@ -82,12 +82,13 @@ private:
             , path_(path)
             , prefix_(path.endsWith('/') ? path : path + '/') {}
 
-        int listFiles(PackedNames& names) override {
+        using HeldFolder::listFiles;
+        int listFiles(PackedNames& names, bool& lookedBeyond) override {
             if (const int error = owner_.enter(List, path_)) {
                 names.clear();
                 return error;
             }
-            return real_->listFiles(names);
+            return real_->listFiles(names, lookedBeyond);
         }
         // A rename's hook and fault come with the check of its name, in item order, right
         // before the rename.
