@@ -140,8 +140,9 @@ public:
         : r_(r) {}
     bool ask(QWidget* parent, const QString& text, const QString& title) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-        // Should the box never go, the test fails rather than hangs.
-        QTimer::singleShot(10000, [this] {
+        // Should the box never go, the test fails rather than hangs. The timer goes with this
+        // object: a later test must not meet it.
+        QTimer::singleShot(10000, &alive_, [this] {
             timedOut = true;
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
@@ -157,6 +158,7 @@ public:
 private:
     Running& r_;
     MessageBoxConfirmation real_;
+    QObject alive_;
 };
 
 TEST(EndRequest, SignalDuringTheDeleteQuestionAnswersNoAndEndsAfterwards) {
