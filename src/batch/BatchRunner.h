@@ -8,6 +8,7 @@
 #include <functional>
 
 class HeldFolder;
+class RenamePlan;
 class Trash;
 class UndoRecord;
 struct TrashedItem;
@@ -93,10 +94,13 @@ struct BatchOperation {
 };
 
 // The names a batch works through, in the order it takes them: how many there are, and the
-// bytes of the name at each index, valid until the next call.
+// bytes of the name at each index, valid until the next call. For a batch whose new names are
+// known before it starts (a RenamePlan), newNameAt gives them, in place of the operation's
+// newNameOf; an empty one is a name no system takes.
 struct BatchItems {
     qsizetype count = 0;
     std::function<QByteArrayView(qsizetype index)> nameAt;
+    std::function<QByteArrayView(qsizetype index)> newNameAt = {};
 };
 
 // Runs `operation` over every name of `items`, in their order, in `folder`: for each item a
@@ -110,6 +114,12 @@ void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation&
 
 // The rename batches: each item renamed to newNameOf(item) in the same folder, never replacing.
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
+
+// The renames of `plan`, in its order (RenamePlan::step()), as a Rename batch whose items are
+// the plan's steps: a cycle's temporary name is the new name of one step and the name of a later
+// one. Stops at the first failure, as every rename batch does: the plan is advisory, and a name
+// another program has taken since is never replaced.
+void runPlan(const RenamePlan& plan, HeldFolder& folder, BatchReport& report);
 
 // The delete batch: each item moved into `trash`.
 BatchOperation deleteOperation(Trash& trash);

@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoRecord.h"
@@ -128,44 +129,87 @@ private:
     Cause latest_;
 };
 
-// Runs one batch, `operationFor(record)`, over File1's list in the
-// folder File1 read, reporting on the window.
-void runInFolder(Form1& form,
-                 const std::function<BatchOperation(UndoRecord& record)>& operationFor) {
-    const std::shared_ptr<HeldFolder> folder = form.listedFolder();
-    // A list whose folder could not be read is empty, and no batch runs over an empty list.
-    if (!folder)
-        return;
+// File1's list as a batch's items. Nothing refreshes the list while a batch runs: its names stay
+// those of the start.
+BatchItems listedItems(const FileList& list) {
+    // The list puts its names in order when they are first read after a refresh: here, on the
+    // window's thread, which may paint the list while the batch reads it from its own.
+    if (list.ListCount() > 0)
+        (void)list.listBytes(0);
+    return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
+}
+
+// Runs one batch, `run(report)`, in the folder File1 read, reporting on the window; with
+// `entries`, a reading of that folder taken just before, which the record of the batch uses.
+void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
+                 const std::function<void(WindowReport& report)>& run,
+                 const FolderEntries* entries = nullptr) {
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
     // What this batch does, and only that, can be taken back; a batch that changed no file
     // leaves the record of the operation before it, which Ctrl+Z still takes back.
     UndoRecord record;
     record.start(folder);
-    const BatchOperation operation = operationFor(record);
+    if (entries)
+        record.takeInodes(entries->names, entries->inodes);
     WindowReport report(form, &record);
-    // Nothing refreshes the list while a batch runs: its names stay those of the start.
-    const FileList& list = *form.File1;
-    // The list puts its names in order when they are first read after a refresh: here, on the
-    // window's thread, which may paint the list while the batch reads it from its own.
-    (void)list.listBytes(0);
-    runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
-             operation, report);
+    run(report);
     record.endOperation();
     if (!record.empty())
         form.undoRecord = std::move(record);
 }
 
-// A rename batch by `rule`: the files' inode numbers are read before it, for its record.
-std::function<BatchOperation(UndoRecord&)>
-renamingBy(std::function<QString(const QString& item)> rule) {
-    return [rule = std::move(rule)](UndoRecord& record) {
-        record.readInodes();
-        return renameOperation(rule);
-    };
+// A rename batch by `rule` over File1's list: planned whole first, against every entry of the
+// folder. When some files cannot get their new names, nothing is renamed unless the user says
+// Yes to renaming the others; then the plan's renames are made in its order.
+void renameInFolder(Form1& form, const std::function<QString(const QString& item)>& rule) {
+    const std::shared_ptr<HeldFolder> folder = form.listedFolder();
+    // A list whose folder could not be read is empty, and no batch runs over an empty list.
+    if (!folder)
+        return;
+    FolderEntries entries;
+    RenamePlan plan;
+    const FileList& list = *form.File1;
+    if (planRenames(listedItems(list), rule, *folder, entries, plan) != 0) {
+        // The folder can no longer be read: nothing is tried.
+        form.status->setText(Texts::ErrorPrefix, FileNames::shown(list.List(0)));
+        return;
+    }
+    if (plan.blockedCount() > 0) {
+        const RenamePlan::Blocked first = plan.blocked(0);
+        const QString why = whyNotRenamed(plan, first);
+        if (plan.renamedCount() == 0 ||
+            !form.services().confirmation.ask(
+                &form,
+                Texts::renameTheOthersQuestion(qsizetype(plan.blockedCount()),
+                                               qsizetype(plan.blockedCount() + plan.renamedCount()),
+                                               why, qsizetype(plan.renamedCount())),
+                Texts::ConfirmationTitle, Confirmation::Default::No)) {
+            form.status->setText(Texts::ErrorPrefix,
+                                 FileNames::shown(FileNames::fromBytes(plan.name(first.item))));
+            form.status->setToolTip(why);
+            return;
+        }
+    }
+    runInFolder(
+        form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, &entries);
 }
 
 } // namespace
+
+FileList::Preview Form1::massiveRenamePreview(const QString& name) const {
+    if (TabStrip1->currentIndex() != MassiveTab || status->text() != Texts::Ready)
+        return {};
+    const QString newName = Frame7->isHidden()
+                                ? RenameRules::ExtensionRule(Text1->text(), Text2->text())(name)
+                                : RenameRules::KeywordRule(Text5->text(), Text6->text())(name);
+    if (newName == name)
+        return {};
+    FileList::Preview preview{true, newName, {}};
+    if (allowedNewName(name, newName).isEmpty())
+        preview.whyNot = Texts::WouldGetNameNotAllowed.arg(FileNames::shown(name));
+    return preview;
+}
 
 void Form1::showMassiveFilterCount(bool filterNamesEveryFile) {
     Label3->setText(QString::number(File1->ListCount()));
@@ -194,15 +238,20 @@ void Form1::recountAfterBatch() {
 }
 
 void Form1::RenameExtensionBatch() {
-    runInFolder(*this, renamingBy(RenameRules::ExtensionRule(Text1->text(), Text2->text())));
+    renameInFolder(*this, RenameRules::ExtensionRule(Text1->text(), Text2->text()));
 }
 
 void Form1::RenameKeywordBatch() {
-    runInFolder(*this, renamingBy(RenameRules::KeywordRule(Text5->text(), Text6->text())));
+    renameInFolder(*this, RenameRules::KeywordRule(Text5->text(), Text6->text()));
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this, [this](UndoRecord&) { return deleteOperation(services_.trash); });
+    const std::shared_ptr<HeldFolder> folder = listedFolder();
+    if (!folder)
+        return;
+    runInFolder(*this, folder, [&](WindowReport& report) {
+        runBatch(listedItems(*File1), *folder, deleteOperation(services_.trash), report);
+    });
 }
 
 void Form1::Form1_Undo() {

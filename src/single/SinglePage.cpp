@@ -137,7 +137,8 @@ void Form1::Command6_Click() {
     const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
     if (!folder)
         return;
-    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle))
+    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle,
+                                    Confirmation::Default::Yes))
         return;
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);

@@ -2,6 +2,7 @@
 
 #include "names/FileName.h"
 #include "window/InputGate.h"
+#include "window/Texts.h"
 #include "window/Twips.h"
 
 #include <QAbstractItemView>
@@ -223,6 +224,11 @@ void Form1::connectHandlers() {
     connect(File1, &FileList::DblClick, this, afterBatch(&Form1::File1_DblClick));
     connect(File1, &FileList::PatternChange, this, afterBatch(&Form1::File1_PatternChange));
 
+    // The Massive page's list shows what Rename would do; the To boxes change that too.
+    File1->setPreview([this](const QString& name) { return massiveRenamePreview(name); },
+                      &Texts::renamePreview);
+    connect(Text2, &TextBox::Change, File1, &FileList::previewChanged);
+    connect(Text6, &TextBox::Change, File1, &FileList::previewChanged);
     connect(Text1, &TextBox::Change, this, afterBatch(&Form1::Text1_Change));
     connect(Command1, &QPushButton::clicked, this, unlessBatch(&Form1::Command1_Click));
     connect(Command7, &QPushButton::clicked, this, unlessBatch(&Form1::Command7_Click));

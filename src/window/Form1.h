@@ -256,6 +256,9 @@ private:
     // 0, and "Ready" on the status line when there are files and the filter does not name every
     // file.
     void showMassiveFilterCount(bool filterNamesEveryFile);
+    // What Rename on the Massive page would do to the file `name`, while the page is ready for
+    // it: the rule of its mode, and whether the new name is one a file can get.
+    FileList::Preview massiveRenamePreview(const QString& name) const;
     // File1 lists the files of Text1's extension, as the extension rule finds them.
     void filterByExtension();
     // The Massive page's guards before a batch, after the progress bar is set to 0: no file

@@ -138,7 +138,8 @@ class SignalDuringQuestion : public Confirmation {
 public:
     explicit SignalDuringQuestion(Running& r)
         : r_(r) {}
-    bool ask(QWidget* parent, const QString& text, const QString& title) override {
+    bool ask(QWidget* parent, const QString& text, const QString& title,
+             Default defaultAnswer) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
         // Should the box never go, the test fails rather than hangs. The timer goes with this
         // object: a later test must not meet it.
@@ -147,7 +148,7 @@ public:
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
         });
-        answer = real_.ask(parent, text, title);
+        answer = real_.ask(parent, text, title, defaultAnswer);
         unloadedWhenAnswered = !r_.store.callsAtWrite.empty();
         return answer;
     }
