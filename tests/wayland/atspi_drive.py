@@ -11,7 +11,10 @@ A control is named by its path of accessible names below the window, separated b
     press PATH             presses the button at PATH, as its "Press" action does
     wait-released PATH     waits until the button at PATH is up again (a press's click is done)
     wait-status TEXT       waits until the status line reads TEXT
+    wait-status-starts TEXT  waits until the status line begins with TEXT
     status-starts TEXT     fails unless the status line begins with TEXT now
+    wait-progress-between A B  waits until the progress bar's value is above A; fails once it
+                           is B or more (a progress bar only grows)
     progress-between A B   fails unless the progress bar's value is above A and below B now
 
 Exits 1 with the reason on stderr when a step fails; waits are limited to 60 seconds.
@@ -144,6 +147,22 @@ def run(pid, caption, steps):
             except Failure:
                 raise Failure("the status line reads %r, not %r" % (label.get_name(), text))
             i += 2
+        elif step == "wait-status-starts":
+            label = status_label(window)
+            until("a status beginning " + repr(steps[i + 1]),
+                  lambda: label.get_name().startswith(steps[i + 1]))
+            i += 2
+        elif step == "wait-progress-between":
+            bar = find_all(window, lambda n: n.get_role_name() == "progress bar")[0]
+            low, high = float(steps[i + 1]), float(steps[i + 2])
+
+            def inside():
+                value = bar.get_value_iface().get_current_value()
+                if value >= high:
+                    raise Failure("the progress bar reached %s" % value)
+                return low < value
+            until("the progress bar above %s" % low, inside)
+            i += 3
         elif step == "status-starts":
             shown = status_label(window).get_name()
             if not shown.startswith(steps[i + 1]):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Under Wayland, while a batch over tens of thousands of files runs, the window answers: its
 # status line and progress bar show the batch going on, and a second press of Rename made then
-# does not run the batch again once it has ended. A close request made then waits for the batch.
+# does not run the batch again once it has ended.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 wl_init
@@ -9,10 +9,9 @@ files=${TAVELO_TEST_FILES:-40000}
 (cd "$XV_FIXTURE" && seq -f 'f%05g' 1 "$files" | xargs touch)
 wl_start_tavelo
 wl_keyword f ff
-wl_drive wait-status "Status: Ready" press "$KEYWORD_RENAME"
-xv_expect "the batch did not start" test -e "$XV_FIXTURE/ff00001"
-[ -e "$XV_FIXTURE/f$files" ] || xv_fail "the batch was over before the second press, which tests nothing"
-wl_drive status-starts "Status: Renam" progress-between 0 100 \
+# One run of the driver from the first press to the second: the batch must still be going.
+wl_drive wait-status "Status: Ready" press "$KEYWORD_RENAME" \
+    wait-status-starts "Status: Renam" wait-progress-between 0 100 \
     press "$KEYWORD_RENAME" wait-released "$KEYWORD_RENAME"
 left=$( (cd "$XV_FIXTURE" && ls -f) | grep -c '^f[0-9]' || true)
 xv_log "the second press was handled with $left of $files files still to rename"

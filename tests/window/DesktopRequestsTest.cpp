@@ -142,8 +142,8 @@ public:
              Default defaultAnswer) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
         // Should the box never go, the test fails rather than hangs. The timer goes with this
-        // stand-in: later tests run event loops of their own.
-        QTimer::singleShot(10000, &lifetime_, [this] {
+        // object: a later test must not meet it.
+        QTimer::singleShot(10000, &alive_, [this] {
             timedOut = true;
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
@@ -159,7 +159,7 @@ public:
 private:
     Running& r_;
     MessageBoxConfirmation real_;
-    QObject lifetime_;
+    QObject alive_;
 };
 
 TEST(EndRequest, SignalDuringTheDeleteQuestionAnswersNoAndEndsAfterwards) {
