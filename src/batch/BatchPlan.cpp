@@ -144,10 +144,6 @@ QByteArray temporaryName(QByteArrayView from, unsigned number) {
     return from.first(keep).toByteArray() + QByteArray(tail, tailSize);
 }
 
-std::string_view viewOf(QByteArrayView bytes) {
-    return std::string_view(bytes.data(), size_t(bytes.size()));
-}
-
 } // namespace
 
 int FolderEntries::read(HeldFolder& folder) {

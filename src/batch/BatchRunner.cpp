@@ -144,13 +144,14 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
                                      report, failed);
         }
     };
-    // The operations that rename run on a thread that the kernel lets rename regular files and
-    // nothing else, from the first item to the last: handing each item over to such a thread
-    // would cost more than its rename.
+    // A batch goes through its items on a thread of its own, from the first item to the last,
+    // while the thread that started it goes on handling its events. The operations that rename
+    // run on one that the kernel lets rename regular files and nothing else: handing each item
+    // over to such a thread would cost more than its rename.
     if (operation.check)
         TaskThread::run(runAll, [] { RegularFilesOnly::restrictThisThread(); });
     else
-        runAll();
+        TaskThread::run(runAll, {});
     if (!reachedTheEnd)
         report.ended({operation.action, BatchEnd::Stopped});
     else if (failed.isNull())
@@ -261,9 +262,6 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
         };
     }
     operation.goesOnAfterFailure = true;
-    const auto viewOf = [](QByteArrayView bytes) {
-        return std::string_view(bytes.data(), size_t(bytes.size()));
-    };
     runChunks(
         count,
         [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {

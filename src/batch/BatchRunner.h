@@ -59,11 +59,12 @@ struct BatchEnd {
     QByteArrayView firstFailed = {};
 };
 
-// Where a batch reports what it does: every event in order, one call at a time, but not always
-// on the thread that started the batch (BatchOperation::check): whatever must touch the window
-// goes through TaskThread::onStartingThread(). ended() is called once, last, on the thread that
-// started the batch. A report may throw std::bad_alloc from a Done event (recording the item
-// ran out of memory): the item then counts as failed with ENOMEM.
+// Where a batch reports what it does: every event in order, one call at a time. started() and
+// ended() (once, last) are called on the thread that started the batch, item() on the thread
+// the batch goes through its items on (TaskThread), while the starting thread goes on handling
+// its events: a report hands what the window must show over to the window's thread itself. A report
+// may throw std::bad_alloc from a Done event (recording the item ran out of memory): the item then
+// counts as failed with ENOMEM.
 class BatchReport {
 public:
     virtual ~BatchReport() = default;
@@ -86,10 +87,9 @@ struct BatchOperation {
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
     // For the operations that rename: the check of an item's name before apply() may run
-    // (HeldFolder::checkName()). With a check, the batch goes through its items on a thread
-    // that can rename regular files only (RegularFilesOnly, TaskThread): check(), apply() and
-    // the report's item() run there, and an item that thread is refused (EACCES) is tried once
-    // more on the batch's own thread.
+    // (HeldFolder::checkName()). With a check, the thread the batch goes through its items on
+    // (TaskThread) can rename regular files only (RegularFilesOnly): an item that thread is
+    // refused (EACCES) is tried once more on the thread that started the batch.
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 

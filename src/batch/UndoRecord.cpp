@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string_view viewOf(QByteArrayView bytes) {
-    return std::string_view(bytes.data(), size_t(bytes.size()));
-}
-
 // Whether `names` takes one more name of `size` bytes (names hold at most 4 GB).
 bool hasRoomFor(const PackedNames& names, qsizetype size) {
     return names.byteSize() + size_t(size) + 1 <= std::numeric_limits<std::uint32_t>::max();

@@ -3,7 +3,6 @@
 #include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
-#include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
 #include "names/FileName.h"
@@ -12,13 +11,17 @@
 #include "window/RepaintTicker.h"
 #include "window/Texts.h"
 
+#include <QObject>
+#include <QTimer>
 #include <functional>
-#include <optional>
 
 namespace {
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
-// end, so that painting never costs per file.
+// end, so that painting never costs per file. The batch goes through its items on a thread of
+// its own while the window's thread goes on handling its events: a timer there makes a repaint
+// due; the batch, at its next event, hands a copy of its latest status and progress over to the
+// window's thread, which shows it. Per item this costs one look at a flag.
 class WindowReport : public BatchWords {
 public:
     // With a `record`, every item the batch does goes into it.
@@ -26,8 +29,10 @@ public:
         : form_(form)
         , record_(record)
         , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
-        if (!form.services().repaintTicker)
-            ticks_.emplace(ownTicker_);
+        if (!form.services().repaintTicker) {
+            QObject::connect(&ticks_, &QTimer::timeout, &home_, [this] { ownTicker_.tick(); });
+            ticks_.start(50);
+        }
     }
 
     void item(const ItemEvent& event) override {
@@ -37,6 +42,17 @@ public:
     }
 
 private:
+    // What the window shows of a batch at one moment.
+    struct Shown {
+        QString head;
+        QString name;
+        QString tail;
+        // The status line's tip: why the item its status text names failed.
+        QString tip;
+        float progress = 0;
+        bool hasStatus = false;
+    };
+
     void status(const StatusText& text) override {
         // The name stays valid until the next report: only the view is kept.
         status_ = text;
@@ -54,35 +70,45 @@ private:
             first_ = cause;
         latest_ = std::move(cause);
     }
-    void finished() override { show(); }
+    // On the window's thread, once the batch's own thread has ended.
+    void finished() override { show(latest()); }
 
-    void maybeShow() {
-        if (!ticker_.due())
-            return;
-        // The batch may be going through its items on a thread of its own; widgets are
-        // painted on the window's.
-        TaskThread::onStartingThread([this] {
-            show();
-            form_.status->repaint();
-            form_.ProgressBar->repaint();
-        });
-    }
-    void show() {
+    // On the thread that reports: a copy of what the report holds now.
+    Shown latest() const {
+        Shown shown;
         if (!status_.head.isNull()) {
-            form_.status->setText(status_.head.toString(),
-                                  FileNames::shown(FileNames::fromBytes(status_.name)),
-                                  status_.tail.toString());
+            shown.hasStatus = true;
+            shown.head = status_.head.toString();
+            shown.name = FileNames::shown(FileNames::fromBytes(status_.name));
+            shown.tail = status_.tail.toString();
             // An item's error names the item: its cause goes into the tip.
             if (status_.head == Texts::ErrorPrefix) {
                 for (const Cause* cause : {&latest_, &first_}) {
                     if (!cause->name.isNull() && status_.name == cause->name) {
-                        form_.status->setToolTip(cause->text);
+                        shown.tip = cause->text;
                         break;
                     }
                 }
             }
         }
-        form_.ProgressBar->setValue(progress_);
+        shown.progress = progress_;
+        return shown;
+    }
+    void maybeShow() {
+        if (!ticker_.due())
+            return;
+        // Queued to an object of this report, on the window's thread: a copy still on its way
+        // when the report ends is dropped, and never shows over the last values.
+        QMetaObject::invokeMethod(
+            &home_, [this, shown = latest()] { show(shown); }, Qt::QueuedConnection);
+    }
+    void show(const Shown& shown) {
+        if (shown.hasStatus) {
+            form_.status->setText(shown.head, shown.name, shown.tail);
+            if (!shown.tip.isNull())
+                form_.status->setToolTip(shown.tip);
+        }
+        form_.ProgressBar->setValue(shown.progress);
     }
 
     struct Cause {
@@ -94,8 +120,9 @@ private:
     UndoRecord* record_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;
-    // Ticks ownTicker_ while the report lives; declared after it, so it stops first.
-    std::optional<PeriodicTicks> ticks_;
+    // On the window's thread: where the copies are shown, and the timer that makes them due.
+    QObject home_;
+    QTimer ticks_;
     StatusText status_;
     float progress_ = 0;
     Cause first_;
@@ -105,6 +132,10 @@ private:
 // File1's list as a batch's items. Nothing refreshes the list while a batch runs: its names stay
 // those of the start.
 BatchItems listedItems(const FileList& list) {
+    // The list puts its names in order when they are first read after a refresh: here, on the
+    // window's thread, which may paint the list while the batch reads it from its own.
+    if (list.ListCount() > 0)
+        (void)list.listBytes(0);
     return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
 }
 

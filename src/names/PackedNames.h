@@ -7,6 +7,11 @@
 #include <limits>
 #include <string_view>
 
+// The bytes of a name as PackedNames takes them.
+inline std::string_view viewOf(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
+
 // Names packed into one buffer, each followed by '\0': a listing of 100,000 names costs two
 // allocations instead of 100,000.
 class PackedNames {

@@ -112,7 +112,12 @@ void Form1::singlefileok_Click() {
     }
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
-    if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->rename(fromBytes, toBytes);
+    }
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, BatchAction::Rename, from, to, error);
         return;
@@ -138,8 +143,12 @@ void Form1::Command6_Click() {
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
-    if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
-        error != 0) {
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+    }
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
         return;
