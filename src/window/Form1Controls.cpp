@@ -16,7 +16,8 @@ const QString UndoHint = QStringLiteral("Ctrl+Z undoes the last rename or delete
 // What a rename batch does before its first rename.
 const QString ClashHint = QStringLiteral(
     "Every new name is checked first: when some files cannot get theirs (the name is taken, or "
-    "two files would get it), nothing is renamed unless you answer Yes to renaming the others. ");
+    "two files would get it), nothing is renamed unless you answer Yes to renaming the others. "
+    "With the file list shown, each row shows what Rename will do to it. ");
 
 template <class W> W* place(W* widget, int left, int top, int width, int height) {
     widget->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
