@@ -35,7 +35,7 @@ function(tavelo_lower_layers)
   # The held folder, the one never-replacing move, the Trash, the restricted thread, volumes.
   tavelo_layer(files
     SOURCES files/FileSystem.cpp files/FolderWatch.cpp files/NoReplaceMove.cpp
-            files/RegularFilesOnly.cpp files/Trash.cpp
+            files/RegularFilesOnly.cpp files/Trash.cpp files/UndoJournal.cpp
     PUBLIC tavelo_names Qt6::Core PRIVATE tavelo_logging)
   # The engine: rename rules, the batch runner, the undo record. No widget and no text.
   tavelo_layer(batch
