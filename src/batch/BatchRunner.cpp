@@ -5,90 +5,15 @@
 #include "files/FileSystem.h"
 #include "files/RegularFilesOnly.h"
 #include "files/Trash.h"
-#include "logging/Logging.h"
 #include "names/FileName.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <new>
 #include <optional>
 
-QString StatusText::text() const {
-    const QString shownName = FileNames::fromBytes(name);
-    QString out;
-    out.reserve(head.size() + shownName.size() + tail.size());
-    out.append(head);
-    out.append(shownName);
-    out.append(tail);
-    return out;
-}
-
-void logFailure(const FailedItem& failed) {
-    // Names as quoted, escaped texts: a name may hold anything but '/' and NUL.
-    const auto shown = [](QByteArrayView name) {
-        return FileNames::shown(FileNames::fromBytes(name));
-    };
-    const QByteArray done = failed.done.toUtf8();
-    const char* cause = std::strerror(failed.error);
-    if (failed.newName.isEmpty())
-        qCWarning(lcFiles).nospace()
-            << shown(failed.name) << " could not be " << done.constData() << ": " << cause;
-    else
-        qCWarning(lcFiles).nospace() << shown(failed.name) << " could not be " << done.constData()
-                                     << " to " << shown(failed.newName) << ": " << cause;
-}
-
-QString failureText(const FailedItem& failed) {
-    const QString name = FileNames::shown(FileNames::fromBytes(failed.name));
-    QString cause;
-    switch (failed.error) {
-    case EEXIST:
-    case ENOTEMPTY:
-        cause = failed.newName.isEmpty()
-                    ? QStringLiteral("another file is already there")
-                    : QStringLiteral("a file named %1 is already there")
-                          .arg(FileNames::shown(FileNames::fromBytes(failed.newName)));
-        break;
-    case ENOENT:
-        cause = QStringLiteral("it is no longer there");
-        break;
-    case EISDIR:
-        cause = QStringLiteral("a folder has taken its place");
-        break;
-    case EINVAL:
-    case ENAMETOOLONG:
-    case EILSEQ:
-        cause = QStringLiteral("the new name is not allowed");
-        break;
-    case EACCES:
-    case EPERM:
-        cause = QStringLiteral("access is refused");
-        break;
-    case EROFS:
-        cause = QStringLiteral("the volume is read-only");
-        break;
-    case ENOSPC:
-    case EDQUOT:
-        cause = QStringLiteral("the volume is full");
-        break;
-    case EBUSY:
-    case ETXTBSY:
-        cause = QStringLiteral("it is in use");
-        break;
-    default:
-        cause = QString::fromLocal8Bit(std::strerror(failed.error));
-        break;
-    }
-    return name + QStringLiteral(" could not be ") + failed.done.toString() + QStringLiteral(": ") +
-           cause;
-}
-
 namespace {
-
-constexpr QStringView ErrorPrefix = u"Status: ERROR - ";
-constexpr QStringView RenamedToPrefix = u"Status: Renamed to ";
 
 // The bytes as a QByteArray without copying them. Names in the list and in PackedNames are
 // followed by a NUL byte, as the system calls need.
@@ -142,43 +67,55 @@ int settledResult(const PackedNames& items, const PackedNames& newNames, size_t 
 
 // Runs the operation over every item; false after a failure that ends the run has been
 // reported. In a run that goes on after failures, the first item that failed is kept in
-// `failed`. `applyItem(i)` is the operation on item i of the chunk.
+// `failed`. `applyItem(i, trashed)` is the operation on item i of the chunk.
 bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype first,
               qsizetype count, HeldFolder& folder, const BatchOperation& operation,
-              const std::function<int(size_t)>& applyItem, BatchReport& report,
+              const std::function<int(size_t, TrashedItem&)>& applyItem, BatchReport& report,
               QByteArray& failed) {
     // The operations that rename lay out a new name for every item.
     const bool renames = !newNames.empty();
+    TrashedItem trashed;
     for (size_t i = 0; i < items.size(); ++i) {
         const QByteArrayView item = items.at(i);
-        report.status({operation.before, item});
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
+        ItemEvent event{ItemEvent::Starting, operation.action, index, count, item, newName};
+        report.item(event);
         int error = settledResult(items, newNames, i);
         if (error == NeedsOperation) {
             error = operation.check ? operation.check(folder, rawView(item)) : 0;
             if (error == 0) {
-                error = applyItem(i);
+                error = applyItem(i, trashed);
                 // This thread may rename regular files only: a link, or a folder that has
                 // taken a listed file's place, is left to the batch's own thread, which looks
                 // before it renames.
                 if (error == EACCES && RegularFilesOnly::thisThreadIsRestricted())
-                    TaskThread::onStartingThread([&] { error = applyItem(i); });
+                    TaskThread::onStartingThread([&] { error = applyItem(i, trashed); });
+            }
+            if (error == 0 && operation.action == BatchAction::MoveToTrash)
+                event.trashed = &trashed;
+        }
+        if (error == 0) {
+            event.step = ItemEvent::Done;
+            // Memory that runs out while the item is recorded fails that item, like any other
+            // error.
+            try {
+                report.item(event);
+            } catch (const std::bad_alloc&) {
+                error = ENOMEM;
             }
         }
         if (error != 0) {
-            const FailedItem failure{operation.done, item, newName, error};
-            logFailure(failure);
-            report.failure(failure);
-            report.status({ErrorPrefix, item});
-            if (!operation.goesOnAfterFailure)
+            event.step = ItemEvent::Failed;
+            event.error = error;
+            event.stopsHere = !operation.goesOnAfterFailure;
+            event.trashed = nullptr;
+            report.item(event);
+            if (event.stopsHere)
                 return false;
             if (failed.isNull())
                 failed = item.toByteArray();
-        } else {
-            report.status({operation.afterHead, renames ? newName : item, operation.afterTail});
         }
-        report.progress(float(double(index) / double(count) * 100.0));
     }
     return true;
 }
@@ -188,17 +125,17 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
 template <typename LayOut>
 void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOperation& operation,
                BatchReport& report) {
-    report.progress(0);
+    report.started(count);
     PackedNames items;
     PackedNames newNames;
     QByteArray failed;
     qsizetype first = 0;
-    const std::function<int(size_t)> applyItem = [&](size_t i) {
+    const std::function<int(size_t, TrashedItem&)> applyItem = [&](size_t i, TrashedItem& trashed) {
         const QByteArrayView newName = newNames.empty() ? QByteArrayView() : newNames.at(i);
-        // Memory that runs out while an item is recorded fails that item, like any other error.
+        // Memory that runs out while an item is done fails that item, like any other error.
         try {
             return operation.apply(folder, rawView(items.at(i)), rawView(newName),
-                                   first + qsizetype(i));
+                                   first + qsizetype(i), trashed);
         } catch (const std::bad_alloc&) {
             return ENOMEM;
         }
@@ -218,12 +155,12 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
         TaskThread::run(runAll, [] { RegularFilesOnly::restrictThisThread(); });
     else
         runAll();
-    if (reachedTheEnd) {
-        report.status(failed.isNull() ? StatusText{operation.completed}
-                                      : StatusText{ErrorPrefix, failed});
-        report.progress(100);
-    }
-    report.finished();
+    if (!reachedTheEnd)
+        report.ended({operation.action, BatchEnd::Stopped});
+    else if (failed.isNull())
+        report.ended({operation.action, BatchEnd::Completed});
+    else
+        report.ended({operation.action, BatchEnd::EndedWithFailures, failed});
 }
 
 } // namespace
@@ -244,57 +181,44 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
         folder, operation, report);
 }
 
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
-                               UndoRecord& record) {
-    BatchOperation operation{u"Status: Renaming ",
-                             RenamedToPrefix,
-                             {},
-                             u"renamed",
-                             std::move(newNameOf),
-                             [&record](HeldFolder& folder, const QByteArray& item,
-                                       const QByteArray& newName, qsizetype) {
-                                 const int error = folder.renameFile(item, newName);
-                                 // A file that keeps its name leaves nothing to take back.
-                                 if (error == 0 && item != newName)
-                                     record.renamed(item, newName);
-                                 return error;
-                             }};
+BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf) {
+    BatchOperation operation;
+    operation.action = BatchAction::Rename;
+    operation.newNameOf = std::move(newNameOf);
+    operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
+                         qsizetype, TrashedItem&) { return folder.renameFile(item, newName); };
     operation.check = &HeldFolder::checkName;
     return operation;
 }
 
-BatchOperation deleteOperation(Trash& trash, UndoRecord& record) {
-    return {u"Status: Deleting ",
-            u"Status: ",
-            u" Deleted",
-            u"moved to the Trash",
-            {},
-            [&trash, &record, folderPath = std::optional<QByteArray>()](
-                HeldFolder& folder, const QByteArray& item, const QByteArray&, qsizetype) mutable {
-                // The folder's place once per batch, asked of the folder itself: one moved
-                // since it was read has its files recorded where they really were.
-                if (!folderPath)
-                    folderPath = folder.currentPath();
-                TrashedItem where;
-                const int error = folder.moveToTrash(trash, *folderPath, item, where);
-                if (error == 0)
-                    record.trashed(item, where);
-                return error;
-            }};
+BatchOperation deleteOperation(Trash& trash) {
+    BatchOperation operation;
+    operation.action = BatchAction::MoveToTrash;
+    operation.apply = [&trash, folderPath = std::optional<QByteArray>()](
+                          HeldFolder& folder, const QByteArray& item, const QByteArray&, qsizetype,
+                          TrashedItem& trashed) mutable {
+        // The folder's place once per batch, asked of the folder itself: one moved since it was
+        // read has its files recorded where they really were.
+        if (!folderPath)
+            folderPath = folder.currentPath();
+        return folder.moveToTrash(trash, *folderPath, item, trashed);
+    };
+    return operation;
 }
 
 void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
+    const bool renames = record.holdsRenames();
+    const BatchAction action = renames ? BatchAction::RenameBack : BatchAction::RestoreFromTrash;
     if (record.empty() || !record.folder()) {
-        report.finished();
+        report.ended({action, BatchEnd::NothingToDo});
         return;
     }
     const qsizetype count = qsizetype(record.size());
     // Item `index` of the undo is the record's item count - 1 - index: the last done comes
     // back first.
     const auto recordIndex = [count](qsizetype index) { return size_t(count - 1 - index); };
-    const bool renames = record.holdsRenames();
     BatchOperation operation;
-    operation.before = u"Status: Undoing ";
+    operation.action = action;
     // Where inode numbers tell the files apart, one reading of the folder taken now tells
     // whether each new name still holds the file renamed, at the cost of a few hundred system
     // calls for the whole undo instead of one more per file. Nothing the undo itself does
@@ -312,10 +236,9 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     qsizetype chunkFirst = 0;
     LargeArray<bool> stillHeld;
     if (renames) {
-        operation.afterHead = RenamedToPrefix;
         operation.check = &HeldFolder::checkName;
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
-                              qsizetype index) {
+                              qsizetype index, TrashedItem&) {
             // Another program may have put another file under the new name: that one keeps it.
             // Without a reading, the entry is looked at right before its rename.
             if (listed ? !stillHeld[size_t(index - chunkFirst)]
@@ -324,15 +247,11 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
             return folder.renameFile(item, oldName);
         };
     } else {
-        operation.afterHead = u"Status: ";
-        operation.afterTail = u" Restored";
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray&,
-                              qsizetype index) {
+                              qsizetype index, TrashedItem&) {
             return folder.restoreFromTrash(trash, record.trashedItem(recordIndex(index)), item);
         };
     }
-    operation.done = renames ? u"renamed back" : u"restored";
-    operation.completed = u"Status: Undo completed";
     operation.goesOnAfterFailure = true;
     const auto viewOf = [](QByteArrayView bytes) {
         return std::string_view(bytes.data(), size_t(bytes.size()));

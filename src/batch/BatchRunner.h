@@ -4,82 +4,91 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <functional>
 
 class HeldFolder;
 class Trash;
 class UndoRecord;
+struct TrashedItem;
 
-// A status text of a batch in its three parts: fixed words, a file name as its bytes on disk,
-// fixed words. A batch over 100,000 files reports 200,000 texts of which the window shows a
-// few dozen, so the text is only put together where it is shown. The name stays valid until
-// the next report call, or for the last text until finished() has returned.
-struct StatusText {
-    QStringView head;
-    QByteArrayView name = {};
-    QStringView tail = {};
-
-    QString text() const;
+// What a batch does to each of its items.
+enum class BatchAction : std::uint8_t {
+    Rename,
+    MoveToTrash,
+    // The undo of a rename batch, and of a delete batch.
+    RenameBack,
+    RestoreFromTrash,
 };
 
-// An item that failed: what could not be done to it (as in "could not be renamed"), its name,
-// its new name (empty for the operations without new names), and the error (errno).
-struct FailedItem {
-    QStringView done;
+// One moment of one item of a batch. The names stay valid until the report call returns.
+struct ItemEvent {
+    enum Step : std::uint8_t { Starting, Done, Failed };
+    Step step;
+    BatchAction action;
+    // The item's place in the run, from 0, and how many items the run has.
+    qsizetype index;
+    qsizetype count;
+    // The item's name before the action, and its new name for the actions that rename (empty
+    // for the others).
     QByteArrayView name;
     QByteArrayView newName = {};
+    // Failed: the error (errno); and whether the batch stops at this item.
     int error = 0;
+    bool stopsHere = false;
+    // Done, MoveToTrash: where in the Trash the item went.
+    const TrashedItem* trashed = nullptr;
 };
 
-// The failure in the log of file operations: the item, its new name and the system's text.
-void logFailure(const FailedItem& failed);
+// How a batch ended.
+struct BatchEnd {
+    enum Outcome : std::uint8_t {
+        // Every item was done.
+        Completed,
+        // The batch stopped at the item its last Failed event named.
+        Stopped,
+        // A batch that goes on after failures went through every item; some failed, the first
+        // of them is `firstFailed`.
+        EndedWithFailures,
+        // There was nothing to do; no other event came.
+        NothingToDo,
+    };
+    BatchAction action;
+    Outcome outcome;
+    QByteArrayView firstFailed = {};
+};
 
-// The failure in words for a person, for instance "a.txt could not be renamed: a file named
-// a.bak is already there".
-QString failureText(const FailedItem& failed);
-
-// Where a batch reports its progress: every status text and progress value, in order, one call
-// at a time, but not always on the thread that started the batch (BatchOperation::check):
-// whatever must touch the window goes through TaskThread::onStartingThread(). finished() is
-// called on the thread that started the batch.
+// Where a batch reports what it does: every event in order, one call at a time, but not always
+// on the thread that started the batch (BatchOperation::check): whatever must touch the window
+// goes through TaskThread::onStartingThread(). ended() is called once, last, on the thread that
+// started the batch. A report may throw std::bad_alloc from a Done event (recording the item
+// ran out of memory): the item then counts as failed with ENOMEM.
 class BatchReport {
 public:
     virtual ~BatchReport() = default;
-    virtual void status(const StatusText& text) = 0;
-    virtual void progress(float value) = 0;
-    // Why an item failed, before the status text that names it. The names stay valid until the
-    // next report call.
-    virtual void failure(const FailedItem&) {}
-    // The batch has ended, after its last status and progress; called once.
-    virtual void finished() {}
+    virtual void started(qsizetype /*count*/) {}
+    virtual void item(const ItemEvent& event) = 0;
+    virtual void ended(const BatchEnd& /*end*/) {}
 };
 
 // What differs from one batch to another.
 struct BatchOperation {
-    // The status text before an item: this + the item's name.
-    QStringView before;
-    // The status text after an item: head + (the new name, or the item's name when the batch
-    // gives no new names) + tail.
-    QStringView afterHead;
-    QStringView afterTail;
-    // What is done to an item, as in "could not be " + done.
-    QStringView done;
+    BatchAction action = BatchAction::Rename;
     // The new name of an item, for the batches that rename; empty otherwise.
     std::function<QString(const QString& item)> newNameOf;
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
-    // the operations without new names; `index` is the item's place in the run, from 0.
+    // the operations without new names; `index` is the item's place in the run, from 0; a move
+    // to the Trash says in `trashed` where the item went.
     std::function<int(HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
-                      qsizetype index)>
+                      qsizetype index, TrashedItem& trashed)>
         apply;
-    // The status text once every item has been done.
-    QStringView completed = u"Status: Completed";
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
     // For the operations that rename: the check of an item's name before apply() may run
     // (HeldFolder::checkName()). With a check, the batch goes through its items on a thread
     // that can rename regular files only (RegularFilesOnly, TaskThread): check(), apply() and
-    // the report's status() and progress() run there, and an item that thread is refused
-    // (EACCES) is tried once more on the batch's own thread.
+    // the report's item() run there, and an item that thread is refused (EACCES) is tried once
+    // more on the batch's own thread.
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 
@@ -90,34 +99,27 @@ struct BatchItems {
     std::function<QByteArrayView(qsizetype index)> nameAt;
 };
 
-// Runs `operation` over every name of `items`, in their order, in `folder`: for each item the
-// status before it, the operation, the status after it and the progress (its index ÷ count ×
-// 100). Stops at the first failure with "Status: ERROR - " + the item's name, leaving the
-// progress where the last item left it; ends with "Status: Completed" and progress 100
-// otherwise. A failure is logged and reported with its cause (BatchReport::failure) first. A
-// new name that would leave the folder, or that gains a control character
-// (FileNames::gainsControlCharacter), fails its item (EINVAL); an item whose new name is its
-// name, byte for byte, is done without a rename. Never throws to its caller.
+// Runs `operation` over every name of `items`, in their order, in `folder`: for each item a
+// Starting event, the operation, then a Done or Failed event. Stops at the first failure
+// (BatchEnd::Stopped); ends Completed otherwise. A new name that would leave the folder, or
+// that gains a control character (FileNames::gainsControlCharacter), fails its item (EINVAL);
+// an item whose new name is its name, byte for byte, is done without a rename. Never throws to
+// its caller.
 void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 
-// The rename batches: "Status: Renaming " + item, the rename to newNameOf(item) in the same
-// folder, "Status: Renamed to " + the new name. Each item renamed goes into `record`.
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf,
-                               UndoRecord& record);
+// The rename batches: each item renamed to newNameOf(item) in the same folder, never replacing.
+BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
 
-// The delete batch: "Status: Deleting " + item, the move into `trash`, "Status: " + item +
-// " Deleted". Each item trashed goes into `record`.
-BatchOperation deleteOperation(Trash& trash, UndoRecord& record);
+// The delete batch: each item moved into `trash`.
+BatchOperation deleteOperation(Trash& trash);
 
 // Takes back what `record` holds, in its folder, last item first (so that a name one item gave
 // up and another took is free again when the first gets it back): renamed items get their old
-// names again, never replacing a file, and only while the new name still holds the file that
-// was renamed (UndoRecord::stillHolds()); trashed items come back from `trash`, only the file
-// that went there (Trash::restore()). Reported as a
-// batch: "Status: Undoing " + the item's name now, then "Status: Renamed to " + its old name or
-// "Status: " + its name + " Restored", and the progress. An item that cannot be taken back
-// stays as it is ("Status: ERROR - " + its name) and the others go on; the end is
-// "Status: Undo completed", or "Status: ERROR - " + the first item that failed. Progress ends
-// at 100 either way. An empty record reports nothing. Never throws to its caller.
+// names again (RenameBack), never replacing a file, and only while the new name still holds the
+// file that was renamed (UndoRecord::stillHolds()); trashed items come back from `trash`
+// (RestoreFromTrash), only the file that went there (Trash::restore()). Reported as a batch
+// whose items are named as they are now, with their old names as new names. An item that
+// cannot be taken back stays as it is and the others go on (BatchEnd::EndedWithFailures). An
+// empty record reports NothingToDo only. Never throws to its caller.
 void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report);

@@ -1,5 +1,7 @@
 #include "batch/UndoRecord.h"
 
+#include "batch/BatchRunner.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -142,4 +144,13 @@ bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
     FileIdentity now;
     return recorded.size >= 0 && folder_->identify(name, now) == 0 && now.size == recorded.size &&
            sameModificationTime(now.modified, recorded.modified);
+}
+
+void UndoRecord::note(const ItemEvent& event) {
+    if (event.step != ItemEvent::Done)
+        return;
+    if (event.action == BatchAction::Rename && event.name != event.newName)
+        renamed(event.name, event.newName);
+    else if (event.action == BatchAction::MoveToTrash && event.trashed)
+        trashed(event.name, *event.trashed);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+struct ItemEvent;
+
 // The inode number of every entry of a folder as one reading of the folder gives them, found by
 // name: for a batch of 100,000 files one reading costs what a few hundred lookups of single
 // names cost.
@@ -51,6 +53,9 @@ public:
     // readInodes(), which then goes. Called after every operation that read them.
     void endOperation();
 
+    // What a Done event of a rename or delete batch did: the item renamed to another name, or
+    // trashed. Other events, and an item that kept its name, leave the record as it is.
+    void note(const ItemEvent& event);
     // The item `from` now has the name `to`.
     void renamed(QByteArrayView from, QByteArrayView to);
     // The item `name` went to the Trash, where `where` finds it.

@@ -7,6 +7,7 @@
 #include "files/FileSystem.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
+#include "window/BatchWords.h"
 #include "window/RepaintTicker.h"
 #include "window/Texts.h"
 
@@ -17,15 +18,24 @@ namespace {
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
 // end, so that painting never costs per file.
-class WindowReport : public BatchReport {
+class WindowReport : public BatchWords {
 public:
-    explicit WindowReport(Form1& form)
+    // With a `record`, every item the batch does goes into it.
+    explicit WindowReport(Form1& form, UndoRecord* record = nullptr)
         : form_(form)
+        , record_(record)
         , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
         if (!form.services().repaintTicker)
             ticks_.emplace(ownTicker_);
     }
 
+    void item(const ItemEvent& event) override {
+        if (record_)
+            record_->note(event);
+        BatchWords::item(event);
+    }
+
+private:
     void status(const StatusText& text) override {
         // The name stays valid until the next report: only the view is kept.
         status_ = text;
@@ -35,17 +45,16 @@ public:
         progress_ = value;
         maybeShow();
     }
-    void failure(const FailedItem& item) override {
+    void failure(const ItemEvent& event, const QString& text) override {
         // Kept for the status line's tip: the first failure, which a run that goes on after
         // failures ends by naming, and the latest, which its status text names now.
-        Cause cause{item.name.toByteArray(), failureText(item)};
+        Cause cause{event.name.toByteArray(), text};
         if (first_.name.isNull())
             first_ = cause;
         latest_ = std::move(cause);
     }
     void finished() override { show(); }
 
-private:
     void maybeShow() {
         if (!ticker_.due())
             return;
@@ -81,6 +90,7 @@ private:
     };
 
     Form1& form_;
+    UndoRecord* record_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;
     // Ticks ownTicker_ while the report lives; declared after it, so it stops first.
@@ -91,7 +101,7 @@ private:
     Cause latest_;
 };
 
-// Runs one batch, `operationFor(record)` recording into `record`, over File1's list in the
+// Runs one batch, `operationFor(record)`, over File1's list in the
 // folder File1 read, reporting on the window.
 void runInFolder(Form1& form,
                  const std::function<BatchOperation(UndoRecord& record)>& operationFor) {
@@ -106,7 +116,7 @@ void runInFolder(Form1& form,
     UndoRecord record;
     record.start(folder);
     const BatchOperation operation = operationFor(record);
-    WindowReport report(form);
+    WindowReport report(form, &record);
     // Nothing refreshes the list while a batch runs: its names stay those of the start.
     const FileList& list = *form.File1;
     runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
@@ -121,7 +131,7 @@ std::function<BatchOperation(UndoRecord&)>
 renamingBy(std::function<QString(const QString& item)> rule) {
     return [rule = std::move(rule)](UndoRecord& record) {
         record.readInodes();
-        return renameOperation(rule, record);
+        return renameOperation(rule);
     };
 }
 
@@ -162,8 +172,7 @@ void Form1::RenameKeywordBatch() {
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this,
-                [this](UndoRecord& record) { return deleteOperation(services_.trash, record); });
+    runInFolder(*this, [this](UndoRecord&) { return deleteOperation(services_.trash); });
 }
 
 void Form1::Form1_Undo() {

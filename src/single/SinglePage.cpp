@@ -4,6 +4,7 @@
 #include "files/FileSystem.h"
 #include "files/Trash.h"
 #include "names/FileName.h"
+#include "window/BatchWords.h"
 #include "window/Texts.h"
 
 #include <cerrno>
@@ -26,13 +27,13 @@ void showFailedOn(Form1& form, const QString& from) {
 
 // The operation on `from` failed with `error`: the status line names the file, and the log and
 // the status line's tip tell why.
-void showFailure(Form1& form, QStringView done, const QString& from, const QString& to, int error) {
+void showFailure(Form1& form, BatchAction action, const QString& from, const QString& to,
+                 int error) {
     const QByteArray name = FileNames::toBytes(from);
     const QByteArray newName = FileNames::toBytes(to);
-    const FailedItem failed{done, name, newName, error};
-    logFailure(failed);
+    logFailure(action, name, newName, error);
     showFailedOn(form, from);
-    form.status->setToolTip(failureText(failed));
+    form.status->setToolTip(failureText(action, name, newName, error));
 }
 
 // The folder that holds the source file `from`, checked before anything is done to it: a plain
@@ -106,14 +107,14 @@ void Form1::singlefileok_Click() {
     // Only a plain name of this folder, and none that gains what breaks lines or makes it read
     // as another.
     if (!FileNames::isPlainName(to) || FileNames::gainsControlCharacter(from, to)) {
-        showFailure(*this, u"renamed", from, to, EINVAL);
+        showFailure(*this, BatchAction::Rename, from, to, EINVAL);
         return;
     }
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
     if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
-        showFailure(*this, u"renamed", from, to, error);
+        showFailure(*this, BatchAction::Rename, from, to, error);
         return;
     }
     // This rename is the last operation now: what it did, and only that, can be taken back.
@@ -139,7 +140,7 @@ void Form1::Command6_Click() {
     if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
         error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
-        showFailure(*this, u"moved to the Trash", from, QString(), error);
+        showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
         return;
     }
     // This delete is the last operation now: what it did, and only that, can be taken back.

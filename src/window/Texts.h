@@ -30,11 +30,40 @@ inline const QString DeleteCompleted = QStringLiteral("Status: Delete completed"
 inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
 // Followed by the new name, after each file a rename batch or its undo has renamed.
 inline const QString RenamedToPrefix = QStringLiteral("Status: Renamed to ");
+// Followed by the name of the file a batch is about to rename, move to the Trash or take back.
+inline const QString RenamingPrefix = QStringLiteral("Status: Renaming ");
+inline const QString DeletingPrefix = QStringLiteral("Status: Deleting ");
+inline const QString UndoingPrefix = QStringLiteral("Status: Undoing ");
+// "Status: " + the name of a file the delete batch has moved to the Trash, or its undo has
+// brought back, + this.
+inline const QString DeletedTail = QStringLiteral(" Deleted");
+inline const QString RestoredTail = QStringLiteral(" Restored");
+// The end of a batch that did every item, and of an undo that took every item back.
+inline const QString Completed = QStringLiteral("Status: Completed");
+inline const QString UndoCompleted = QStringLiteral("Status: Undo completed");
 
 // "Status: " + the name of a file the Single page does not find, or of the shown folder that
 // another program removed, + this.
 inline const QString StatusPrefix = QStringLiteral("Status: ");
 inline const QString DoesNotExistTail = QStringLiteral(" does not exist");
+
+// Why an item failed, in the status line's tip and in the log: name + CouldNotBe + what was to
+// be done to it + ": " + the cause.
+inline const QString CouldNotBe = QStringLiteral(" could not be ");
+inline const QString Renamed = QStringLiteral("renamed");
+inline const QString MovedToTrash = QStringLiteral("moved to the Trash");
+inline const QString RenamedBack = QStringLiteral("renamed back");
+inline const QString Restored = QStringLiteral("restored");
+inline const QString AnotherFileIsThere = QStringLiteral("another file is already there");
+// %1: the new name.
+inline const QString NamedFileIsThere = QStringLiteral("a file named %1 is already there");
+inline const QString NoLongerThere = QStringLiteral("it is no longer there");
+inline const QString FolderTookItsPlace = QStringLiteral("a folder has taken its place");
+inline const QString NameNotAllowed = QStringLiteral("the new name is not allowed");
+inline const QString AccessRefused = QStringLiteral("access is refused");
+inline const QString VolumeReadOnly = QStringLiteral("the volume is read-only");
+inline const QString VolumeFull = QStringLiteral("the volume is full");
+inline const QString InUse = QStringLiteral("it is in use");
 
 // The caption of Label9 in the "Details" frame: what the filter beside it selects by.
 inline const QString FilesCaption = QStringLiteral("Files");

@@ -9,6 +9,7 @@
 #include "names/Wildcard.h"
 #include "support/Processors.h"
 #include "support/TestSupport.h"
+#include "window/BatchWords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,14 +26,22 @@ namespace {
 using test::TempFolder;
 
 // Every status text and progress value, in the order the batch reported them.
-class RecordingReport : public BatchReport {
+// With a `record`, every item done goes into it, as the window records it.
+class RecordingReport : public BatchWords {
 public:
     using Event = std::variant<QString, float>;
+    explicit RecordingReport(UndoRecord* record = nullptr)
+        : record_(record) {}
+    void item(const ItemEvent& event) override {
+        if (record_)
+            record_->note(event);
+        BatchWords::item(event);
+    }
     void status(const StatusText& text) override { events.emplace_back(text.text()); }
     void progress(float value) override { events.emplace_back(value); }
-    void failure(const FailedItem& item) override {
-        failures.push_back({item.done.toString(), item.name.toByteArray(),
-                            item.newName.toByteArray(), item.error, failureText(item)});
+    void failure(const ItemEvent& event, const QString& text) override {
+        failures.push_back({actionWords(event.action), event.name.toByteArray(),
+                            event.newName.toByteArray(), event.error, text});
     }
 
     struct Failure {
@@ -59,6 +68,9 @@ public:
         return out;
     }
     std::vector<Event> events;
+
+private:
+    UndoRecord* record_;
 };
 
 // A folder with the given files, listed through `pattern` as File1 lists it.
@@ -86,9 +98,9 @@ protected:
                 [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
     }
     BatchOperation extension(const QString& from, const QString& to) {
-        return renameOperation(RenameRules::ExtensionRule(from, to), record);
+        return renameOperation(RenameRules::ExtensionRule(from, to));
     }
-    BatchOperation toTrash() { return deleteOperation(trash, record); }
+    BatchOperation toTrash() { return deleteOperation(trash); }
     // The record as "old name -> new name" or "name" lines, in record order.
     std::vector<QByteArray> recorded() const {
         std::vector<QByteArray> out;
@@ -108,7 +120,7 @@ protected:
     UndoRecord record;
     PosixFileSystem fs;
     std::vector<QByteArray> items;
-    RecordingReport report;
+    RecordingReport report{&record};
 };
 
 TEST_F(Batch, RenameReportsEveryFileAndTheProgressInQuarters) {
@@ -257,8 +269,7 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         RecordingReport hereReport;
         runBatch(itemsOf(onlyX), *held,
                  renameOperation(
-                     RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement)),
-                     record),
+                     RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement))),
                  hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
         EXPECT_EQ(here.snapshot(), before) << replacement;
@@ -295,10 +306,9 @@ TEST_F(Batch, NewNameWithAControlCharacterFailsThatFile) {
         const std::vector<QByteArray> onlyA{"a-x.txt"};
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        runBatch(
-            itemsOf(onlyA), *held,
-            renameOperation(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement), record),
-            hereReport);
+        runBatch(itemsOf(onlyA), *held,
+                 renameOperation(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement)),
+                 hereReport);
         if (c.fails) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - a-x.txt") << c.what;
             EXPECT_EQ(here.snapshot(), before) << c.what;
@@ -337,10 +347,10 @@ TEST_F(Batch, ControlCharactersTheNameHoldsAlreadyMayStay) {
         ASSERT_TRUE(held) << std::strerror(error);
         const std::vector<QByteArray> only{c.name};
         RecordingReport hereReport;
-        runBatch(itemsOf(only), *held,
-                 renameOperation(
-                     RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement), record),
-                 hereReport);
+        runBatch(
+            itemsOf(only), *held,
+            renameOperation(RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement)),
+            hereReport);
         if (c.renamed.isEmpty()) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - " + FileNames::fromBytes(c.name))
                 << c.name.toStdString();
@@ -426,12 +436,17 @@ TEST(FailureText, TellsTheCauseInWords) {
         {"moved to the Trash", "", EBUSY, "a.txt could not be moved to the Trash: it is in use"},
         {"restored", "", EEXIST, "a.txt could not be restored: another file is already there"},
     };
+    const std::map<std::string, BatchAction> actions{
+        {"renamed", BatchAction::Rename},
+        {"moved to the Trash", BatchAction::MoveToTrash},
+        {"renamed back", BatchAction::RenameBack},
+        {"restored", BatchAction::RestoreFromTrash}};
     for (const Case& c : cases)
-        EXPECT_EQ(failureText({QString::fromUtf8(c.done), "a.txt", c.newName, c.error}),
+        EXPECT_EQ(failureText(actions.at(c.done), "a.txt", c.newName, c.error),
                   QString::fromUtf8(c.text))
             << c.text;
     // Any other error in the system's words.
-    EXPECT_EQ(failureText({u"renamed", "a.txt", "b", EXDEV}),
+    EXPECT_EQ(failureText(BatchAction::Rename, "a.txt", "b", EXDEV),
               QStringLiteral("a.txt could not be renamed: ") +
                   QString::fromLocal8Bit(std::strerror(EXDEV)));
 }
@@ -457,10 +472,11 @@ TEST_P(MemoryRunsOut, FailsThatItemAndStopsThere) {
     BatchOperation operation =
         GetParam() ? extension(QStringLiteral("txt"), QStringLiteral("bak")) : toTrash();
     operation.apply = [apply = operation.apply](HeldFolder& held, const QByteArray& item,
-                                                const QByteArray& newName, qsizetype index) {
+                                                const QByteArray& newName, qsizetype index,
+                                                TrashedItem& trashed) {
         if (index == 1)
             throw std::bad_alloc();
-        return apply(held, item, newName, index);
+        return apply(held, item, newName, index, trashed);
     };
     EXPECT_NO_THROW(run(operation));
     EXPECT_EQ(report.texts().back(), "Status: ERROR - f2.txt");

@@ -1,0 +1,155 @@
+#include "window/BatchWords.h"
+
+#include "logging/Logging.h"
+#include "names/FileName.h"
+#include "window/Texts.h"
+
+#include <cerrno>
+#include <cstring>
+
+QString StatusText::text() const {
+    const QString shownName = FileNames::fromBytes(name);
+    QString out;
+    out.reserve(head.size() + shownName.size() + tail.size());
+    out.append(head);
+    out.append(shownName);
+    out.append(tail);
+    return out;
+}
+
+void BatchWords::started(qsizetype) {
+    progress(0);
+}
+
+void BatchWords::item(const ItemEvent& event) {
+    switch (event.step) {
+    case ItemEvent::Starting:
+        switch (event.action) {
+        case BatchAction::Rename:
+            status({Texts::RenamingPrefix, event.name});
+            break;
+        case BatchAction::MoveToTrash:
+            status({Texts::DeletingPrefix, event.name});
+            break;
+        case BatchAction::RenameBack:
+        case BatchAction::RestoreFromTrash:
+            status({Texts::UndoingPrefix, event.name});
+            break;
+        }
+        return;
+    case ItemEvent::Done:
+        switch (event.action) {
+        case BatchAction::Rename:
+        case BatchAction::RenameBack:
+            status({Texts::RenamedToPrefix, event.newName});
+            break;
+        case BatchAction::MoveToTrash:
+            status({Texts::StatusPrefix, event.name, Texts::DeletedTail});
+            break;
+        case BatchAction::RestoreFromTrash:
+            status({Texts::StatusPrefix, event.name, Texts::RestoredTail});
+            break;
+        }
+        break;
+    case ItemEvent::Failed:
+        logFailure(event.action, event.name, event.newName, event.error);
+        failure(event, failureText(event.action, event.name, event.newName, event.error));
+        status({Texts::ErrorPrefix, event.name});
+        // A batch that stops at its failure leaves the progress where the item before left it.
+        if (event.stopsHere)
+            return;
+        break;
+    }
+    progress(float(double(event.index) / double(event.count) * 100.0));
+}
+
+void BatchWords::ended(const BatchEnd& end) {
+    switch (end.outcome) {
+    case BatchEnd::Completed:
+        status({end.action == BatchAction::Rename || end.action == BatchAction::MoveToTrash
+                    ? Texts::Completed
+                    : Texts::UndoCompleted});
+        progress(100);
+        break;
+    case BatchEnd::EndedWithFailures:
+        status({Texts::ErrorPrefix, end.firstFailed});
+        progress(100);
+        break;
+    case BatchEnd::Stopped:
+    case BatchEnd::NothingToDo:
+        break;
+    }
+    finished();
+}
+
+QString actionWords(BatchAction action) {
+    switch (action) {
+    case BatchAction::Rename:
+        return Texts::Renamed;
+    case BatchAction::MoveToTrash:
+        return Texts::MovedToTrash;
+    case BatchAction::RenameBack:
+        return Texts::RenamedBack;
+    case BatchAction::RestoreFromTrash:
+        return Texts::Restored;
+    }
+    return {};
+}
+
+QString failureText(BatchAction action, QByteArrayView name, QByteArrayView newName, int error) {
+    QString cause;
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        cause = newName.isEmpty()
+                    ? Texts::AnotherFileIsThere
+                    : Texts::NamedFileIsThere.arg(FileNames::shown(FileNames::fromBytes(newName)));
+        break;
+    case ENOENT:
+        cause = Texts::NoLongerThere;
+        break;
+    case EISDIR:
+        cause = Texts::FolderTookItsPlace;
+        break;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EILSEQ:
+        cause = Texts::NameNotAllowed;
+        break;
+    case EACCES:
+    case EPERM:
+        cause = Texts::AccessRefused;
+        break;
+    case EROFS:
+        cause = Texts::VolumeReadOnly;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = Texts::VolumeFull;
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        cause = Texts::InUse;
+        break;
+    default:
+        cause = QString::fromLocal8Bit(std::strerror(error));
+        break;
+    }
+    return FileNames::shown(FileNames::fromBytes(name)) + Texts::CouldNotBe + actionWords(action) +
+           QStringLiteral(": ") + cause;
+}
+
+void logFailure(BatchAction action, QByteArrayView name, QByteArrayView newName, int error) {
+    // Names as quoted, escaped texts: a name may hold anything but '/' and NUL.
+    const auto shown = [](QByteArrayView bytes) {
+        return FileNames::shown(FileNames::fromBytes(bytes));
+    };
+    const QByteArray done = actionWords(action).toUtf8();
+    const char* cause = std::strerror(error);
+    if (newName.isEmpty())
+        qCWarning(lcFiles).nospace()
+            << shown(name) << " could not be " << done.constData() << ": " << cause;
+    else
+        qCWarning(lcFiles).nospace() << shown(name) << " could not be " << done.constData()
+                                     << " to " << shown(newName) << ": " << cause;
+}
