@@ -266,7 +266,8 @@ QByteArray path() {
 ReadResult read(Journal& out) {
     int folder = -1;
     if (const int error = NoReplaceMove::openStateFolder(folder, false)) {
-        if (error == ENOENT)
+        // No state folder, or none that can be: nothing was ever journaled.
+        if (error == ENOENT || error == ENOTDIR)
             return ReadResult::Missing;
         // A folder refused as not the user's own has been logged.
         if (error == EPERM)

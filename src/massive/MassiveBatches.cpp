@@ -1,16 +1,20 @@
 #include "window/Form1.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
 #include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
+#include "files/UndoJournal.h"
+#include "logging/Logging.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "window/BatchWords.h"
 #include "window/RepaintTicker.h"
 #include "window/Texts.h"
 
+#include <QDateTime>
 #include <functional>
 #include <optional>
 
@@ -20,10 +24,13 @@ namespace {
 // end, so that painting never costs per file.
 class WindowReport : public BatchWords {
 public:
-    // With a `record`, every item the batch does goes into it.
-    explicit WindowReport(Form1& form, UndoRecord* record = nullptr)
+    // With a `record`, every item the batch does goes into it, and with a `journal` what the
+    // journal keeps of it.
+    explicit WindowReport(Form1& form, UndoRecord* record = nullptr,
+                          BatchJournal* journal = nullptr)
         : form_(form)
         , record_(record)
+        , journal_(journal)
         , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
         if (!form.services().repaintTicker)
             ticks_.emplace(ownTicker_);
@@ -32,7 +39,14 @@ public:
     void item(const ItemEvent& event) override {
         if (record_)
             record_->note(event);
+        if (journal_)
+            journal_->note(event);
         BatchWords::item(event);
+    }
+    void ended(const BatchEnd& end) override {
+        if (journal_)
+            journal_->ended(end);
+        BatchWords::ended(end);
     }
 
 private:
@@ -91,6 +105,7 @@ private:
 
     Form1& form_;
     UndoRecord* record_;
+    BatchJournal* journal_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;
     // Ticks ownTicker_ while the report lives; declared after it, so it stops first.
@@ -101,10 +116,14 @@ private:
     Cause latest_;
 };
 
-// Runs one batch, `operationFor(record)`, over File1's list in the
-// folder File1 read, reporting on the window.
-void runInFolder(Form1& form,
-                 const std::function<BatchOperation(UndoRecord& record)>& operationFor) {
+// What a batch is: its operation, made ready to run over `items` with `record` started for it,
+// and what goes into `journal` before its first change.
+using BatchFor = std::function<BatchOperation(UndoRecord& record, BatchJournal& journal,
+                                              const BatchItems& items)>;
+
+// Runs one batch, `operationFor`, over File1's list in the folder File1 read, reporting on the
+// window. Its journal is written before the batch's first change.
+void runInFolder(Form1& form, const BatchFor& operationFor) {
     const std::shared_ptr<HeldFolder> folder = form.listedFolder();
     // A list whose folder could not be read is empty, and no batch runs over an empty list.
     if (!folder)
@@ -115,24 +134,93 @@ void runInFolder(Form1& form,
     // leaves the record of the operation before it, which Ctrl+Z still takes back.
     UndoRecord record;
     record.start(folder);
-    const BatchOperation operation = operationFor(record);
-    WindowReport report(form, &record);
     // Nothing refreshes the list while a batch runs: its names stay those of the start.
     const FileList& list = *form.File1;
-    runBatch({list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }}, *folder,
-             operation, report);
+    const BatchItems items{list.ListCount(),
+                           [&list](qsizetype row) { return list.listBytes(row); }};
+    BatchJournal journal;
+    const BatchOperation operation = operationFor(record, journal, items);
+    // A journal that cannot be written leaves the undo in memory, as it always was.
+    journal.commit();
+    WindowReport report(form, &record, &journal);
+    runBatch(items, *folder, operation, report);
     record.endOperation();
     if (!record.empty())
         form.undoRecord = std::move(record);
 }
 
-// A rename batch by `rule`: the files' inode numbers are read before it, for its record.
-std::function<BatchOperation(UndoRecord&)>
-renamingBy(std::function<QString(const QString& item)> rule) {
-    return [rule = std::move(rule)](UndoRecord& record) {
+// A rename batch by `rule`: the files' inode numbers are read before it, for its record, and
+// its steps go into the journal in the order the batch runs them, the listed order.
+BatchFor renamingBy(std::function<QString(const QString& item)> rule) {
+    return [rule = std::move(rule)](UndoRecord& record, BatchJournal& journal,
+                                    const BatchItems& items) {
         record.readInodes();
+        journal.start(UndoJournal::Operation::Rename, *record.folder());
+        journal.planInListedOrder(items, rule, record);
         return renameOperation(rule);
     };
+}
+
+// The record of the undo journal, when the one in memory is gone (after a crash, a restart, a
+// logout): false, with the status line saying why, when there is nothing it may take back.
+// The folder it names is the one shown when that is it (a folder moved since is found so),
+// else the folder at its path when that is still it. An operation in another folder, or of an
+// earlier run, is taken back only on the user's Yes.
+bool recordFromJournal(Form1& form, UndoRecord& record) {
+    UndoJournal::Journal journal;
+    switch (UndoJournal::read(journal)) {
+    case UndoJournal::ReadResult::Read:
+        break;
+    case UndoJournal::ReadResult::Missing:
+        form.status->setText(Texts::NothingToUndo);
+        return false;
+    case UndoJournal::ReadResult::Damaged:
+        form.status->setText(Texts::UndoJournalDamaged);
+        return false;
+    case UndoJournal::ReadResult::NotOwn:
+        form.status->setText(Texts::UndoJournalNotOwn);
+        return false;
+    case UndoJournal::ReadResult::Unreadable:
+        form.status->setText(Texts::UndoJournalUnreadable);
+        return false;
+    }
+    if (journal.size() == 0) {
+        UndoJournal::remove();
+        form.status->setText(Texts::NothingToUndo);
+        return false;
+    }
+    std::shared_ptr<HeldFolder> folder;
+    FolderId id;
+    const std::shared_ptr<HeldFolder>& shown = form.listedFolder();
+    const bool inShownFolder =
+        shown && shown->folderId(id) == 0 && isSameFolder(id, journal.folder);
+    if (inShownFolder) {
+        folder = shown;
+    } else {
+        int error = 0;
+        folder = form.services().fileSystem.holdFolder(journal.folder.path, error);
+        if (folder && (folder->folderId(id) != 0 || !isSameFolder(id, journal.folder)))
+            folder.reset();
+    }
+    const QString folderPath = FileNames::shown(FileNames::fromBytes(journal.folder.path));
+    if (!folder) {
+        qCWarning(lcJournal).nospace()
+            << "the folder of the undo journal, " << journal.folder.path << ", is no longer there";
+        form.status->setText(Texts::UndoFolderGonePrefix, folderPath, Texts::DoesNotExistTail);
+        return false;
+    }
+    if (!inShownFolder || !journal.thisRun) {
+        const QString when = QDateTime::fromMSecsSinceEpoch(journal.began)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString question =
+            Texts::undoJournalQuestion(journal.operation == UndoJournal::Operation::Rename,
+                                       journal.ending != UndoJournal::Ending::Completed,
+                                       qsizetype(journal.size()), folderPath, when);
+        if (!form.services().confirmation.ask(&form, question, Texts::ConfirmationTitle))
+            return false;
+    }
+    record.startFromJournal(std::move(folder), journal);
+    return true;
 }
 
 } // namespace
@@ -172,17 +260,21 @@ void Form1::RenameKeywordBatch() {
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this, [this](UndoRecord&) { return deleteOperation(services_.trash); });
+    runInFolder(*this, [this](UndoRecord& record, BatchJournal& journal, const BatchItems&) {
+        journal.start(UndoJournal::Operation::Trash, *record.folder());
+        return deleteOperation(services_.trash);
+    });
 }
 
 void Form1::Form1_Undo() {
-    if (undoRecord.empty()) {
-        status->setText(Texts::NothingToUndo);
+    // One level: once taken back, the operation leaves the record, whatever became of its items.
+    UndoRecord record;
+    if (!undoRecord.empty()) {
+        record = std::move(undoRecord);
+        undoRecord.clear();
+    } else if (!recordFromJournal(*this, record)) {
         return;
     }
-    // One level: once taken back, the operation leaves the record, whatever became of its items.
-    const UndoRecord record = std::move(undoRecord);
-    undoRecord.clear();
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
     {
@@ -190,6 +282,9 @@ void Form1::Form1_Undo() {
         WindowReport report(*this);
         runUndo(record, services_.trash, report);
     }
+    // The journal told this operation, whichever record took it back; an undo cut short keeps
+    // it, and the next one finds the items already back.
+    UndoJournal::remove();
     File1->Refresh();
     // The count of the page whose filter File1 shows.
     const QString count = QString::number(File1->ListCount());

@@ -1,6 +1,8 @@
 #include "window/Form1.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/BatchRunner.h"
+#include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
 #include "names/FileName.h"
@@ -112,14 +114,22 @@ void Form1::singlefileok_Click() {
     }
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
-    if (const int error = folder->rename(fromBytes, toBytes); error != 0) {
+    UndoRecord record;
+    record.start(folder);
+    BatchJournal journal;
+    journal.start(UndoJournal::Operation::Rename, *folder);
+    journal.planStep(fromBytes, toBytes, record);
+    journal.commit();
+    const int error = folder->rename(fromBytes, toBytes);
+    journal.ended(error == 0);
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, BatchAction::Rename, from, to, error);
         return;
     }
     // This rename is the last operation now: what it did, and only that, can be taken back.
-    undoRecord.start(folder);
-    undoRecord.renamed(fromBytes, toBytes);
+    record.renamed(fromBytes, toBytes);
+    undoRecord = std::move(record);
     showSingleDone(*this, Texts::RenameCompleted);
 }
 
@@ -137,8 +147,14 @@ void Form1::Command6_Click() {
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
-    if (const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
-        error != 0) {
+    BatchJournal journal;
+    journal.start(UndoJournal::Operation::Trash, *folder);
+    journal.commit();
+    const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+    if (error == 0)
+        journal.note({ItemEvent::Done, BatchAction::MoveToTrash, 0, 1, name, {}, 0, false, &where});
+    journal.ended(error == 0);
+    if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
         return;

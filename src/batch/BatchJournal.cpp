@@ -1,0 +1,55 @@
+#include "batch/BatchJournal.h"
+
+#include "batch/BatchRunner.h"
+#include "batch/UndoRecord.h"
+#include "files/FileSystem.h"
+#include "names/FileName.h"
+
+#include <climits>
+
+void BatchJournal::start(UndoJournal::Operation operation, HeldFolder& folder) {
+    FolderId id;
+    // A folder the system cannot describe gives a journal that commit() refuses to write.
+    folder.folderId(id);
+    writer_.begin(operation, id);
+    started_ = true;
+}
+
+void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, const UndoRecord& record) {
+    writer_.plan(from, to, record.identityBefore(from));
+}
+
+void BatchJournal::planInListedOrder(const BatchItems& items,
+                                     const std::function<QString(const QString& item)>& newNameOf,
+                                     const UndoRecord& record) {
+    for (qsizetype index = 0; index < items.count; ++index) {
+        const QByteArrayView item = items.nameAt(index);
+        const QString name = FileNames::fromBytes(item);
+        const QString newName = newNameOf(name);
+        // The names the batch itself refuses are never renamed: nothing to take back.
+        if (!FileNames::isPlainName(newName) || FileNames::gainsControlCharacter(name, newName))
+            continue;
+        const QByteArray bytes = FileNames::toBytes(newName);
+        if (bytes.size() > PATH_MAX || bytes == item)
+            continue;
+        planStep(item, bytes, record);
+    }
+}
+
+bool BatchJournal::commit() {
+    return started_ && writer_.commit() == 0;
+}
+
+void BatchJournal::note(const ItemEvent& event) {
+    if (event.step == ItemEvent::Done && event.action == BatchAction::MoveToTrash && event.trashed)
+        writer_.trashed(event.name, *event.trashed);
+}
+
+void BatchJournal::ended(const BatchEnd& end) {
+    writer_.end(end.outcome == BatchEnd::Stopped ? UndoJournal::Ending::Stopped
+                                                 : UndoJournal::Ending::Completed);
+}
+
+void BatchJournal::ended(bool done) {
+    writer_.end(done ? UndoJournal::Ending::Completed : UndoJournal::Ending::Stopped);
+}
