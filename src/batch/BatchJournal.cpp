@@ -50,6 +50,12 @@ void BatchJournal::ended(const BatchEnd& end) {
                                                  : UndoJournal::Ending::Completed);
 }
 
-void BatchJournal::ended(bool done) {
-    writer_.end(done ? UndoJournal::Ending::Completed : UndoJournal::Ending::Stopped);
+void BatchJournal::ended() {
+    writer_.end(UndoJournal::Ending::Completed);
+}
+
+void BatchJournal::discard() {
+    writer_.end(UndoJournal::Ending::Stopped);
+    if (started_)
+        UndoJournal::remove();
 }

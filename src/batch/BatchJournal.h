@@ -39,8 +39,10 @@ public:
     void note(const ItemEvent& event);
     // The batch's end.
     void ended(const BatchEnd& end);
-    // The end of an operation that is not a batch (the Single page's): whether it was done.
-    void ended(bool done);
+    // The end of an operation that is not a batch (the Single page's), which was done.
+    void ended();
+    // The operation changed no file: its journal goes, with nothing in it to take back.
+    void discard();
 
 private:
     UndoJournal::Writer writer_;

@@ -147,6 +147,8 @@ void runInFolder(Form1& form, const BatchFor& operationFor) {
     record.endOperation();
     if (!record.empty())
         form.undoRecord = std::move(record);
+    else
+        journal.discard();
 }
 
 // A rename batch by `rule`: the files' inode numbers are read before it, for its record, and

@@ -121,12 +121,13 @@ void Form1::singlefileok_Click() {
     journal.planStep(fromBytes, toBytes, record);
     journal.commit();
     const int error = folder->rename(fromBytes, toBytes);
-    journal.ended(error == 0);
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
+        journal.discard();
         showFailure(*this, BatchAction::Rename, from, to, error);
         return;
     }
+    journal.ended();
     // This rename is the last operation now: what it did, and only that, can be taken back.
     record.renamed(fromBytes, toBytes);
     undoRecord = std::move(record);
@@ -151,14 +152,14 @@ void Form1::Command6_Click() {
     journal.start(UndoJournal::Operation::Trash, *folder);
     journal.commit();
     const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
-    if (error == 0)
-        journal.note({ItemEvent::Done, BatchAction::MoveToTrash, 0, 1, name, {}, 0, false, &where});
-    journal.ended(error == 0);
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
+        journal.discard();
         showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
         return;
     }
+    journal.note({ItemEvent::Done, BatchAction::MoveToTrash, 0, 1, name, {}, 0, false, &where});
+    journal.ended();
     // This delete is the last operation now: what it did, and only that, can be taken back.
     undoRecord.start(folder);
     undoRecord.trashed(name, where);

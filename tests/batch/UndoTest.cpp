@@ -457,6 +457,25 @@ TEST(UndoJournal, ItemsNeverDoneOrAlreadyBackArePassedWithoutAnError) {
     }
 }
 
+// A batch that changed no file leaves no journal behind: after a restart there is nothing to
+// undo, rather than an undo of nothing.
+TEST(UndoJournal, ABatchThatChangedNothingLeavesNoJournal) {
+    TempFolder folder;
+    fillFolder(folder);
+    folder.file("f1.bak", "in the way");
+    const Snapshot original = folder.tree();
+    FormFixture f(folder.path());
+    startActive(f);
+    test::typeAndRunBatch(f, Batch::Extension);
+    ASSERT_EQ(f->status->text(), QStringLiteral("Status: ERROR - f1.txt"));
+    UndoJournal::Journal journal;
+    EXPECT_EQ(UndoJournal::read(journal), UndoJournal::ReadResult::Missing);
+    Restart restart(f, folder, renameExtension);
+    pressCtrlZ(restart.window());
+    EXPECT_EQ(restart.window()->status->text(), QStringLiteral("Status: Nothing to undo"));
+    EXPECT_EQ(folder.tree(), original);
+}
+
 // A journal that cannot be used: a clear status line, one log line, no question, and nothing
 // touched.
 TEST(UndoJournal, AJournalThatCannotBeUsedIsRefusedAndNothingIsTouched) {
