@@ -1,4 +1,5 @@
 #include "files/UndoJournal.h"
+#include "files/RegularFilesOnly.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -191,6 +193,31 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
     EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{"undo-journal"});
     UndoJournal::remove();
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+}
+
+// A delete batch may go through its items on a thread that can make no file but a regular one
+// (RegularFilesOnly): the journal, opened before, is appended to and ended from there.
+TEST(UndoJournal, TrashedItemsAreAppendedFromARestrictedThread) {
+    StateHome state;
+    TempFolder folder;
+    OpenFolder open(folder.pathBytes());
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Trash, open.id());
+    ASSERT_EQ(writer.commit(), 0);
+    bool restricted = false;
+    std::thread batch([&] {
+        restricted = RegularFilesOnly::restrictThisThread();
+        for (int i = 0; i < 3; ++i)
+            writer.trashed(stepFrom(i), TrashedItem{std::uint64_t(i + 1), i, 5, 0, 1});
+        writer.end(Ending::Completed);
+    });
+    batch.join();
+    if (!restricted)
+        GTEST_SKIP() << "this system restricts no thread (no Landlock)";
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal.ending, Ending::Completed);
 }
 
 // A journal cut at every record boundary and inside every record: a rename plan counts only
