@@ -730,18 +730,21 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
 
 // On FAT through fusefat a file gets a new inode number at every lookup: there the undo tells
 // the files it renamed by size and modification time, takes them back, and leaves another file
-// put under a new name.
+// put under a new name; after a restart too, from the journal.
 TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
     struct Case {
         const char* what;
         bool single;
         bool swapped;
+        bool restart = false;
     };
     const Case cases[] = {
         {"letter case by the Massive page", false, false},
         {"letter case by the Massive page, one name given to another file", false, true},
         {"a Single rename", true, false},
         {"a Single rename, its name given to another file", true, true},
+        {"letter case by the Massive page, after a restart", false, false, true},
+        {"a Single rename, its name given to another file, after a restart", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -780,9 +783,13 @@ TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
             std::sort(expected.begin(), expected.end());
             status = "Status: ERROR - " + QString::fromUtf8(img2Now);
         }
-        f->TabStrip1->setFocus();
-        pressCtrlZ(f);
-        EXPECT_EQ(f->status->text(), status);
+        std::optional<Restart> restarted;
+        if (c.restart)
+            restarted.emplace(f, volume.pathBytes(), c.single ? operations[3] : operations[0]);
+        FormFixture& w = c.restart ? restarted->window() : f;
+        w->TabStrip1->setFocus();
+        pressCtrlZ(w);
+        EXPECT_EQ(w->status->text(), status);
         EXPECT_EQ(volume.names(), expected);
         EXPECT_EQ(test::readAll(volume.pathBytes() + "/IMG_1.JPG"), "one");
         EXPECT_EQ(test::readAll(volume.pathBytes() + (c.swapped ? "/aside" : "/IMG_2.JPG")), "two");
