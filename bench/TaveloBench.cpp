@@ -2,6 +2,7 @@
 // work on the same folder: opening a folder, one keystroke in the From box, the Rename click, the
 // Delete click into the Trash and Ctrl+Z after each, over N files. See bench/README.md.
 
+#include "batch/BatchPlan.h"
 #include "desktop/LinuxDesktop.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
@@ -91,6 +92,13 @@ private:
 std::string nameOf(int i, const char* extension) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "f%06d.%s", i, extension);
+    return buffer;
+}
+
+// The chain batch's names: `prefix` + the number + ".txt".
+std::string chainName(const char* prefix, int i) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%06d.txt", prefix, i);
     return buffer;
 }
 
@@ -304,6 +312,11 @@ void expect(bool condition, const std::string& what) {
 struct RunFigures {
     Took open, keystroke, rename, undoRename, trash, undoTrash;
     Took listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // A rename batch in which half the files take the names the other half give up, and its
+    // limit; the plan of a shift-by-one chain of n names, in memory.
+    Took chain, chainLimit, plan;
+    // One keystroke in Text1 with the list shown, its rows previewing the rename.
+    Took previewKeystroke;
     // The window's processor time while another program makes N / 10 files in the shown
     // folder, until it shows them all.
     double burstWork = 0;
@@ -380,6 +393,22 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     expect(form.Text1->text() == QStringLiteral("txt") && form.Label3->text() == count &&
                form.status->text() == QStringLiteral("Status: Ready"),
            "state after the keystroke");
+    // The same keystroke with the file list shown on the page (the Setting page's option), whose
+    // rows then preview the rename.
+    form.File1->setVisible(true);
+    form.Text1->setText(QStringLiteral("tx"));
+    settleWindow();
+    start.emplace();
+    QTest::keyClick(form.Text1, Qt::Key_T);
+    settleWindow();
+    figures.previewKeystroke = start->took();
+    expect(form.Label3->text() == count && form.File1->model()
+                                               ->index(0, 0)
+                                               .data(Qt::ToolTipRole)
+                                               .toString()
+                                               .endsWith(QStringLiteral(".bak")),
+           "the rows preview the rename");
+    form.File1->setVisible(false);
     figures.listingLimit = (listingBefore + listingLimit(folder, "*.txt", n)) / 2;
 
     // Another program makes N / 10 files in the shown folder: the window's own work until the
@@ -494,6 +523,66 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     // For scale: deleting for good, which Tavelo no longer does.
     figures.unlinkLimit =
         (timeLimit(limitBefore, unlinkLoop) + timeLimit(limitAfter, unlinkLoop)) / 2;
+
+    // Keyword p1 -> p11 over p1_i.txt and p11_i.txt: each p11_i.txt goes to p111_i.txt first,
+    // then p1_i.txt takes its name. The limit renames in that order.
+    {
+        const int half = std::max(1, n / 2);
+        std::vector<std::string> files, from, to;
+        for (int i = 1; i <= half; ++i) {
+            files.push_back(chainName("p1_", i));
+            files.push_back(chainName("p11_", i));
+            from.push_back(chainName("p11_", i));
+            to.push_back(chainName("p111_", i));
+            from.push_back(chainName("p1_", i));
+            to.push_back(chainName("p11_", i));
+        }
+        const std::string chainFolder = base + "/chain-" + std::to_string(run);
+        const std::string chainBefore = base + "/chain-limits-a-" + std::to_string(run);
+        const std::string chainAfter = base + "/chain-limits-b-" + std::to_string(run);
+        for (const std::string& f : {chainFolder, chainBefore, chainAfter})
+            createFolderWithFiles(f, files);
+        if (!form.Dir1->setPath(QString::fromStdString(chainFolder)))
+            fail("cannot open " + chainFolder);
+        form.Label40_Click();
+        form.Text5->setText(QStringLiteral("p1"));
+        form.Text6->setText(QStringLiteral("p11"));
+        settleWindow();
+        const QString chainCount = QString::number(2 * half);
+        expect(form.Label3->text() == chainCount, "count of the chain's folder");
+        const auto chainLoop = [&](const std::string& f) { return renameLimit(f, from, to); };
+        const Took chainLimitBefore = timeLimit(chainBefore, chainLoop);
+        settleFileSystem(chainFolder);
+        const Stopwatch clickStart;
+        form.Command8->click();
+        settleWindow();
+        figures.chain = clickStart.took();
+        expect(form.status->text() == QStringLiteral("Status: Completed") &&
+                   form.Label3->text() == chainCount,
+               "state after the chain's Rename");
+        figures.chainLimit = (chainLimitBefore + timeLimit(chainAfter, chainLoop)) / 2;
+        for (const std::string& f : {chainFolder, chainBefore, chainAfter})
+            removeFolder(f);
+    }
+
+    // The plan of f1 -> f2, f2 -> f3, ... f(n) -> f(n + 1), every name in one chain, in memory:
+    // what planning costs beyond the names it reads.
+    {
+        PackedNames names, newNames, entries;
+        for (int i = 1; i <= n; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            names.append(name);
+            entries.append(name);
+            newNames.append("f" + std::to_string(i + 1));
+        }
+        FolderEntries folderEntries;
+        folderEntries.names = std::move(entries);
+        RenamePlan plan;
+        const Stopwatch planStart;
+        plan.make(std::move(names), std::move(newNames), folderEntries);
+        figures.plan = planStart.took();
+        expect(plan.stepCount() == size_t(n) && plan.blockedCount() == 0, "the chain's plan");
+    }
 
 #ifdef TAVELO_BENCH_GLIB
     // GLib uses the home trash only for files on the home folder's volume; elsewhere it would
@@ -696,7 +785,8 @@ int main(int argc, char* argv[]) {
     // against the listing limit.
     std::vector<double> burstRatios, burstLimitRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
-        undoRenameC, trashC, restoreC, unlinkC, glib, journal;
+        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan, previewKeystroke,
+        journal;
     double journalBytes = 0;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
@@ -716,6 +806,10 @@ int main(int argc, char* argv[]) {
         unlinkC.push_back(f.unlinkLimit);
         glib.push_back(f.glibPerFile * n);
         journal.push_back(journalWrite(base, n, journalBytes));
+        chain.push_back(f.chain);
+        chainC.push_back(f.chainLimit);
+        plan.push_back(f.plan);
+        previewKeystroke.push_back(f.previewKeystroke);
         std::printf("run %d done\n", run + 1);
         std::fflush(stdout);
     }
@@ -723,6 +817,7 @@ int main(int argc, char* argv[]) {
     std::printf("\nSamples (ms):\n");
     printSamples("open the folder", open);
     printSamples("keystroke in Text1", keystroke);
+    printSamples("keystroke, preview", previewKeystroke);
     printSamples("Rename click", rename);
     printSamples("Ctrl+Z after Rename", undoRename);
     printSamples("Delete click (Yes)", trash);
@@ -734,10 +829,14 @@ int main(int argc, char* argv[]) {
     printSamples("restore limit", restoreC);
     printSamples("unlink loop", unlinkC);
     printSamples("undo journal write", journal);
+    printSamples("Rename click, chain", chain);
+    printSamples("chain limit", chainC);
+    printSamples("plan of a chain", plan);
 
     std::printf("\nMedians of %d runs, N = %d:\n", runs, n);
     printFigure("open the folder", open, "listing", listing, "<= 4");
     printFigure("one keystroke in Text1", keystroke, "listing", listing, "<= 4");
+    printFigure("keystroke, list previewing", previewKeystroke, "listing", listing, "<= 4");
     std::printf("%d files made in the shown folder: the window's work / its own full listing "
                 "(opening the folder), processor time %5.2f x  goal <= 2 (%5.2f x the listing "
                 "limit)\n",
@@ -752,6 +851,8 @@ int main(int argc, char* argv[]) {
                 "(processor %.1f ms), %.1f %% of the rename limit\n",
                 journalBytes / 1e6, median(wallTimes(journal)), journalCpu,
                 100.0 * median(wallTimes(journal)) / median(wallTimes(renameC)));
+    printFigure("Rename click, chain", chain, "chain", chainC, "<= 1.15");
+    printFigure("plan of an n-name chain", plan, "rename", renameC, "<= 0.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");
     printFigure("Ctrl+Z after Delete", undoTrash, "restore", restoreC, "<= 1.2");
     std::printf("for scale: unlinkat loop %.1f ms; the trash limit is %.2f x it\n",

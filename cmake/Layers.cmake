@@ -39,7 +39,7 @@ function(tavelo_lower_layers)
     PUBLIC tavelo_names Qt6::Core PRIVATE tavelo_logging)
   # The engine: rename rules, the batch runner, the undo record. No widget and no text.
   tavelo_layer(batch
-    SOURCES batch/BatchJournal.cpp batch/BatchRunner.cpp batch/RenameRules.cpp
-            batch/TaskThread.cpp batch/UndoRecord.cpp
+    SOURCES batch/BatchJournal.cpp batch/BatchPlan.cpp batch/BatchRunner.cpp
+            batch/RenameRules.cpp batch/TaskThread.cpp batch/UndoRecord.cpp
     PUBLIC tavelo_files tavelo_names Qt6::Core PRIVATE tavelo_logging)
 endfunction()

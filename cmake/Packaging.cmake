@@ -36,8 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVELO_HOMEPAGE}")
 # fonts, and without them its texts no longer fit their boxes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
-# Opening a file with its associated program goes through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening a file with its associated program goes through xdg-open; a Wayland session shows the
+# window natively through Qt's Wayland platform (without it, through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
   libgtest-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin
   xvfb xauth xdotool imagemagick openbox trayer
+  # The real window under Wayland, driven through its accessibility interface.
+  weston qt6-wayland at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   dosfstools fusefat libsm-dev libice-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils

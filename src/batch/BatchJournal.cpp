@@ -3,9 +3,6 @@
 #include "batch/BatchRunner.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
-#include "names/FileName.h"
-
-#include <climits>
 
 void BatchJournal::start(UndoJournal::Operation operation, HeldFolder& folder) {
     FolderId id;
@@ -15,25 +12,9 @@ void BatchJournal::start(UndoJournal::Operation operation, HeldFolder& folder) {
     started_ = true;
 }
 
-void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, const UndoRecord& record) {
-    writer_.plan(from, to, record.identityBefore(from));
-}
-
-void BatchJournal::planInListedOrder(const BatchItems& items,
-                                     const std::function<QString(const QString& item)>& newNameOf,
-                                     const UndoRecord& record) {
-    for (qsizetype index = 0; index < items.count; ++index) {
-        const QByteArrayView item = items.nameAt(index);
-        const QString name = FileNames::fromBytes(item);
-        const QString newName = newNameOf(name);
-        // The names the batch itself refuses are never renamed: nothing to take back.
-        if (!FileNames::isPlainName(newName) || FileNames::gainsControlCharacter(name, newName))
-            continue;
-        const QByteArray bytes = FileNames::toBytes(newName);
-        if (bytes.size() > PATH_MAX || bytes == item)
-            continue;
-        planStep(item, bytes, record);
-    }
+void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
+                            const UndoRecord& record) {
+    writer_.plan(from, to, record.identityBefore(name));
 }
 
 bool BatchJournal::commit() {

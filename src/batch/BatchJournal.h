@@ -3,13 +3,10 @@
 #include "files/UndoJournal.h"
 
 #include <QByteArrayView>
-#include <QString>
-#include <functional>
 
 class HeldFolder;
 class UndoRecord;
 struct BatchEnd;
-struct BatchItems;
 struct ItemEvent;
 
 // The undo journal of one rename or delete (UndoJournal), written around the operation: what it
@@ -19,15 +16,11 @@ struct ItemEvent;
 class BatchJournal {
 public:
     // Before a rename batch: the step `from` → `to` (bytes on disk), in the order the batch
-    // runs its steps. `record` is the batch's undo record, started on its folder, which tells
-    // what identifies the file that has the name `from` now. The small interface that a plan
-    // of the whole batch feeds.
-    void planStep(QByteArrayView from, QByteArrayView to, const UndoRecord& record);
-    // Before a rename batch that takes `items` in their order: every item that `newNameOf`
-    // gives another name a system would take, as planStep() does.
-    void planInListedOrder(const BatchItems& items,
-                           const std::function<QString(const QString& item)>& newNameOf,
-                           const UndoRecord& record);
+    // runs its steps (a cycle's steps through a temporary name included). `record` is the
+    // batch's undo record, started on its folder, which tells what identifies the file that has
+    // the name `name` now: the name the step's item has before the batch.
+    void planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
+                  const UndoRecord& record);
 
     // Starts the journal of a rename (before the planStep() calls) or of a delete in `folder`.
     void start(UndoJournal::Operation operation, HeldFolder& folder);

@@ -1,5 +1,6 @@
 #include "batch/BatchRunner.h"
 
+#include "batch/BatchPlan.h"
 #include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
@@ -25,9 +26,6 @@ QByteArray rawView(QByteArrayView bytes) {
 // where the processor keeps them between two file operations.
 constexpr qsizetype ChunkSize = 4096;
 
-// No system takes a path of more bytes than this, so a longer new name can never be given.
-constexpr qsizetype LongestPath = PATH_MAX;
-
 // Lays out the names of `batchItems` [first, first + n), and for the batches that rename their
 // new names, in order. A new name that would leave the folder, or that no system would take,
 // is kept empty.
@@ -38,14 +36,12 @@ void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
     for (qsizetype index = first; index < first + n; ++index) {
         const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
-        if (operation.newNameOf) {
+        if (batchItems.newNameAt) {
+            const QByteArrayView newName = batchItems.newNameAt(index);
+            newNames.append(std::string_view(newName.data(), size_t(newName.size())));
+        } else if (operation.newNameOf) {
             const QString name = FileNames::fromBytes(item);
-            const QString newName = operation.newNameOf(name);
-            const bool allowed =
-                FileNames::isPlainName(newName) && !FileNames::gainsControlCharacter(name, newName);
-            QByteArray bytes = allowed ? FileNames::toBytes(newName) : QByteArray();
-            if (bytes.size() > LongestPath)
-                bytes.clear();
+            const QByteArray bytes = allowedNewName(name, operation.newNameOf(name));
             newNames.append(std::string_view(bytes.constData(), size_t(bytes.size())));
         }
     }
@@ -148,13 +144,14 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
                                      report, failed);
         }
     };
-    // The operations that rename run on a thread that the kernel lets rename regular files and
-    // nothing else, from the first item to the last: handing each item over to such a thread
-    // would cost more than its rename.
+    // A batch goes through its items on a thread of its own, from the first item to the last,
+    // while the thread that started it goes on handling its events. The operations that rename
+    // run on one that the kernel lets rename regular files and nothing else: handing each item
+    // over to such a thread would cost more than its rename.
     if (operation.check)
         TaskThread::run(runAll, [] { RegularFilesOnly::restrictThisThread(); });
     else
-        runAll();
+        TaskThread::run(runAll, {});
     if (!reachedTheEnd)
         report.ended({operation.action, BatchEnd::Stopped});
     else if (failed.isNull())
@@ -191,6 +188,13 @@ BatchOperation renameOperation(std::function<QString(const QString& item)> newNa
     return operation;
 }
 
+void runPlan(const RenamePlan& plan, HeldFolder& folder, BatchReport& report) {
+    runBatch({qsizetype(plan.stepCount()),
+              [&plan](qsizetype index) { return plan.step(size_t(index)).from; },
+              [&plan](qsizetype index) { return plan.step(size_t(index)).to; }},
+             folder, renameOperation({}), report);
+}
+
 BatchOperation deleteOperation(Trash& trash) {
     BatchOperation operation;
     operation.action = BatchAction::MoveToTrash;
@@ -222,19 +226,23 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
     // Where inode numbers tell the files apart, one reading of the folder taken now tells
     // whether each new name still holds the file renamed, at the cost of a few hundred system
     // calls for the whole undo instead of one more per file. Nothing the undo itself does
-    // puts a file under a new name still to be checked: the name an item gets back was held by
-    // its own file while each item before it got its new name, so it is none of theirs. The
-    // reading is looked up a chunk at a time, before the chunk's renames, which would otherwise
-    // push it out of the processor's caches between two lookups.
+    // puts a file under a new name the reading shows and still to be checked: the name an item
+    // gets back was held by its own file while each item before it got its new name, so it is
+    // none of theirs. The one name the undo makes and then checks, a cycle's temporary name,
+    // is not in the reading, and is looked at right before its rename. The reading is looked
+    // up a chunk at a time, before the chunk's renames, which would otherwise push it out of
+    // the processor's caches between two lookups.
     std::optional<FolderInodes> listed;
     if (renames && record.toldByInode()) {
         listed.emplace();
         if (!listed->read(*record.folder()))
             listed.reset();
     }
-    // For the chunk laid out last, from item `chunkFirst` on: whether each still holds its file.
+    // For the chunk laid out last, from item `chunkFirst` on: whether each still holds its file,
+    // or that the reading does not tell.
+    enum Held : std::uint8_t { NotHeld, StillHeld, LookBeforeRenaming };
     qsizetype chunkFirst = 0;
-    LargeArray<bool> stillHeld;
+    LargeArray<Held> stillHeld;
     if (renames) {
         operation.check = &HeldFolder::checkName;
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& oldName,
@@ -242,8 +250,9 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
             // Another program may have put another file under the new name: that one keeps it.
             // Without a reading, the entry is looked at right before its rename.
             const size_t at = recordIndex(index);
-            if (listed ? !stillHeld[size_t(index - chunkFirst)]
-                       : !record.stillHolds(at, item, nullptr)) {
+            const Held held = listed ? stillHeld[size_t(index - chunkFirst)] : LookBeforeRenaming;
+            if (held == NotHeld ||
+                (held == LookBeforeRenaming && !record.stillHolds(at, item, nullptr))) {
                 // A journal's step that never ran, or that an undo cut short took back already,
                 // has its file under the old name: nothing to do there.
                 if (record.fromJournal() &&
@@ -289,8 +298,11 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
                 stillHeld.resize(size_t(n));
                 for (qsizetype index = first; index < first + n; ++index) {
                     const size_t at = recordIndex(index);
+                    const QByteArrayView newName = record.newName(at);
                     stillHeld[size_t(index - first)] =
-                        record.stillHolds(at, rawView(record.newName(at)), &*listed);
+                        listed->find(newName) == 0                          ? LookBeforeRenaming
+                        : record.stillHolds(at, rawView(newName), &*listed) ? StillHeld
+                                                                            : NotHeld;
                 }
             }
         },

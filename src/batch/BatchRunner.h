@@ -8,6 +8,7 @@
 #include <functional>
 
 class HeldFolder;
+class RenamePlan;
 class Trash;
 class UndoRecord;
 struct TrashedItem;
@@ -58,11 +59,12 @@ struct BatchEnd {
     QByteArrayView firstFailed = {};
 };
 
-// Where a batch reports what it does: every event in order, one call at a time, but not always
-// on the thread that started the batch (BatchOperation::check): whatever must touch the window
-// goes through TaskThread::onStartingThread(). ended() is called once, last, on the thread that
-// started the batch. A report may throw std::bad_alloc from a Done event (recording the item
-// ran out of memory): the item then counts as failed with ENOMEM.
+// Where a batch reports what it does: every event in order, one call at a time. started() and
+// ended() (once, last) are called on the thread that started the batch, item() on the thread
+// the batch goes through its items on (TaskThread), while the starting thread goes on handling
+// its events: a report hands what the window must show over to the window's thread itself. A report
+// may throw std::bad_alloc from a Done event (recording the item ran out of memory): the item then
+// counts as failed with ENOMEM.
 class BatchReport {
 public:
     virtual ~BatchReport() = default;
@@ -85,18 +87,20 @@ struct BatchOperation {
     // A batch stops at its first failure; an undo goes on with the other items.
     bool goesOnAfterFailure = false;
     // For the operations that rename: the check of an item's name before apply() may run
-    // (HeldFolder::checkName()). With a check, the batch goes through its items on a thread
-    // that can rename regular files only (RegularFilesOnly, TaskThread): check(), apply() and
-    // the report's item() run there, and an item that thread is refused (EACCES) is tried once
-    // more on the batch's own thread.
+    // (HeldFolder::checkName()). With a check, the thread the batch goes through its items on
+    // (TaskThread) can rename regular files only (RegularFilesOnly): an item that thread is
+    // refused (EACCES) is tried once more on the thread that started the batch.
     std::function<int(HeldFolder& folder, const QByteArray& item)> check = {};
 };
 
 // The names a batch works through, in the order it takes them: how many there are, and the
-// bytes of the name at each index, valid until the next call.
+// bytes of the name at each index, valid until the next call. For a batch whose new names are
+// known before it starts (a RenamePlan), newNameAt gives them, in place of the operation's
+// newNameOf; an empty one is a name no system takes.
 struct BatchItems {
     qsizetype count = 0;
     std::function<QByteArrayView(qsizetype index)> nameAt;
+    std::function<QByteArrayView(qsizetype index)> newNameAt = {};
 };
 
 // Runs `operation` over every name of `items`, in their order, in `folder`: for each item a
@@ -110,6 +114,12 @@ void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation&
 
 // The rename batches: each item renamed to newNameOf(item) in the same folder, never replacing.
 BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
+
+// The renames of `plan`, in its order (RenamePlan::step()), as a Rename batch whose items are
+// the plan's steps: a cycle's temporary name is the new name of one step and the name of a later
+// one. Stops at the first failure, as every rename batch does: the plan is advisory, and a name
+// another program has taken since is never replaced.
+void runPlan(const RenamePlan& plan, HeldFolder& folder, BatchReport& report);
 
 // The delete batch: each item moved into `trash`.
 BatchOperation deleteOperation(Trash& trash);

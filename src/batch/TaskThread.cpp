@@ -1,44 +1,36 @@
 #include "batch/TaskThread.h"
 
-#include <atomic>
-#include <cstdint>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
 #include <exception>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// What a task and the thread that started it share. The task asks one thing at a time and
-// waits for it, so each change of `posted` is either one request or the task's end.
-struct Session {
-    // Counts the task's requests, and its end; written by the task's thread only.
-    std::atomic<std::uint32_t> posted{0};
-    // The request last served; written by the starting thread only.
-    std::atomic<std::uint32_t> served{0};
-    // Written before `posted` moves on, read after: the counters order them.
-    const std::function<void()>* request = nullptr;
-    std::exception_ptr requestError;
-    bool ended = false;
-};
+// On a task's thread: an object of the thread that started it, where its requests are sent.
+thread_local QObject* startingThread = nullptr;
 
-// The session of the task running on this thread, if it is a task's thread.
-thread_local Session* currentSession = nullptr;
-
-// Waits, asleep, until `counter` holds `value`.
-void awaitValue(const std::atomic<std::uint32_t>& counter, std::uint32_t value) {
-    for (std::uint32_t now; (now = counter.load(std::memory_order_acquire)) != value;)
-        counter.wait(now, std::memory_order_acquire);
-}
+// The tasks that run() waits for on this thread.
+thread_local int running = 0;
 
 } // namespace
 
 void TaskThread::run(const std::function<void()>& task, const std::function<void()>& onStart) {
-    Session session;
+    if (!QCoreApplication::instance()) {
+        task();
+        return;
+    }
+    QObject home;
+    QEventLoop loop;
+    bool ended = false;
     std::exception_ptr taskError;
     std::thread thread;
+    ++running;
     try {
         thread = std::thread([&] {
-            currentSession = &session;
+            startingThread = &home;
             try {
                 if (onStart)
                     onStart();
@@ -46,43 +38,53 @@ void TaskThread::run(const std::function<void()>& task, const std::function<void
             } catch (...) {
                 taskError = std::current_exception();
             }
-            session.ended = true;
-            session.posted.fetch_add(1, std::memory_order_release);
-            session.posted.notify_one();
+            // Queued behind every request and every event the task has posted to this thread.
+            QMetaObject::invokeMethod(
+                &home,
+                [&] {
+                    ended = true;
+                    --running;
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
+        --running;
         task();
         return;
     }
-    for (std::uint32_t seen = 0;;) {
-        session.posted.wait(seen, std::memory_order_acquire);
-        seen = session.posted.load(std::memory_order_acquire);
-        if (session.ended)
-            break;
-        try {
-            (*session.request)();
-        } catch (...) {
-            session.requestError = std::current_exception();
-        }
-        session.served.store(seen, std::memory_order_release);
-        session.served.notify_one();
-    }
+    loop.exec();
+    // The loop also ends when the application is told to quit, and an event loop that a handler
+    // started inside this one may have taken the end: it is waited for here without an exec(),
+    // which an application about to quit leaves at once.
+    while (!ended)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     thread.join();
     if (taskError)
         std::rethrow_exception(taskError);
 }
 
+bool TaskThread::anyRunning() {
+    return running > 0;
+}
+
 void TaskThread::onStartingThread(const std::function<void()>& f) {
-    Session* session = currentSession;
-    if (!session) {
+    QObject* home = startingThread;
+    if (!home) {
         f();
         return;
     }
-    session->request = &f;
-    session->requestError = nullptr;
-    const std::uint32_t ticket = session->posted.fetch_add(1, std::memory_order_release) + 1;
-    session->posted.notify_one();
-    awaitValue(session->served, ticket);
-    if (session->requestError)
-        std::rethrow_exception(session->requestError);
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        home,
+        [&] {
+            try {
+                f();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
 }

@@ -3,20 +3,26 @@
 #include <functional>
 
 // Runs a task on a thread of its own, one set up differently from the caller's, while the
-// caller waits for it. A batch runs its items that way on a thread that may rename regular
-// files only (RegularFilesOnly). What must run on the caller's thread (the window's repaints,
-// an operation the task's thread is refused) the task hands back with onStartingThread(): the
-// caller runs it while the task waits. Otherwise the caller sleeps, so the task has to itself
-// the processor core that the two may share.
+// caller's thread goes on handling its events: a batch goes through its items on a thread that
+// may rename regular files only (RegularFilesOnly) or, for the other batches, on a plain one,
+// and the window stays live meanwhile. What must run on the caller's thread (an operation the
+// task's thread is refused) the task hands over with onStartingThread(), and waits for it.
 namespace TaskThread {
 
 // Runs onStart(), then task(), on a new thread, and returns once they have ended; an exception
-// either throws is thrown again here. Where no thread can be started, runs task() here and never
-// onStart().
+// either throws is thrown again here. Meanwhile this thread handles its events in an event loop
+// of its own, so that whatever they start runs here, between the task's steps. Without an
+// application (no event loop to run) or where no thread can be started, runs task() here and
+// never onStart().
 void run(const std::function<void()>& task, const std::function<void()>& onStart);
 
-// From within a task: runs `f` on the thread that started the task and returns once it has;
-// an exception `f` throws is thrown again here. On any other thread: runs `f` at once.
+// Whether a task that run() started on this thread is still going: asked from an event that
+// this thread handles while run() waits.
+bool anyRunning();
+
+// From within a task: runs `f` on the thread that started the task, as one of its events, and
+// returns once it has; an exception `f` throws is thrown again here. On any other thread: runs
+// `f` at once.
 void onStartingThread(const std::function<void()>& f);
 
 } // namespace TaskThread

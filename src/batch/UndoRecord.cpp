@@ -33,6 +33,11 @@ bool FolderInodes::read(HeldFolder& folder) {
     LargeArray<std::uint64_t> inodes;
     if (folder.listInodes(names, inodes) != 0)
         return false;
+    take(names, inodes);
+    return true;
+}
+
+void FolderInodes::take(const PackedNames& names, const LargeArray<std::uint64_t>& inodes) {
     size_t capacity = 16;
     while (capacity < 2 * names.size())
         capacity *= 2;
@@ -47,7 +52,6 @@ bool FolderInodes::read(HeldFolder& folder) {
         // A second name of the same hash: neither can be told.
         slots_[slot] = Slot{hash, slots_[slot].hash == hash ? 0 : inodes[i]};
     }
-    return true;
 }
 
 std::uint64_t FolderInodes::find(QByteArrayView name) const {
@@ -94,12 +98,11 @@ void UndoRecord::clear() {
     listed_.reset();
 }
 
-void UndoRecord::readInodes() {
+void UndoRecord::takeInodes(const PackedNames& names, const LargeArray<std::uint64_t>& inodes) {
     if (!folder_ || !inodesHold_)
         return;
-    auto listed = std::make_unique<FolderInodes>();
-    if (listed->read(*folder_))
-        listed_ = std::move(listed);
+    listed_ = std::make_unique<FolderInodes>();
+    listed_->take(names, inodes);
 }
 
 void UndoRecord::endOperation() {

@@ -17,6 +17,8 @@ class FolderInodes {
 public:
     // Reads `folder`; false when it could not be read.
     bool read(HeldFolder& folder);
+    // Takes a reading already made: the entries `names` with their numbers `inodes`.
+    void take(const PackedNames& names, const LargeArray<std::uint64_t>& inodes);
     // The inode number of `name`; 0 when the reading did not find it, or cannot tell it.
     std::uint64_t find(QByteArrayView name) const;
 
@@ -54,12 +56,13 @@ public:
     // was before the operation is left as it is, without an error.
     bool fromJournal() const { return fromJournal_; }
 
-    // Before a batch of renames: the inode numbers of the folder's files, read at once, so that
+    // Before a batch of renames: the inode numbers of the folder's entries `names`, from one
+    // reading of the folder taken just before it (the one its plan read, FolderEntries), so that
     // recording a renamed file costs no system call. Where the volume does not keep inode
     // numbers, each renamed file is looked at instead.
-    void readInodes();
+    void takeInodes(const PackedNames& names, const LargeArray<std::uint64_t>& inodes);
     // The operation has ended: the renamed files get their numbers from the reading of
-    // readInodes(), which then goes. Called after every operation that read them.
+    // takeInodes(), which then goes. Called after every operation that took one.
     void endOperation();
 
     // What a Done event of a rename or delete batch did: the item renamed to another name, or
@@ -105,6 +108,6 @@ private:
     PackedNames newNames_;
     LargeArray<FileIdentity> identities_;
     LargeArray<TrashedItem> trashed_;
-    // The reading of readInodes(), while the operation runs.
+    // The reading of takeInodes(), while the operation runs.
     std::unique_ptr<FolderInodes> listed_;
 };

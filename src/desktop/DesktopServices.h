@@ -32,12 +32,15 @@ public:
     virtual void open(const QString& target) = 0;
 };
 
-// The modal Yes/No question box with the question icon, Yes the default.
+// The modal Yes/No question box with the question icon.
 class Confirmation {
 public:
+    // The answer that Enter gives.
+    enum class Default { Yes, No };
     virtual ~Confirmation() = default;
     // True only when the user answered Yes.
-    virtual bool ask(QWidget* parent, const QString& text, const QString& title) = 0;
+    virtual bool ask(QWidget* parent, const QString& text, const QString& title,
+                     Default defaultAnswer) = 0;
 };
 
 // The notification area. Presses on the icon are reported through the callback with the

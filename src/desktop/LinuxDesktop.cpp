@@ -65,9 +65,10 @@ void XdgShell::open(const QString& target) {
                             QCoreApplication::applicationDirPath());
 }
 
-bool MessageBoxConfirmation::ask(QWidget* parent, const QString& text, const QString& title) {
+bool MessageBoxConfirmation::ask(QWidget* parent, const QString& text, const QString& title,
+                                 Default defaultAnswer) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

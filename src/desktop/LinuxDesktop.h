@@ -38,7 +38,8 @@ public:
 
 class MessageBoxConfirmation : public Confirmation {
 public:
-    bool ask(QWidget* parent, const QString& text, const QString& title) override;
+    bool ask(QWidget* parent, const QString& text, const QString& title,
+             Default defaultAnswer) override;
 };
 
 // QSystemTrayIcon; left presses arrive as LeftButtonDown, right presses as RightButtonDown.

@@ -18,7 +18,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTree)
 Q_DECLARE_LOGGING_CATEGORY(lcWatch)
 // tavelo.settings: the settings store.
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
-// tavelo.input: input dropped after a batch.
+// tavelo.input: input dropped while the window is busy with a batch.
 Q_DECLARE_LOGGING_CATEGORY(lcInput)
 // tavelo.signals: the requests to end.
 Q_DECLARE_LOGGING_CATEGORY(lcSignals)

@@ -41,7 +41,7 @@ void Form1::Command7_Click() {
     if (!massiveBatchMayRun(extensionNamesEveryFile(Text1->text()), Texts::EveryFileDeleteRefused))
         return;
     if (!services_.confirmation.ask(this, Texts::deleteBatchQuestion(Text1->text()),
-                                    Texts::ConfirmationTitle))
+                                    Texts::ConfirmationTitle, Confirmation::Default::Yes))
         return;
     DeleteExtensionBatch();
     recountAfterBatch();

@@ -1,9 +1,9 @@
 #include "window/Form1.h"
 
 #include "batch/BatchJournal.h"
+#include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
-#include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
 #include "files/UndoJournal.h"
@@ -15,13 +15,17 @@
 #include "window/Texts.h"
 
 #include <QDateTime>
+#include <QObject>
+#include <QTimer>
 #include <functional>
-#include <optional>
 
 namespace {
 
 // Shows a batch's latest status and progress about every 50 ms, and the exact last ones at the
-// end, so that painting never costs per file.
+// end, so that painting never costs per file. The batch goes through its items on a thread of
+// its own while the window's thread goes on handling its events: a timer there makes a repaint
+// due; the batch, at its next event, hands a copy of its latest status and progress over to the
+// window's thread, which shows it. Per item this costs one look at a flag.
 class WindowReport : public BatchWords {
 public:
     // With a `record`, every item the batch does goes into it, and with a `journal` what the
@@ -32,8 +36,10 @@ public:
         , record_(record)
         , journal_(journal)
         , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
-        if (!form.services().repaintTicker)
-            ticks_.emplace(ownTicker_);
+        if (!form.services().repaintTicker) {
+            QObject::connect(&ticks_, &QTimer::timeout, &home_, [this] { ownTicker_.tick(); });
+            ticks_.start(50);
+        }
     }
 
     void item(const ItemEvent& event) override {
@@ -50,6 +56,17 @@ public:
     }
 
 private:
+    // What the window shows of a batch at one moment.
+    struct Shown {
+        QString head;
+        QString name;
+        QString tail;
+        // The status line's tip: why the item its status text names failed.
+        QString tip;
+        float progress = 0;
+        bool hasStatus = false;
+    };
+
     void status(const StatusText& text) override {
         // The name stays valid until the next report: only the view is kept.
         status_ = text;
@@ -67,35 +84,45 @@ private:
             first_ = cause;
         latest_ = std::move(cause);
     }
-    void finished() override { show(); }
+    // On the window's thread, once the batch's own thread has ended.
+    void finished() override { show(latest()); }
 
-    void maybeShow() {
-        if (!ticker_.due())
-            return;
-        // The batch may be going through its items on a thread of its own; widgets are
-        // painted on the window's.
-        TaskThread::onStartingThread([this] {
-            show();
-            form_.status->repaint();
-            form_.ProgressBar->repaint();
-        });
-    }
-    void show() {
+    // On the thread that reports: a copy of what the report holds now.
+    Shown latest() const {
+        Shown shown;
         if (!status_.head.isNull()) {
-            form_.status->setText(status_.head.toString(),
-                                  FileNames::shown(FileNames::fromBytes(status_.name)),
-                                  status_.tail.toString());
+            shown.hasStatus = true;
+            shown.head = status_.head.toString();
+            shown.name = FileNames::shown(FileNames::fromBytes(status_.name));
+            shown.tail = status_.tail.toString();
             // An item's error names the item: its cause goes into the tip.
             if (status_.head == Texts::ErrorPrefix) {
                 for (const Cause* cause : {&latest_, &first_}) {
                     if (!cause->name.isNull() && status_.name == cause->name) {
-                        form_.status->setToolTip(cause->text);
+                        shown.tip = cause->text;
                         break;
                     }
                 }
             }
         }
-        form_.ProgressBar->setValue(progress_);
+        shown.progress = progress_;
+        return shown;
+    }
+    void maybeShow() {
+        if (!ticker_.due())
+            return;
+        // Queued to an object of this report, on the window's thread: a copy still on its way
+        // when the report ends is dropped, and never shows over the last values.
+        QMetaObject::invokeMethod(
+            &home_, [this, shown = latest()] { show(shown); }, Qt::QueuedConnection);
+    }
+    void show(const Shown& shown) {
+        if (shown.hasStatus) {
+            form_.status->setText(shown.head, shown.name, shown.tail);
+            if (!shown.tip.isNull())
+                form_.status->setToolTip(shown.tip);
+        }
+        form_.ProgressBar->setValue(shown.progress);
     }
 
     struct Cause {
@@ -108,42 +135,49 @@ private:
     BatchJournal* journal_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;
-    // Ticks ownTicker_ while the report lives; declared after it, so it stops first.
-    std::optional<PeriodicTicks> ticks_;
+    // On the window's thread: where the copies are shown, and the timer that makes them due.
+    QObject home_;
+    QTimer ticks_;
     StatusText status_;
     float progress_ = 0;
     Cause first_;
     Cause latest_;
 };
 
-// What a batch is: its operation, made ready to run over `items` with `record` started for it,
-// and what goes into `journal` before its first change.
-using BatchFor = std::function<BatchOperation(UndoRecord& record, BatchJournal& journal,
-                                              const BatchItems& items)>;
+// File1's list as a batch's items. Nothing refreshes the list while a batch runs: its names stay
+// those of the start.
+BatchItems listedItems(const FileList& list) {
+    // The list puts its names in order when they are first read after a refresh: here, on the
+    // window's thread, which may paint the list while the batch reads it from its own.
+    if (list.ListCount() > 0)
+        (void)list.listBytes(0);
+    return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
+}
 
-// Runs one batch, `operationFor`, over File1's list in the folder File1 read, reporting on the
-// window. Its journal is written before the batch's first change.
-void runInFolder(Form1& form, const BatchFor& operationFor) {
-    const std::shared_ptr<HeldFolder> folder = form.listedFolder();
-    // A list whose folder could not be read is empty, and no batch runs over an empty list.
-    if (!folder)
-        return;
+// What goes into a batch's journal before its first change (BatchJournal::start() and its
+// planned steps), given the batch's record, started on its folder.
+using JournalFor = std::function<void(BatchJournal& journal, const UndoRecord& record)>;
+
+// Runs one batch, `run(report)`, in the folder File1 read, reporting on the window; with
+// `entries`, a reading of that folder taken just before, which the record of the batch uses.
+// The batch's journal, `journalFor`, is written before its first change.
+void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
+                 const std::function<void(WindowReport& report)>& run, const JournalFor& journalFor,
+                 const FolderEntries* entries = nullptr) {
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
     // What this batch does, and only that, can be taken back; a batch that changed no file
     // leaves the record of the operation before it, which Ctrl+Z still takes back.
     UndoRecord record;
     record.start(folder);
-    // Nothing refreshes the list while a batch runs: its names stay those of the start.
-    const FileList& list = *form.File1;
-    const BatchItems items{list.ListCount(),
-                           [&list](qsizetype row) { return list.listBytes(row); }};
+    if (entries)
+        record.takeInodes(entries->names, entries->inodes);
     BatchJournal journal;
-    const BatchOperation operation = operationFor(record, journal, items);
+    journalFor(journal, record);
     // A journal that cannot be written leaves the undo in memory, as it always was.
     journal.commit();
     WindowReport report(form, &record, &journal);
-    runBatch(items, *folder, operation, report);
+    run(report);
     record.endOperation();
     if (!record.empty())
         form.undoRecord = std::move(record);
@@ -151,16 +185,49 @@ void runInFolder(Form1& form, const BatchFor& operationFor) {
         journal.discard();
 }
 
-// A rename batch by `rule`: the files' inode numbers are read before it, for its record, and
-// its steps go into the journal in the order the batch runs them, the listed order.
-BatchFor renamingBy(std::function<QString(const QString& item)> rule) {
-    return [rule = std::move(rule)](UndoRecord& record, BatchJournal& journal,
-                                    const BatchItems& items) {
-        record.readInodes();
-        journal.start(UndoJournal::Operation::Rename, *record.folder());
-        journal.planInListedOrder(items, rule, record);
-        return renameOperation(rule);
+// A rename batch by `rule` over File1's list: planned whole first, against every entry of the
+// folder. When some files cannot get their new names, nothing is renamed unless the user says
+// Yes to renaming the others; then the plan's renames are made in its order.
+void renameInFolder(Form1& form, const std::function<QString(const QString& item)>& rule) {
+    const std::shared_ptr<HeldFolder> folder = form.listedFolder();
+    // A list whose folder could not be read is empty, and no batch runs over an empty list.
+    if (!folder)
+        return;
+    FolderEntries entries;
+    RenamePlan plan;
+    const FileList& list = *form.File1;
+    if (planRenames(listedItems(list), rule, *folder, entries, plan) != 0) {
+        // The folder can no longer be read: nothing is tried.
+        form.status->setText(Texts::ErrorPrefix, FileNames::shown(list.List(0)));
+        return;
+    }
+    if (plan.blockedCount() > 0) {
+        const RenamePlan::Blocked first = plan.blocked(0);
+        const QString why = whyNotRenamed(plan, first);
+        if (plan.renamedCount() == 0 ||
+            !form.services().confirmation.ask(
+                &form,
+                Texts::renameTheOthersQuestion(qsizetype(plan.blockedCount()),
+                                               qsizetype(plan.blockedCount() + plan.renamedCount()),
+                                               why, qsizetype(plan.renamedCount())),
+                Texts::ConfirmationTitle, Confirmation::Default::No)) {
+            form.status->setText(Texts::ErrorPrefix,
+                                 FileNames::shown(FileNames::fromBytes(plan.name(first.item))));
+            form.status->setToolTip(why);
+            return;
+        }
+    }
+    // The plan's steps, in the order they run; each file known by what its item's name held.
+    const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
+        journal.start(UndoJournal::Operation::Rename, *folder);
+        for (size_t i = 0; i < plan.stepCount(); ++i) {
+            const RenamePlan::Step step = plan.step(i);
+            journal.planStep(step.from, step.to, plan.name(step.item), record);
+        }
     };
+    runInFolder(
+        form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, journalFor,
+        &entries);
 }
 
 // The record of the undo journal, when the one in memory is gone (after a crash, a restart, a
@@ -218,7 +285,8 @@ bool recordFromJournal(Form1& form, UndoRecord& record) {
             Texts::undoJournalQuestion(journal.operation == UndoJournal::Operation::Rename,
                                        journal.ending != UndoJournal::Ending::Completed,
                                        qsizetype(journal.size()), folderPath, when);
-        if (!form.services().confirmation.ask(&form, question, Texts::ConfirmationTitle))
+        if (!form.services().confirmation.ask(&form, question, Texts::ConfirmationTitle,
+                                              Confirmation::Default::Yes))
             return false;
     }
     record.startFromJournal(std::move(folder), journal);
@@ -226,6 +294,20 @@ bool recordFromJournal(Form1& form, UndoRecord& record) {
 }
 
 } // namespace
+
+FileList::Preview Form1::massiveRenamePreview(const QString& name) const {
+    if (TabStrip1->currentIndex() != MassiveTab || status->text() != Texts::Ready)
+        return {};
+    const QString newName = Frame7->isHidden()
+                                ? RenameRules::ExtensionRule(Text1->text(), Text2->text())(name)
+                                : RenameRules::KeywordRule(Text5->text(), Text6->text())(name);
+    if (newName == name)
+        return {};
+    FileList::Preview preview{true, newName, {}};
+    if (allowedNewName(name, newName).isEmpty())
+        preview.whyNot = Texts::WouldGetNameNotAllowed.arg(FileNames::shown(name));
+    return preview;
+}
 
 void Form1::showMassiveFilterCount(bool filterNamesEveryFile) {
     Label3->setText(QString::number(File1->ListCount()));
@@ -254,18 +336,25 @@ void Form1::recountAfterBatch() {
 }
 
 void Form1::RenameExtensionBatch() {
-    runInFolder(*this, renamingBy(RenameRules::ExtensionRule(Text1->text(), Text2->text())));
+    renameInFolder(*this, RenameRules::ExtensionRule(Text1->text(), Text2->text()));
 }
 
 void Form1::RenameKeywordBatch() {
-    runInFolder(*this, renamingBy(RenameRules::KeywordRule(Text5->text(), Text6->text())));
+    renameInFolder(*this, RenameRules::KeywordRule(Text5->text(), Text6->text()));
 }
 
 void Form1::DeleteExtensionBatch() {
-    runInFolder(*this, [this](UndoRecord& record, BatchJournal& journal, const BatchItems&) {
-        journal.start(UndoJournal::Operation::Trash, *record.folder());
-        return deleteOperation(services_.trash);
-    });
+    const std::shared_ptr<HeldFolder> folder = listedFolder();
+    if (!folder)
+        return;
+    runInFolder(
+        *this, folder,
+        [&](WindowReport& report) {
+            runBatch(listedItems(*File1), *folder, deleteOperation(services_.trash), report);
+        },
+        [&](BatchJournal& journal, const UndoRecord&) {
+            journal.start(UndoJournal::Operation::Trash, *folder);
+        });
 }
 
 void Form1::Form1_Undo() {

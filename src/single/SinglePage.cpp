@@ -118,9 +118,13 @@ void Form1::singlefileok_Click() {
     record.start(folder);
     BatchJournal journal;
     journal.start(UndoJournal::Operation::Rename, *folder);
-    journal.planStep(fromBytes, toBytes, record);
+    journal.planStep(fromBytes, toBytes, fromBytes, record);
     journal.commit();
-    const int error = folder->rename(fromBytes, toBytes);
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->rename(fromBytes, toBytes);
+    }
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         journal.discard();
@@ -143,7 +147,8 @@ void Form1::Command6_Click() {
     const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
     if (!folder)
         return;
-    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle))
+    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle,
+                                    Confirmation::Default::Yes))
         return;
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
@@ -151,7 +156,11 @@ void Form1::Command6_Click() {
     BatchJournal journal;
     journal.start(UndoJournal::Operation::Trash, *folder);
     journal.commit();
-    const int error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+    int error = 0;
+    {
+        const BatchInProgress running(*this);
+        error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+    }
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
         journal.discard();

@@ -31,6 +31,10 @@ void Form1::Command16_Click() {
 }
 
 void Form1::Form1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
+    // A press on the icon during a batch is dropped, as a click on the window is: its menu
+    // would wait for a choice that no input could make until the batch had ended.
+    if (batchRunning())
+        return;
     if (isHidden() || isMinimized()) {
         SisTray::AddTrayIcon(*this);
         // The icon's code comes as the pointer's x: both it and the twips per pixel are made

@@ -5,8 +5,11 @@
 #include "names/FileName.h"
 #include "names/NaturalOrder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -27,12 +30,36 @@ public:
         return parent.isValid() ? 0 : int(list_.ListCount());
     }
 
+    // The new name a rename would give the row's file, shown; invalid when it keeps its name.
+    static constexpr int NewNameRole = Qt::UserRole;
+    // Whether that file cannot get its new name.
+    static constexpr int BlockedRole = Qt::UserRole + 1;
+
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= list_.ListCount())
             return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        if (role == Qt::DisplayRole)
             return FileNames::shown(list_.List(index.row()));
-        return {};
+        if (role != Qt::AccessibleTextRole && role != Qt::ToolTipRole && role != NewNameRole &&
+            role != BlockedRole)
+            return {};
+        const QString name = list_.List(index.row());
+        const Preview preview = list_.preview_ ? list_.preview_(name) : Preview{};
+        if (!preview.changes) {
+            if (role == Qt::AccessibleTextRole)
+                return FileNames::shown(name);
+            return {};
+        }
+        switch (role) {
+        case NewNameRole:
+            return FileNames::shown(preview.newName);
+        case BlockedRole:
+            return !preview.whyNot.isEmpty();
+        default:
+            return preview.whyNot.isEmpty()
+                       ? list_.arrow_(FileNames::shown(name), FileNames::shown(preview.newName))
+                       : preview.whyNot;
+        }
     }
 
     void reset(const std::function<void()>& change) {
@@ -45,17 +72,89 @@ private:
     const FileList& list_;
 };
 
+// Paints a row that a rename would change: the name's unchanged beginning and end as they are,
+// the part that goes struck through, and the part that comes after it, in the list's own font
+// and colours; a row whose file cannot get its new name in the error colour.
+class FileList::PreviewDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant newName = index.data(Model::NewNameRole);
+        if (!newName.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString name = item.text;
+        const QString to = newName.toString();
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        // The changing part: what lies between the longest common beginning and end.
+        qsizetype head = 0;
+        while (head < name.size() && head < to.size() && name[head] == to[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < name.size() - head && tail < to.size() - head &&
+               name[name.size() - 1 - tail] == to[to.size() - 1 - tail])
+            ++tail;
+        const bool selected = item.state & QStyle::State_Selected;
+        QColor colour = item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (index.data(Model::BlockedRole).toBool() && !selected)
+            colour = QColor(0xC0, 0x1C, 0x28);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(colour);
+        int x = area.left();
+        const auto draw = [&](const QString& text, bool struck) {
+            if (text.isEmpty())
+                return;
+            QFont font = item.font;
+            font.setStrikeOut(struck);
+            painter->setFont(font);
+            const QFontMetrics metrics(font);
+            painter->drawText(QRect(x, area.top(), metrics.horizontalAdvance(text), area.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            x += metrics.horizontalAdvance(text);
+        };
+        draw(name.left(head), false);
+        draw(name.mid(head, name.size() - head - tail), true);
+        draw(to.mid(head, to.size() - head - tail), false);
+        draw(name.right(tail), false);
+        painter->restore();
+    }
+};
+
 FileList::FileList(FileSystem& fileSystem, QWidget* parent)
     : QListView(parent)
     , fileSystem_(fileSystem)
     , model_(new Model(*this))
     , scratch_(std::make_unique<Scratch>()) {
     setModel(model_);
+    setItemDelegate(new PreviewDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });
     connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT DblClick(); });
+}
+
+void FileList::setPreview(
+    std::function<Preview(const QString& name)> preview,
+    std::function<QString(const QString& name, const QString& newName)> arrow) {
+    preview_ = std::move(preview);
+    arrow_ = std::move(arrow);
+    previewChanged();
+}
+
+void FileList::previewChanged() {
+    viewport()->update();
 }
 
 QString FileList::Path() const {

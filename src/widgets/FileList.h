@@ -8,6 +8,7 @@
 #include <QListView>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,23 @@ public:
     // names the list shows are names of this folder, whatever became of its path.
     const std::shared_ptr<HeldFolder>& folder() const { return folder_; }
 
+    // What a rename would make of a listed name: whether it changes, its new name, and why the
+    // file cannot get it (empty when it can).
+    struct Preview {
+        bool changes = false;
+        QString newName;
+        QString whyNot;
+    };
+    // Shows each row as `preview` says a rename would leave it: the part of the name that changes
+    // struck through and the new part beside it, a row that cannot get its new name in the error
+    // colour; its tip and accessible text say `arrow`(old, new) or why not. Asked only for the
+    // rows painted or looked at, so that typing costs what it did. A preview that says nothing
+    // changes leaves the row as listed.
+    void setPreview(std::function<Preview(const QString& name)> preview,
+                    std::function<QString(const QString& name, const QString& newName)> arrow);
+    // Paints the rows again, after something the preview depends on has changed.
+    void previewChanged();
+
 Q_SIGNALS:
     void PatternChange();
     void Click();
@@ -62,6 +80,7 @@ protected:
 
 private:
     class Model;
+    class PreviewDelegate;
     struct Scratch;
 
     // Opens the folder at the current path and lists it.
@@ -84,4 +103,6 @@ private:
     mutable bool ordered_ = true;
     Model* model_;
     std::unique_ptr<Scratch> scratch_;
+    std::function<Preview(const QString& name)> preview_;
+    std::function<QString(const QString& name, const QString& newName)> arrow_;
 };

@@ -153,3 +153,24 @@ void logFailure(BatchAction action, QByteArrayView name, QByteArrayView newName,
         qCWarning(lcFiles).nospace() << shown(name) << " could not be " << done.constData()
                                      << " to " << shown(newName) << ": " << cause;
 }
+
+QString whyNotRenamed(const RenamePlan& plan, const RenamePlan::Blocked& blocked) {
+    const auto shown = [](QByteArrayView name) {
+        return FileNames::shown(FileNames::fromBytes(name));
+    };
+    const QString name = shown(plan.name(blocked.item));
+    const QString newName = shown(plan.newName(blocked.item));
+    switch (blocked.why) {
+    case RenamePlan::Why::NameTaken:
+        if (blocked.inTheWay == plan.newName(blocked.item))
+            return Texts::WouldBecomeTaken.arg(name, newName);
+        return Texts::WouldBecomeTakenAs.arg(name, newName, shown(blocked.inTheWay));
+    case RenamePlan::Why::NameShared:
+        return Texts::WouldBecomeShared.arg(name, newName, shown(blocked.inTheWay));
+    case RenamePlan::Why::NameNotAllowed:
+        return Texts::WouldGetNameNotAllowed.arg(name);
+    case RenamePlan::Why::ItemGone:
+        break;
+    }
+    return Texts::IsNoLongerThere.arg(name);
+}

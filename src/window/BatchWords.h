@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
 
 #include <QByteArrayView>
@@ -45,3 +46,7 @@ QString failureText(BatchAction action, QByteArrayView name, QByteArrayView newN
 
 // The failure in the log of file operations: the item, its new name and the system's text.
 void logFailure(BatchAction action, QByteArrayView name, QByteArrayView newName, int error);
+
+// Why the item `blocked` of `plan` cannot get its new name, in words for a person, for instance
+// "Invoice 1043 (copy).pdf" would become "Invoice 1043.pdf", which is already there.
+QString whyNotRenamed(const RenamePlan& plan, const RenamePlan::Blocked& blocked);

@@ -1,7 +1,8 @@
 #include "window/Form1.h"
 
 #include "names/FileName.h"
-#include "window/StaleInput.h"
+#include "window/InputGate.h"
+#include "window/Texts.h"
 #include "window/Twips.h"
 
 #include <QAbstractItemView>
@@ -208,41 +209,46 @@ Form1::~Form1() {
 void Form1::connectHandlers() {
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command16, &QPushButton::clicked, this, &Form1::Command16_Click);
-    connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
+    connect(TabStrip1, &QTabWidget::currentChanged, this, afterBatch(&Form1::TabStrip1_Click));
     // A click on the tab that is already selected changes nothing for Qt, but it is still the
     // user choosing that page: its procedure runs again. A click on another tab arrives here
     // before the change and runs through currentChanged.
     connect(TabStrip1, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index == TabStrip1->currentIndex())
-            TabStrip1_Click();
+            afterBatch (&Form1::TabStrip1_Click)();
     });
 
-    connect(Drive1, &DriveList::Change, this, &Form1::Drive1_Change);
-    connect(Dir1, &DirTree::Change, this, &Form1::Dir1_Change);
-    connect(File1, &FileList::Click, this, &Form1::File1_Click);
-    connect(File1, &FileList::DblClick, this, &Form1::File1_DblClick);
-    connect(File1, &FileList::PatternChange, this, &Form1::File1_PatternChange);
+    connect(Drive1, &DriveList::Change, this, afterBatch(&Form1::Drive1_Change));
+    connect(Dir1, &DirTree::Change, this, afterBatch(&Form1::Dir1_Change));
+    connect(File1, &FileList::Click, this, afterBatch(&Form1::File1_Click));
+    connect(File1, &FileList::DblClick, this, afterBatch(&Form1::File1_DblClick));
+    connect(File1, &FileList::PatternChange, this, afterBatch(&Form1::File1_PatternChange));
 
-    connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(Text5, &TextBox::Change, this, &Form1::Text5_Change);
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(Label40, &LinkLabel::Click, this, &Form1::Label40_Click);
-    connect(Label41, &LinkLabel::Click, this, &Form1::Label41_Click);
+    // The Massive page's list shows what Rename would do; the To boxes change that too.
+    File1->setPreview([this](const QString& name) { return massiveRenamePreview(name); },
+                      &Texts::renamePreview);
+    connect(Text2, &TextBox::Change, File1, &FileList::previewChanged);
+    connect(Text6, &TextBox::Change, File1, &FileList::previewChanged);
+    connect(Text1, &TextBox::Change, this, afterBatch(&Form1::Text1_Change));
+    connect(Command1, &QPushButton::clicked, this, unlessBatch(&Form1::Command1_Click));
+    connect(Command7, &QPushButton::clicked, this, unlessBatch(&Form1::Command7_Click));
+    connect(Text5, &TextBox::Change, this, afterBatch(&Form1::Text5_Change));
+    connect(Command8, &QPushButton::clicked, this, unlessBatch(&Form1::Command8_Click));
+    connect(Label40, &LinkLabel::Click, this, afterBatch(&Form1::Label40_Click));
+    connect(Label41, &LinkLabel::Click, this, afterBatch(&Form1::Label41_Click));
     connect(Label40, &LinkLabel::MouseMove, this, &Form1::Label40_MouseMove);
     connect(Label41, &LinkLabel::MouseMove, this, &Form1::Label41_MouseMove);
     connect(Frame1, &Frame::MouseMove, this, &Form1::Frame1_MouseMove);
     connect(Frame7, &Frame::MouseMove, this, &Form1::Frame7_MouseMove);
 
-    connect(onefile_ext_text, &TextBox::Change, this, &Form1::onefile_ext_text_Change);
-    connect(OneRenameFrom, &TextBox::Change, this, &Form1::OneRenameFrom_Change);
-    connect(OneRenameTo, &TextBox::Change, this, &Form1::OneRenameTo_Change);
-    connect(singlefileok, &QPushButton::clicked, this, &Form1::singlefileok_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(onefile_ext_text, &TextBox::Change, this, afterBatch(&Form1::onefile_ext_text_Change));
+    connect(OneRenameFrom, &TextBox::Change, this, afterBatch(&Form1::OneRenameFrom_Change));
+    connect(OneRenameTo, &TextBox::Change, this, afterBatch(&Form1::OneRenameTo_Change));
+    connect(singlefileok, &QPushButton::clicked, this, unlessBatch(&Form1::singlefileok_Click));
+    connect(Command6, &QPushButton::clicked, this, unlessBatch(&Form1::Command6_Click));
 
-    connect(settingok, &QPushButton::clicked, this, &Form1::settingok_Click);
-    connect(reset_setting, &QPushButton::clicked, this, &Form1::reset_setting_Click);
+    connect(settingok, &QPushButton::clicked, this, unlessBatch(&Form1::settingok_Click));
+    connect(reset_setting, &QPushButton::clicked, this, unlessBatch(&Form1::reset_setting_Click));
 
     connect(Label16, &LinkLabel::Click, this, &Form1::Label16_Click);
     connect(Label17, &LinkLabel::Click, this, &Form1::Label17_Click);
@@ -256,14 +262,11 @@ void Form1::connectHandlers() {
     // Anywhere in the window but in a text box, which takes Ctrl+Z first to undo typing.
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     undo->setAutoRepeat(false);
-    connect(undo, &QShortcut::activated, this, &Form1::Form1_Undo);
+    connect(undo, &QShortcut::activated, this, unlessBatch(&Form1::Form1_Undo));
 
-    // After the handlers above, so that it runs once a batch, an undo or a Single-page rename or
-    // delete has returned: clicks and keys made meanwhile are dropped, not handled afterwards.
-    auto* staleInput = new StaleInputFilter(*this);
+    inputGate_ = new InputGate(this);
     for (QAbstractButton* button : {Command1, Command7, Command8, singlefileok, Command6})
-        staleInput->guard(button);
-    connect(undo, &QShortcut::activated, staleInput, &StaleInputFilter::dropInputMadeUntilNow);
+        inputGate_->guard(button);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::Form1_CommitData);
 #endif
@@ -290,6 +293,12 @@ void Form1::restoreOnce() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // The window closes once the batch has ended, as a request to end the program does.
+    if (batchesRunning_ > 0) {
+        endRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (!unloading_) {
         unloading_ = true;
         Form1_Unload();

@@ -16,6 +16,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class InputGate;
 
 // Tavelo's one window. It holds every control and the view state; the handlers of each
 // subsystem are defined in that subsystem's folder.
@@ -40,7 +45,9 @@ public:
     // instance has been asked to come to the front, showing the start folder when it was given.
     [[nodiscard]] bool Form1_Load();
 
-    // Held while a batch runs: a request to end the program waits until the batch has ended.
+    // Held while a batch, an undo or a Single-page rename or delete runs. The input a person
+    // makes meanwhile is dropped; a request to end the program, a later start's folder and
+    // whatever would change the lists, the folder or the settings wait until the work has ended.
     class BatchInProgress {
     public:
         explicit BatchInProgress(Form1& form);
@@ -51,6 +58,8 @@ public:
     private:
         Form1& form_;
     };
+    // Whether such work runs now.
+    bool batchRunning() const { return batchesRunning_ > 0; }
 
     // The tab strip's tabs, in the order they are shown.
     enum Tab : int { MassiveTab = 0, SingleTab = 1, SettingTab = 2, AboutTab = 3 };
@@ -247,6 +256,9 @@ private:
     // 0, and "Ready" on the status line when there are files and the filter does not name every
     // file.
     void showMassiveFilterCount(bool filterNamesEveryFile);
+    // What Rename on the Massive page would do to the file `name`, while the page is ready for
+    // it: the rule of its mode, and whether the new name is one a file can get.
+    FileList::Preview massiveRenamePreview(const QString& name) const;
     // File1 lists the files of Text1's extension, as the extension rule finds them.
     void filterByExtension();
     // The Massive page's guards before a batch, after the progress bar is set to 0: no file
@@ -255,6 +267,15 @@ private:
     // After a batch: File1 read from the disk again and its count in Label3.
     void recountAfterBatch();
     void connectHandlers();
+    // `handler` as a slot that does nothing while a batch runs: a second Rename must not run
+    // the batch again, whatever asked for it (an accessibility client, say).
+    std::function<void()> unlessBatch(void (Form1::*handler)());
+    // `handler` as a slot that, while a batch runs, runs once after the batch has ended: the
+    // batch works through the list that File1 held at its start.
+    std::function<void()> afterBatch(void (Form1::*handler)());
+    // What waited for the end of the batches: the end of the program, or else the handlers and
+    // the later start's folder, in the order they were first asked for.
+    void batchesEnded();
     void restoreOnce();
     void endWhenIdle();
 
@@ -266,4 +287,7 @@ private:
     bool unloading_ = false;
     bool endRequested_ = false;
     int batchesRunning_ = 0;
+    InputGate* inputGate_ = nullptr;
+    std::vector<void (Form1::*)()> deferred_;
+    std::optional<QByteArray> deferredStart_;
 };

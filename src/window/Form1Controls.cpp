@@ -13,6 +13,10 @@ namespace {
 
 // The last sentence of the Rename and Delete buttons' tooltips.
 const QString UndoHint = QStringLiteral("Ctrl+Z undoes the last rename or delete.");
+// What a rename batch does before its first rename.
+const QString ClashHint = QStringLiteral(
+    "Every new name is checked first: when some files cannot get theirs (the name is taken, or "
+    "two files would get it), nothing is renamed unless you answer Yes to renaming the others. ");
 
 template <class W> W* place(W* widget, int left, int top, int width, int height) {
     widget->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
@@ -218,7 +222,7 @@ void Form1::createControls() {
     Command7 = button(Frame1, "Command7", QStringLiteral("Delete"), 240, 1560, 855, 255);
     Command1 = button(Frame1, "Command1", QStringLiteral("Rename"), 1320, 1560, 855, 255);
     Command7->setToolTip(QStringLiteral("Moves the listed files to the Trash. ") + UndoHint);
-    Command1->setToolTip(QStringLiteral("Renames the listed files. ") + UndoHint);
+    Command1->setToolTip(QStringLiteral("Renames the listed files. ") + ClashHint + UndoHint);
     Label40 =
         link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
 
@@ -237,7 +241,7 @@ void Form1::createControls() {
     Label39 = label(Frame7, "Label39", QStringLiteral("To"), 240, 1320, 375, 255);
     Text6 = textBox(Frame7, "Text6", QString(), Label39, 840, 1320, 1335, 285);
     Command8 = button(Frame7, "Command8", QStringLiteral("Rename"), 1200, 1680, 975, 255);
-    Command8->setToolTip(QStringLiteral("Renames the listed files. ") + UndoHint);
+    Command8->setToolTip(QStringLiteral("Renames the listed files. ") + ClashHint + UndoHint);
     Label41 =
         link(Frame7, "Label41", QStringLiteral("Change to Extension Mode"), 120, 1920, 2055, 255);
     Frame7->raise();

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <thread>
 
 // Tells a long operation when the window is due a repaint. An operation asks several times
 // per file; after each file operation the processor's caches have forgotten the clock's code
 // and data, and reading even the coarse clock there costs a few per cent of the whole batch. A
-// flag in memory the batch touches anyway costs nothing: the ticks set it from elsewhere.
+// flag in memory the batch touches anyway costs nothing: a timer of the window's thread sets it.
 class RepaintTicker {
 public:
     // True when a tick has come since it last answered true.
@@ -20,17 +18,4 @@ public:
 
 private:
     std::atomic<bool> due_ = false;
-};
-
-// Ticks `ticker` every 50 ms from a thread of its own, for as long as it lives.
-class PeriodicTicks {
-public:
-    explicit PeriodicTicks(RepaintTicker& ticker);
-    PeriodicTicks(const PeriodicTicks&) = delete;
-    PeriodicTicks& operator=(const PeriodicTicks&) = delete;
-
-private:
-    std::condition_variable_any wake_;
-    // Last: started once the rest exists, stopped and joined before it goes.
-    std::jthread thread_;
 };

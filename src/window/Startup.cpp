@@ -1,14 +1,18 @@
 #include "window/Form1.h"
 
+#include "batch/TaskThread.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
+#include "window/InputGate.h"
 #include "window/Texts.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 bool Form1::Form1_Load() {
     if (services_.instanceLock.anotherInstanceRunning()) {
@@ -69,19 +73,58 @@ void Form1::endWhenIdle() {
 Form1::BatchInProgress::BatchInProgress(Form1& form)
     : form_(form) {
     ++form_.batchesRunning_;
+    form_.inputGate_->close();
     // The batch's own changes are not watched one by one: its end reads the folder again.
     form_.folderWatch_->pause();
 }
 
 Form1::BatchInProgress::~BatchInProgress() {
+    // While the work still counts as running: input that reaches the window only now was made
+    // during it, and what it sets off waits like the rest.
+    form_.inputGate_->open();
     form_.folderWatch_->resume();
     // Queued: the handler that ran the batch finishes its work (the list refreshed, the count
-    // shown) before the window closes.
-    if (--form_.batchesRunning_ == 0 && form_.endRequested_)
-        QTimer::singleShot(0, &form_, &Form1::endWhenIdle);
+    // shown) first.
+    if (--form_.batchesRunning_ == 0 &&
+        (form_.endRequested_ || !form_.deferred_.empty() || form_.deferredStart_))
+        QTimer::singleShot(0, &form_, &Form1::batchesEnded);
+}
+
+void Form1::batchesEnded() {
+    if (batchesRunning_ > 0)
+        return;
+    if (endRequested_) {
+        endWhenIdle();
+        return;
+    }
+    const std::vector<void (Form1::*)()> handlers = std::exchange(deferred_, {});
+    for (void (Form1::*handler)() : handlers)
+        (this->*handler)();
+    if (const std::optional<QByteArray> folder = std::exchange(deferredStart_, std::nullopt))
+        Form1_SecondStart(*folder);
+}
+
+std::function<void()> Form1::unlessBatch(void (Form1::*handler)()) {
+    return [this, handler] {
+        if (batchesRunning_ == 0)
+            (this->*handler)();
+    };
+}
+
+std::function<void()> Form1::afterBatch(void (Form1::*handler)()) {
+    return [this, handler] {
+        if (batchesRunning_ == 0)
+            (this->*handler)();
+        else if (std::find(deferred_.begin(), deferred_.end(), handler) == deferred_.end())
+            deferred_.push_back(handler);
+    };
 }
 
 void Form1::Form1_CommitData() {
+    // The window's thread handles its events while a batch's files are done, a logout among
+    // them: the values are saved once the files are done, as the session waits for the answer.
+    while (TaskThread::anyRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The session may end without closing the window: the values are saved now. Should the
     // logout be cancelled, the program goes on, and saves again when it ends.
     SaveLastUsedValues();
@@ -90,6 +133,13 @@ void Form1::Form1_CommitData() {
 void Form1::Form1_SecondStart(const QByteArray& folder) {
     if (unloading_)
         return;
+    // The later start waits for its answer until the batch has ended, as the tree must not
+    // change its folder under it; a folder asked for meanwhile replaces one asked for before.
+    if (batchesRunning_ > 0) {
+        if (!deferredStart_ || !folder.isEmpty())
+            deferredStart_ = folder;
+        return;
+    }
     // Shown as if picked in the tree; a folder that cannot be opened leaves the window as it is.
     if (!folder.isEmpty())
         (void)Dir1->setPath(FileNames::fromBytes(folder));

@@ -110,6 +110,32 @@ inline QString undoJournalQuestion(bool renames, bool interrupted, qsizetype fil
     return QStringLiteral("Undo %1 in %2, done on %3?").arg(what.arg(files), folder, when);
 }
 
+// The question before a rename batch of which some files cannot get their new names, Yes going
+// on with the others: how many cannot, of how many, why the first cannot, how many can.
+inline QString renameTheOthersQuestion(qsizetype cannot, qsizetype of, const QString& why,
+                                       qsizetype others) {
+    return QStringLiteral("%1 of %2 files cannot be renamed: ").arg(cannot).arg(of) + why +
+           (others == 1 ? QStringLiteral(". Rename the other one?")
+                        : QStringLiteral(". Rename the other %1?").arg(others));
+}
+// Why a file cannot get its new name. %1: the file's name; %2: its new name; %3: the entry in
+// its way, where that is the new name in other letters (on a volume that ignores letter case),
+// or the other file that would get the same name.
+inline const QString WouldBecomeTaken =
+    QStringLiteral("\"%1\" would become \"%2\", which is already there");
+inline const QString WouldBecomeTakenAs =
+    QStringLiteral("\"%1\" would become \"%2\", which is already there as \"%3\"");
+inline const QString WouldBecomeShared =
+    QStringLiteral("\"%1\" would become \"%2\", as would \"%3\"");
+inline const QString WouldGetNameNotAllowed =
+    QStringLiteral("\"%1\" would get a name that is not allowed");
+inline const QString IsNoLongerThere = QStringLiteral("\"%1\" is no longer there");
+
+// A row of the Massive page's list, in its tip and accessible text: what Rename would do to it.
+inline QString renamePreview(const QString& name, const QString& newName) {
+    return name + QStringLiteral(" \u2192 ") + newName;
+}
+
 inline QString deleteBatchQuestion(const QString& extension) {
     return QStringLiteral("Are you sure to delete all *.") + extension +
            QStringLiteral(" in this directory?");

@@ -1,9 +1,12 @@
-// The thread a batch goes through its items on, and what it hands back to the thread that
-// started it.
+// The thread a batch goes through its items on, what it hands back to the thread that started
+// it, and that thread's events meanwhile.
 
 #include "batch/TaskThread.h"
 #include "support/Processors.h"
 
+#include <QObject>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -68,6 +71,32 @@ TEST(TaskThread, RunsTheTaskOnItsOwnThreadAndItsRequestsOnTheCallers) {
             ASSERT_EQ(run.requestsOn[size_t(i)], std::this_thread::get_id());
         }
     }
+}
+
+// While the task runs, the thread that started it handles its events: a timer of that thread
+// fires, which the task waits for, and its handler sees the task still going.
+TEST(TaskThread, TheStartingThreadHandlesItsEventsMeanwhile) {
+    QObject context;
+    std::atomic<bool> fired = false;
+    bool taskGoingThen = false;
+    QTimer::singleShot(0, &context, [&] {
+        taskGoingThen = TaskThread::anyRunning();
+        fired = true;
+    });
+    bool seen = false;
+    TaskThread::run(
+        [&] {
+            // A starting thread that only waited would never fire it: the test fails after a
+            // while rather than hangs.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!fired && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seen = fired;
+        },
+        {});
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(taskGoingThen);
+    EXPECT_FALSE(TaskThread::anyRunning());
 }
 
 TEST(TaskThread, OutsideATaskARequestRunsAtOnce) {

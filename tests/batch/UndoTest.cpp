@@ -424,56 +424,48 @@ TEST(UndoJournal, AMovedFolderIsFoundWhereItIsShownAndRefusedElsewhere) {
 }
 
 // A batch cut short leaves steps never done, and a step may be taken back by hand: those items
-// are already as they were, and the undo passes them without an error.
+// are already as they were, and the undo passes them without an error. A batch that changed no
+// file leaves no journal behind: after a restart there is nothing to undo, rather than an undo
+// of nothing.
 TEST(UndoJournal, ItemsNeverDoneOrAlreadyBackArePassedWithoutAnError) {
+    using Fault = test::FaultyFileSystem::Fault;
     struct Case {
         const char* name;
-        // Before the batch: f2.bak in the way stops it at f2.txt.
-        bool stopAtF2;
+        // The renames that fail, which stop the batch.
+        const char* failing;
         // After the batch: f1.bak renamed back to f1.txt by hand.
         bool f1BackByHand;
+        const char* batchStatus;
+        const char* undoStatus;
     };
-    for (const Case& c :
-         {Case{"stopped at f2", true, false}, Case{"f1 back by hand", false, true}}) {
+    const Case cases[] = {
+        {"stopped at f2", "/f2.txt", false, "Status: ERROR - f2.txt", "Status: Undo completed"},
+        {"f1 back by hand", nullptr, true, "Status: Completed", "Status: Undo completed"},
+        {"stopped at f1, nothing changed", "/f", false, "Status: ERROR - f1.txt",
+         "Status: Nothing to undo"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         fillFolder(folder);
-        if (c.stopAtF2)
-            folder.file("f2.bak", "in the way");
         const Snapshot original = folder.tree();
         FormFixture f(folder.path());
+        test::FaultyFileSystem files(f.realFileSystem);
+        if (c.failing)
+            files.faults = {Fault{test::FaultyFileSystem::Rename, 0, EACCES, c.failing}};
+        f.fileSystem = &files;
         startActive(f);
         test::typeAndRunBatch(f, Batch::Extension);
-        ASSERT_EQ(f->status->text(), c.stopAtF2 ? QStringLiteral("Status: ERROR - f2.txt")
-                                                : QStringLiteral("Status: Completed"));
+        ASSERT_EQ(f->status->text(), QString::fromUtf8(c.batchStatus));
         if (c.f1BackByHand)
             ASSERT_EQ(::rename((folder.pathBytes() + "/f1.bak").constData(),
                                (folder.pathBytes() + "/f1.txt").constData()),
                       0);
         Restart restart(f, folder, renameExtension);
         pressCtrlZ(restart.window());
-        EXPECT_EQ(restart.window()->status->text(), QStringLiteral("Status: Undo completed"));
+        EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.undoStatus));
         EXPECT_EQ(folder.tree(), original);
     }
-}
-
-// A batch that changed no file leaves no journal behind: after a restart there is nothing to
-// undo, rather than an undo of nothing.
-TEST(UndoJournal, ABatchThatChangedNothingLeavesNoJournal) {
-    TempFolder folder;
-    fillFolder(folder);
-    folder.file("f1.bak", "in the way");
-    const Snapshot original = folder.tree();
-    FormFixture f(folder.path());
-    startActive(f);
-    test::typeAndRunBatch(f, Batch::Extension);
-    ASSERT_EQ(f->status->text(), QStringLiteral("Status: ERROR - f1.txt"));
-    UndoJournal::Journal journal;
-    EXPECT_EQ(UndoJournal::read(journal), UndoJournal::ReadResult::Missing);
-    Restart restart(f, folder, renameExtension);
-    pressCtrlZ(restart.window());
-    EXPECT_EQ(restart.window()->status->text(), QStringLiteral("Status: Nothing to undo"));
-    EXPECT_EQ(folder.tree(), original);
 }
 
 // A journal that cannot be used: a clear status line, one log line, no question, and nothing

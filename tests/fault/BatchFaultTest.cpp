@@ -81,7 +81,10 @@ TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
 INSTANTIATE_TEST_SUITE_P(EveryErrorAndBatch, KthOperationFails, testing::ValuesIn(failureCases()),
                          caseName);
 
-// Changes made by someone else after the list was read and before Rename is pressed.
+// Changes made by someone else after the list was read and before Rename is pressed. A rename
+// batch sees a listed file gone, or a new name taken, before its first rename, and asks whether
+// to rename the others (answered Yes here); what it cannot see (an entry that has become a
+// folder) stops it at that item.
 struct BehindCase {
     const char* name;
     Batch batch;
@@ -89,6 +92,7 @@ struct BehindCase {
     std::function<void(TempFolder&)> change;
     const char* failingItem;      // nullptr: the batch completes
     std::vector<QByteArray> done; // the items the batch carries out
+    bool asked = false;
 };
 
 class ChangedBehindTheList : public testing::TestWithParam<BehindCase> {};
@@ -109,6 +113,8 @@ TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
     test::clickBatch(f, c.batch);
 
     EXPECT_EQ(folder.tree(), expected);
+    // The delete batch's own question, and the rename batch's when it finds files in the way.
+    EXPECT_EQ(f.confirmation.questions.size(), size_t(c.batch == Batch::Delete) + size_t(c.asked));
     EXPECT_EQ(f->status->text(), c.failingItem
                                      ? "Status: ERROR - " + QString::fromUtf8(c.failingItem)
                                      : QStringLiteral("Status: Completed"));
@@ -130,8 +136,9 @@ const BehindCase behindCases[] = {
     {"ListedFileRemoved",
      Batch::Extension,
      [](TempFolder& d) { removeFile(d, "f3.txt"); },
-     "f3.txt",
-     {"f1.txt", "f2.txt"}},
+     nullptr,
+     {"f1.txt", "f2.txt", "f4.txt", "f5.txt"},
+     true},
     {"ListedFileRemovedBeforeDelete",
      Batch::Delete,
      [](TempFolder& d) { removeFile(d, "f2.txt"); },
@@ -140,8 +147,9 @@ const BehindCase behindCases[] = {
     {"ListedFileRenamedAway",
      Batch::Keyword,
      [](TempFolder& d) { moveFile(d, "f4.txt", "moved.txt"); },
-     "f4.txt",
-     {"f1.txt", "f2.txt", "f3.txt"}},
+     nullptr,
+     {"f1.txt", "f2.txt", "f3.txt", "f5.txt"},
+     true},
     {"UnlistedFileAdded",
      Batch::Extension,
      [](TempFolder& d) { d.file("f6.txt", "new"); },
@@ -155,13 +163,15 @@ const BehindCase behindCases[] = {
     {"TargetNameCreated",
      Batch::Extension,
      [](TempFolder& d) { d.file("f2.bak", "theirs"); },
-     "f2.txt",
-     {"f1.txt"}},
+     nullptr,
+     {"f1.txt", "f3.txt", "f4.txt", "f5.txt"},
+     true},
     {"KeywordTargetCreated",
      Batch::Keyword,
      [](TempFolder& d) { d.file("file-5.txt", "theirs"); },
-     "f5.txt",
-     {"f1.txt", "f2.txt", "f3.txt", "f4.txt"}},
+     nullptr,
+     {"f1.txt", "f2.txt", "f3.txt", "f4.txt"},
+     true},
     {"ListedFileReplacedByFolder",
      Batch::Extension,
      [](TempFolder& d) {

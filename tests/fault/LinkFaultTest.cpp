@@ -137,7 +137,10 @@ TEST(HardLinks, RenamingOneNameOfAFileToItsOtherNameFails) {
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
     EXPECT_EQ(folder.tree(), before);
 
+    // The batch finds a.bak in the way before it starts, and asks; No leaves everything.
+    f.confirmation.answer = false;
     test::typeAndRunBatch(f, Batch::Extension);
+    EXPECT_EQ(f.confirmation.questions.size(), 1u);
     EXPECT_EQ(f->status->text(), "Status: ERROR - a.txt");
     EXPECT_EQ(folder.tree(), before);
 }

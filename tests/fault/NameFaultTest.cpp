@@ -226,15 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CasePairs, testing::ValuesIn(pairCases),
 
 // A composed and a decomposed accent are one letter: a keyword typed either way finds both
 // spellings of "café.txt". They are still two files, and a batch that would give both the
-// same name renames the first and stops at the second, which keeps its name and content.
+// same name renames neither: each keeps its name and content.
 TEST(CanonicalPairs, BothSpellingsAreFoundAndNeverMerged) {
     for (const char* keyword : {"\xc3\xa9", "e\xcc\x81"}) {
         TempFolder folder;
         for (const QByteArray& name : pairNames)
             folder.file(name, "content of " + name);
-        Snapshot expected = folder.tree();
-        expected["cafE.txt"] = expected.at("cafe\xcc\x81.txt");
-        expected.erase("cafe\xcc\x81.txt");
+        const Snapshot expected = folder.tree();
         FormFixture f(folder.path());
         f.start();
         f->TabStrip1->setCurrentIndex(0);
@@ -245,7 +243,8 @@ TEST(CanonicalPairs, BothSpellingsAreFoundAndNeverMerged) {
         // Natural order puts "e" + U+0301 before U+00E9.
         EXPECT_EQ(f->File1->List(0), QString::fromUtf8("cafe\xcc\x81.txt")) << keyword;
         f->Command8->click();
-        EXPECT_EQ(f->status->text(), QString::fromUtf8("Status: ERROR - caf\xc3\xa9.txt"))
+        EXPECT_EQ(f.confirmation.questions, std::vector<QString>{}) << keyword;
+        EXPECT_EQ(f->status->text(), QString::fromUtf8("Status: ERROR - cafe\xcc\x81.txt"))
             << keyword;
         EXPECT_EQ(folder.tree(), expected) << keyword;
     }

@@ -3,6 +3,7 @@
 // PosixFileSystem must take its link() + unlink() way, and that way must never replace a file.
 
 #include "support/BatchSupport.h"
+#include "support/FaultyFileSystem.h"
 #include "support/Seccomp.h"
 
 #include <cerrno>
@@ -120,8 +121,14 @@ TEST(WithoutNoReplace, BatchStopsAtAnExistingTargetAndKeepsIt) {
     REQUIRE_FILTER();
     TempFolder folder;
     test::addNumberedFiles(folder, 3);
-    folder.file("f2.bak", "theirs");
     FormFixture f(folder.path());
+    // Another program takes f2.bak once the batch's plan is made: the rename itself meets it.
+    test::FaultyFileSystem faulty(f.realFileSystem);
+    faulty.before = [&](test::FaultyFileSystem::Call call, int number, const QByteArray&) {
+        if (call == test::FaultyFileSystem::Rename && number == 1)
+            folder.file("f2.bak", "theirs");
+    };
+    f.fileSystem = &faulty;
     f.start();
     test::prepareBatch(f, test::Batch::Extension);
     f->Command1->click();

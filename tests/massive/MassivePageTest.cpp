@@ -7,10 +7,13 @@
 #include "support/TestSupport.h"
 #include "window/RepaintTicker.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -408,15 +411,23 @@ TEST(ExtensionMode, DeleteAnsweredNoLeavesEverything) {
     EXPECT_EQ(folder.snapshot(), before);
 }
 
-TEST(ExtensionMode, RenameStopsAtAnExistingNameAndNeverOverwrites) {
+// The plan is advisory: another program takes a new name after it was made, and the rename
+// that meets it stops the batch there, replacing nothing.
+TEST(ExtensionMode, NameTakenAfterThePlanStopsTheBatchThereAndIsNeverReplaced) {
     TempFolder folder;
     test::addNumberedFiles(folder, 4);
-    folder.file("f3.bak", "theirs");
     FormFixture f(folder.path());
+    test::FaultyFileSystem faulty(f.realFileSystem);
+    faulty.before = [&](test::FaultyFileSystem::Call call, int number, const QByteArray&) {
+        if (call == test::FaultyFileSystem::Rename && number == 1)
+            folder.file("f3.bak", "theirs");
+    };
+    f.fileSystem = &faulty;
     showExtensionMode(f);
     f->Text1->setText(QStringLiteral("txt"));
     f->Text2->setText(QStringLiteral("bak"));
     f->Command1->click();
+    EXPECT_EQ(f.confirmation.questions, std::vector<QString>{});
     EXPECT_EQ(f->status->text(), "Status: ERROR - f3.txt");
     EXPECT_EQ(f->ProgressBar->Value(), 25);
     EXPECT_EQ(f->Label3->text(), "2");
@@ -435,10 +446,19 @@ TEST(ExtensionMode, FileRemovedBehindTheListsBackStopsTheBatchThere) {
         folder.file("b.txt", "b");
         folder.file("c.txt", "c");
         FormFixture f(folder.path());
+        // Gone once the batch has begun: after the rename's plan was made.
+        test::FaultyFileSystem faulty(f.realFileSystem);
+        faulty.before = [&](test::FaultyFileSystem::Call call, int number, const QByteArray&) {
+            if ((call == test::FaultyFileSystem::Rename ||
+                 call == test::FaultyFileSystem::MoveToTrash) &&
+                number == 1) {
+                ASSERT_EQ(unlink((folder.pathBytes() + "/b.txt").constData()), 0);
+            }
+        };
+        f.fileSystem = &faulty;
         showExtensionMode(f);
         f->Text1->setText(QStringLiteral("txt"));
         f->Text2->setText(QStringLiteral("bak"));
-        ASSERT_EQ(unlink((folder.pathBytes() + "/b.txt").constData()), 0);
         (f.form().*button)->click();
         EXPECT_EQ(f->status->text(), "Status: ERROR - b.txt");
         EXPECT_EQ(f->Label3->text(), "1");
@@ -632,9 +652,10 @@ TEST(KeywordMode, ControlCharacterInTheNewNameFailsThatFile) {
         f->Text5->setText(QStringLiteral("-x"));
         f->Text6->setText(replacement);
         f->Command8->click();
+        // No file can get its new name: nothing to ask.
+        EXPECT_EQ(f.confirmation.questions, std::vector<QString>{});
         EXPECT_EQ(f->status->text(), "Status: ERROR - a-x.txt");
-        EXPECT_EQ(f->status->toolTip(),
-                  "a-x.txt could not be renamed: the new name is not allowed");
+        EXPECT_EQ(f->status->toolTip(), "\"a-x.txt\" would get a name that is not allowed");
         EXPECT_EQ(folder.snapshot(), (Snapshot{{"a-x.txt", "a"}, {"b-x.txt", "b"}}));
     }
 }
@@ -660,24 +681,219 @@ TEST(KeywordMode, LongKeywordAndLongNameKeepTheirEndsInView) {
                                     QStringLiteral("final.jpg")));
 }
 
-TEST(KeywordMode, ExistingNewNameStopsTheBatchThere) {
+// Rename pressed with files whose new names are taken asks first; No (the default) changes
+// nothing and names the first of them, Yes renames the others in the plan's order and leaves
+// those files as they are. With no file that can get its new name, nothing is asked.
+struct ClashCase {
+    const char* what;
+    bool keyword;
+    const char* from;
+    const char* to;
+    Snapshot files;
+    // The question; empty: none is asked.
+    const char* question;
+    const char* firstBlocked;
+    // After Yes.
+    Snapshot renamed;
+};
+
+const ClashCase clashCases[] = {
+    {"CopiesBesideTheirOriginals",
+     true,
+     " (copy)",
+     "",
+     {{"Invoice 1043 (copy).pdf", "copy of 1043"},
+      {"Invoice 1043.pdf", "1043"},
+      {"Invoice 1044 (copy).pdf", "1044"},
+      {"Invoice 1045 (copy).pdf", "1045"},
+      {"Letter (copy).odt", "letter"},
+      {"Photo (copy).jpg", "photo"},
+      {"Plan (copy).ods", "plan"},
+      {"Report (copy).doc", "report"}},
+     "1 of 7 files cannot be renamed: \"Invoice 1043 (copy).pdf\" would become \"Invoice "
+     "1043.pdf\", which is already there. Rename the other 6?",
+     "Invoice 1043 (copy).pdf",
+     {{"Invoice 1043 (copy).pdf", "copy of 1043"},
+      {"Invoice 1043.pdf", "1043"},
+      {"Invoice 1044.pdf", "1044"},
+      {"Invoice 1045.pdf", "1045"},
+      {"Letter.odt", "letter"},
+      {"Photo.jpg", "photo"},
+      {"Plan.ods", "plan"},
+      {"Report.doc", "report"}}},
+    {"TwoFilesOneNewName",
+     false,
+     "JP?",
+     "jpg",
+     {{"a.JPE", "1"}, {"a.JPG", "2"}, {"b.JPG", "3"}, {"c.JPG", "4"}},
+     "2 of 4 files cannot be renamed: \"a.JPE\" would become \"a.jpg\", as would \"a.JPG\". "
+     "Rename the other 2?",
+     "a.JPE",
+     {{"a.JPE", "1"}, {"a.JPG", "2"}, {"b.jpg", "3"}, {"c.jpg", "4"}}},
+    {"NewNameOfAFolder",
+     true,
+     "a",
+     "b",
+     {{"x-a.txt", "a"}, {"x-b.txt", "<folder>"}, {"y-a.txt", "c"}},
+     "1 of 2 files cannot be renamed: \"x-a.txt\" would become \"x-b.txt\", which is already "
+     "there. Rename the other one?",
+     "x-a.txt",
+     {{"x-a.txt", "a"}, {"x-b.txt", "<folder>"}, {"y-b.txt", "c"}}},
+    {"NoFileCanBeRenamed",
+     false,
+     "txt",
+     "doc",
+     {{"a.txt", "1"}, {"a.doc", "2"}, {"b.txt", "3"}, {"b.doc", "4"}},
+     "",
+     "a.txt",
+     {{"a.txt", "1"}, {"a.doc", "2"}, {"b.txt", "3"}, {"b.doc", "4"}}},
+};
+
+class Clashes : public testing::TestWithParam<ClashCase> {};
+
+TEST_P(Clashes, AskBeforeRenamingTheOthers) {
+    const ClashCase& c = GetParam();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TempFolder folder;
+        for (const auto& [name, content] : c.files) {
+            if (content == "<folder>")
+                folder.folder(name);
+            else
+                folder.file(name, content);
+        }
+        FormFixture f(folder.path());
+        f.confirmation.answer = yes;
+        c.keyword ? showKeywordMode(f) : showExtensionMode(f);
+        (c.keyword ? f->Text5 : f->Text1)->setText(QString::fromUtf8(c.from));
+        (c.keyword ? f->Text6 : f->Text2)->setText(QString::fromUtf8(c.to));
+        (c.keyword ? f->Command8 : f->Command1)->click();
+        if (*c.question) {
+            EXPECT_EQ(f.confirmation.questions,
+                      std::vector<QString>{QString::fromUtf8(c.question)});
+            EXPECT_EQ(f.confirmation.titles, std::vector<QString>{"Confirmation"});
+            EXPECT_EQ(f.confirmation.defaults,
+                      std::vector<Confirmation::Default>{Confirmation::Default::No});
+        } else {
+            EXPECT_EQ(f.confirmation.questions, std::vector<QString>{});
+        }
+        if (yes && *c.question) {
+            EXPECT_EQ(f->status->text(), "Status: Completed");
+            EXPECT_EQ(f->ProgressBar->Value(), 100);
+            EXPECT_EQ(folder.snapshot(), c.renamed);
+        } else {
+            EXPECT_EQ(f->status->text(), "Status: ERROR - " + QString::fromUtf8(c.firstBlocked));
+            EXPECT_EQ(f->ProgressBar->Value(), 0);
+            EXPECT_EQ(folder.snapshot(), c.files);
+            // Nothing was done, so nothing is taken back.
+            f->Form1_Undo();
+            EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Clashes, testing::ValuesIn(clashCases),
+                         [](const testing::TestParamInfo<ClashCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The tip tells why a rename refused, until the next status text.
+TEST(KeywordMode, RefusedRenameSaysWhyInTheTip) {
     TempFolder folder;
     folder.file("x-a.txt", "a");
     folder.file("x-b.txt", "b");
     folder.file("y-a.txt", "c");
     FormFixture f(folder.path());
+    f.confirmation.answer = false;
     showKeywordMode(f);
     f->Text5->setText(QStringLiteral("a"));
     f->Text6->setText(QStringLiteral("b"));
     f->Command8->click();
     EXPECT_EQ(f->status->text(), "Status: ERROR - x-a.txt");
-    EXPECT_EQ(folder.snapshot(), (Snapshot{{"x-a.txt", "a"}, {"x-b.txt", "b"}, {"y-a.txt", "c"}}));
-    // The tip tells why the batch stopped there, until the next status text.
-    EXPECT_EQ(f->status->toolTip(),
-              "x-a.txt could not be renamed: a file named x-b.txt is already there");
+    EXPECT_EQ(f->status->toolTip(), "\"x-a.txt\" would become \"x-b.txt\", which is already there");
     f->Text5->setText(QStringLiteral("x"));
     EXPECT_EQ(f->status->text(), "Status: Ready");
     EXPECT_EQ(f->status->toolTip(), "");
+}
+
+// Keyword 1 -> 11 over v1.txt, v11.txt and w1.txt: v11.txt makes room for v1.txt first, and
+// the batch completes; Ctrl+Z takes the chain back in reverse, every file under its old name.
+TEST(KeywordMode, ChainOfNewNamesCompletesAndIsTakenBack) {
+    TempFolder folder;
+    folder.file("v1.txt", "v1");
+    folder.file("v11.txt", "v11");
+    folder.file("w1.txt", "w1");
+    const Snapshot before = folder.snapshot();
+    FormFixture f(folder.path());
+    showKeywordMode(f);
+    f->Text5->setText(QStringLiteral("1"));
+    f->Text6->setText(QStringLiteral("11"));
+    f->Command8->click();
+    EXPECT_EQ(f.confirmation.questions, std::vector<QString>{});
+    EXPECT_EQ(f->status->text(), "Status: Completed");
+    EXPECT_EQ(folder.snapshot(),
+              (Snapshot{{"v11.txt", "v1"}, {"v1111.txt", "v11"}, {"w11.txt", "w1"}}));
+    f->Form1_Undo();
+    EXPECT_EQ(f->status->text(), "Status: Undo completed");
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+// The rows of the list, each as accessibility reads it.
+std::vector<QString> accessibleRows(FileList& list) {
+    std::vector<QString> rows;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+    if (!view)
+        return rows;
+    for (int i = 0; i < view->childCount(); ++i)
+        rows.push_back(view->child(i)->text(QAccessible::Name));
+    // The offscreen platform has no screen reader to tell of the list's changes: the next
+    // reading starts afresh, as a screen reader told of them would.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(view));
+    return rows;
+}
+
+// While the page is ready for a rename, each row says what Rename would do to its file: "old →
+// new", or why it cannot; a row that keeps its name, and every row when the page is not ready
+// or shows another page, reads as the name alone. The list's tips say the same.
+TEST(MassivePage, ListRowsPreviewWhatRenameWouldDo) {
+    TempFolder folder;
+    for (const char* n : {"a.txt", "b.TXT", "notes.txt.txt", "v1-x.doc", "w-x.doc"})
+        folder.file(n);
+    FormFixture f(folder.path());
+    showExtensionMode(f);
+    f->File1->setVisible(true);
+    f->Text1->setText(QStringLiteral("txt"));
+    f->Text2->setText(QStringLiteral("bak"));
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{u"a.txt \u2192 a.bak"_s, u"b.TXT \u2192 b.bak"_s,
+                                    u"notes.txt.txt \u2192 notes.txt.bak"_s}));
+    EXPECT_EQ(f->File1->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+              u"b.TXT \u2192 b.bak"_s);
+    // The To box alone changes what the rows say.
+    f->Text2->setText(QStringLiteral("md"));
+    EXPECT_EQ(accessibleRows(*f->File1)[0], u"a.txt \u2192 a.md"_s);
+
+    showKeywordMode(f);
+    f->Text5->setText(QStringLiteral("-x"));
+    f->Text6->setText(QStringLiteral("\t"));
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{u"\"v1-x.doc\" would get a name that is not allowed"_s,
+                                    u"\"w-x.doc\" would get a name that is not allowed"_s}));
+    EXPECT_TRUE(f->File1->model()->index(0, 0).data(Qt::UserRole + 1).toBool());
+    f->Text6->setText(QStringLiteral("-x"));
+    EXPECT_EQ(accessibleRows(*f->File1), (std::vector<QString>{"v1-x.doc", "w-x.doc"}))
+        << "names that stay read as they are";
+    f->Text5->setText(QStringLiteral("*"));
+    EXPECT_EQ(f->status->text(), "Status: Not ready");
+    EXPECT_EQ(accessibleRows(*f->File1),
+              (std::vector<QString>{"a.txt", "b.TXT", "notes.txt.txt", "v1-x.doc", "w-x.doc"}))
+        << "no preview when the page is not ready";
+
+    f->Text5->setText(QStringLiteral("-x"));
+    f->Text6->setText(QStringLiteral("-y"));
+    test::chooseTab(f.form(), test::SingleTab);
+    for (const QString& row : accessibleRows(*f->File1))
+        EXPECT_FALSE(row.contains(u'\u2192')) << row.toStdString();
 }
 
 TEST(ModeLinks, SwitchingBackAndForthKeepsEveryText) {

@@ -103,14 +103,16 @@ public:
 
 class ScriptedConfirmation : public Confirmation {
 public:
-    bool ask(QWidget*, const QString& text, const QString& title) override {
+    bool ask(QWidget*, const QString& text, const QString& title, Default defaultAnswer) override {
         questions.push_back(text);
         titles.push_back(title);
+        defaults.push_back(defaultAnswer);
         return answer;
     }
     bool answer = true;
     std::vector<QString> questions;
     std::vector<QString> titles;
+    std::vector<Default> defaults;
 };
 
 // The notification area: records every request and answers the popup with a chosen item.

@@ -95,14 +95,19 @@ TEST(EndRequest, HiddenWindowEndsAndItsIconGoes) {
     EXPECT_FALSE(r.f.notificationArea.present);
 }
 
-TEST(EndRequest, SignalDuringABatchWaitsUntilTheBatchHasEnded) {
-    TempFolder folder;
+// Five .txt files, the window started on them with From Extension "txt" and To "bak".
+void startOnFiveTxtFiles(TempFolder& folder, Running& r) {
     for (const char* name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt", "a5.txt"})
         folder.file(name, name);
-    Running r(folder);
     r.start();
     r.f->Text1->setText(QStringLiteral("txt"));
     r.f->Text2->setText(QStringLiteral("bak"));
+}
+
+TEST(EndRequest, SignalDuringABatchWaitsUntilTheBatchHasEnded) {
+    TempFolder folder;
+    Running r(folder);
+    startOnFiveTxtFiles(folder, r);
     std::vector<bool> unloadedBefore;
     r.beforeEach = [&] {
         unloadedBefore.push_back(!r.store.callsAtWrite.empty() || !r.f->isVisible());
@@ -133,7 +138,8 @@ class SignalDuringQuestion : public Confirmation {
 public:
     explicit SignalDuringQuestion(Running& r)
         : r_(r) {}
-    bool ask(QWidget* parent, const QString& text, const QString& title) override {
+    bool ask(QWidget* parent, const QString& text, const QString& title,
+             Default defaultAnswer) override {
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
         // Should the box never go, the test fails rather than hangs.
         QTimer::singleShot(10000, [this] {
@@ -141,7 +147,7 @@ public:
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
         });
-        answer = real_.ask(parent, text, title);
+        answer = real_.ask(parent, text, title, defaultAnswer);
         unloadedWhenAnswered = !r_.store.callsAtWrite.empty();
         return answer;
     }
@@ -219,6 +225,32 @@ TEST(Logout, SavesTheLastUsedValuesAndTheWindowStays) {
     // The logout may still be cancelled: the window and its icon are left as they are.
     EXPECT_TRUE(r.f->isVisible());
     EXPECT_TRUE(r.f.notificationArea.calls.empty());
+}
+
+// A logout that comes while a batch's files are being done saves once they are all done.
+TEST(Logout, DuringABatchSavesOnceItsFilesAreDone) {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager)
+        GTEST_SKIP() << "this Qt has no session manager";
+    TempFolder folder;
+    Running r(folder);
+    startOnFiveTxtFiles(folder, r);
+    std::vector<bool> savedBefore;
+    r.beforeEach = [&] {
+        savedBefore.push_back(!r.store.callsAtWrite.empty());
+        // The session manager's request arrives as the window's event, during the batch.
+        if (savedBefore.size() == 2)
+            QTimer::singleShot(0, &r.f.form(),
+                               [manager] { Q_EMIT qApp->commitDataRequest(*manager); });
+    };
+    r.f->Command1->click();
+
+    EXPECT_EQ(savedBefore, std::vector<bool>(5, false));
+    EXPECT_EQ(folder.names(),
+              (std::vector<QByteArray>{"a1.bak", "a2.bak", "a3.bak", "a4.bak", "a5.bak"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.store.callsAtWrite.size() == 7; }, 10000));
+    EXPECT_EQ(r.stored("LastExt Mass"), "txt");
+    EXPECT_TRUE(r.f->isVisible());
 }
 
 TEST(SecondStart, BringsTheWindowBackAndToTheFront) {

@@ -45,6 +45,9 @@ xv_fail() {
             xv_log "the display $DISPLAY does not answer any more"
         fi
     fi
+    if declare -F xv_on_failure >/dev/null; then
+        xv_on_failure || true
+    fi
     for log in "$XV_TMP"/*.log; do
         [ -s "$log" ] && { xv_log "--- $(basename "$log")"; tail -n 20 "$log" >&2; }
     done
@@ -82,6 +85,13 @@ xv_need() {
 
 xv_init() {
     xv_need Xvfb xauth mcookie xdotool import identify shuf
+    xv_init_folders
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS || true
+}
+
+# The private folders and the environment that point the program at them, whatever the display.
+xv_init_folders() {
     XV_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavelo-$XV_NAME.XXXXXX")
     trap xv_cleanup EXIT
     trap 'exit 130' INT TERM
@@ -97,8 +107,6 @@ xv_init() {
     XV_FIXTURE=$XV_TMP/fixture
     mkdir -p "$XV_FIXTURE"
     XV_SETTINGS="$XDG_CONFIG_HOME/Tavelo/Tavelo 3.0.conf"
-    export QT_QPA_PLATFORM=xcb
-    unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS || true
     : "${TAVELO:?TAVELO must name the built program}"
 }
 

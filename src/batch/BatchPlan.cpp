@@ -1,0 +1,411 @@
+#include "batch/BatchPlan.h"
+
+#include "batch/BatchRunner.h"
+#include "files/FileSystem.h"
+#include "names/FileName.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t NoIndex = UINT32_MAX;
+
+// No system takes a path of more bytes than this, so a longer new name can never be given.
+constexpr qsizetype LongestPath = PATH_MAX;
+
+// Lookups of names not listed, to learn how the folder compares names: a few are enough, and a
+// folder whose first names all fail to answer tells nothing more from the next ones.
+constexpr int LetterCaseProbes = 8;
+
+// A name's key in the folder's sense of "the same name": its bytes, or where the folder ignores
+// letter case its case-folded code points. Keys are put together in buffers reused from one name
+// to the next, so that keying 100,000 names allocates nothing per name.
+class NameKeys {
+public:
+    explicit NameKeys(bool ignoresLetterCase)
+        : fold_(ignoresLetterCase) {}
+
+    // Never 0, which marks a free slot.
+    std::uint64_t hash(QByteArrayView name) {
+        const std::uint64_t hash = std::hash<std::string_view>()(key(name, first_));
+        return hash != 0 ? hash : 1;
+    }
+    bool same(QByteArrayView a, QByteArrayView b) {
+        if (!fold_)
+            return a == b;
+        return key(a, first_) == key(b, second_);
+    }
+
+private:
+    std::string_view key(QByteArrayView name, std::u32string& buffer) {
+        if (!fold_)
+            return std::string_view(name.data(), size_t(name.size()));
+        const std::u32string_view folded = FileNames::foldedFromBytes(name, buffer);
+        return std::string_view(reinterpret_cast<const char*>(folded.data()),
+                                folded.size() * sizeof(char32_t));
+    }
+
+    bool fold_;
+    std::u32string first_;
+    std::u32string second_;
+};
+
+// Names by key: for each key the first two indexes of a name that has it, and how many have it.
+// Open addressing, a power of two in size, at most half full.
+class KeyTable {
+public:
+    struct Slot {
+        std::uint64_t hash;
+        std::uint32_t first;
+        std::uint32_t second;
+        std::uint32_t count;
+    };
+
+    explicit KeyTable(size_t names) {
+        size_t capacity = 16;
+        while (capacity < 2 * names)
+            capacity *= 2;
+        slots_.resize(capacity);
+        std::fill(slots_.begin(), slots_.end(), Slot{0, NoIndex, NoIndex, 0});
+        mask_ = capacity - 1;
+    }
+
+    // The slot of the key of `name`, whose hash is `hash`; its count is 0 when no name added has
+    // that key. `nameOf(index)` gives the name of an index added.
+    template <typename NameOf>
+    Slot& find(std::uint64_t hash, QByteArrayView name, NameKeys& keys, const NameOf& nameOf) {
+        for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.hash == 0)
+                return slot;
+            if (slot.hash == hash && keys.same(nameOf(slot.first), name))
+                return slot;
+        }
+    }
+
+    template <typename NameOf>
+    void add(std::uint64_t hash, QByteArrayView name, std::uint32_t index, NameKeys& keys,
+             const NameOf& nameOf) {
+        Slot& slot = find(hash, name, keys, nameOf);
+        if (slot.count == 0) {
+            slot.hash = hash;
+            slot.first = index;
+        } else if (slot.count == 1) {
+            slot.second = index;
+        }
+        ++slot.count;
+    }
+
+private:
+    LargeArray<Slot> slots_;
+    size_t mask_ = 0;
+};
+
+// `name` with every ASCII letter in the other case; the same name when it has none.
+QByteArray otherLetterCase(QByteArrayView name) {
+    QByteArray out = name.toByteArray();
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    }
+    return out;
+}
+
+bool listed(const PackedNames& names, QByteArrayView name) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names.at(i) == name)
+            return true;
+    }
+    return false;
+}
+
+// A temporary name for the first item of a cycle: visible, for the user to find should the
+// batch be stopped halfway, it says that Tavelo made it, and begins with as much of the old name
+// as fits.
+QByteArray temporaryName(QByteArrayView from, unsigned number) {
+    char tail[64];
+    const int tailSize =
+        std::snprintf(tail, sizeof tail, ".tavelo-%ld-cycle%u.tmp", long(::getpid()), number);
+    qsizetype keep = from.size();
+    if (keep + tailSize > NAME_MAX) {
+        keep = NAME_MAX - tailSize;
+        // Cut before a UTF-8 sequence rather than inside it.
+        while (keep > 0 && (static_cast<unsigned char>(from[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return from.first(keep).toByteArray() + QByteArray(tail, tailSize);
+}
+
+std::string_view viewOf(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
+
+} // namespace
+
+int FolderEntries::read(HeldFolder& folder) {
+    ignoresLetterCase = false;
+    if (const int error = folder.listInodes(names, inodes))
+        return error;
+    ignoresLetterCase = ignoresLetterCaseIn(folder, names);
+    return 0;
+}
+
+bool ignoresLetterCaseIn(HeldFolder& folder, const PackedNames& names) {
+    int probes = 0;
+    for (size_t i = 0; i < names.size() && probes < LetterCaseProbes; ++i) {
+        const QByteArrayView name = names.at(i);
+        const QByteArray other = otherLetterCase(name);
+        if (other == name || listed(names, other))
+            continue;
+        ++probes;
+        FileIdentity identity;
+        const int error = folder.identify(other, identity);
+        if (error == 0)
+            return true;
+        // Any other answer (the entry has just gone, access is refused) tells nothing.
+        if (error == ENOENT)
+            return false;
+    }
+    return false;
+}
+
+QByteArray allowedNewName(const QString& name, const QString& newName) {
+    if (!FileNames::isPlainName(newName) || FileNames::gainsControlCharacter(name, newName))
+        return {};
+    QByteArray bytes = FileNames::toBytes(newName);
+    if (bytes.size() > LongestPath)
+        bytes.clear();
+    return bytes;
+}
+
+void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntries& entries) {
+    names_ = std::move(names);
+    newNames_ = std::move(newNames);
+    const size_t count = names_.size();
+    const size_t entryCount = entries.names.size();
+    state_.resize(count);
+    blocked_.clear();
+    inTheWay_.clear();
+    steps_.clear();
+    temporaries_.clear();
+    renamedCount_ = 0;
+
+    NameKeys keys(entries.ignoresLetterCase);
+    const auto entryName = [&](std::uint32_t e) { return entries.names.at(e); };
+    const auto newNameOf = [&](std::uint32_t i) { return newNames_.at(i); };
+
+    KeyTable held(entryCount);
+    for (size_t e = 0; e < entryCount; ++e) {
+        const QByteArrayView name = entries.names.at(e);
+        held.add(keys.hash(name), name, std::uint32_t(e), keys, entryName);
+    }
+
+    // For each item: the entry it is (when one entry has its name), the hash of its new name, the
+    // item that must free the new name first, and for an item that cannot get it, why and what
+    // is in the way (an entry, or an item).
+    LargeArray<std::uint32_t> entryOf;
+    LargeArray<std::uint64_t> newHash;
+    LargeArray<std::uint32_t> after;
+    LargeArray<Why> why;
+    LargeArray<std::uint32_t> inTheWay;
+    LargeArray<bool> inTheWayIsItem;
+    for (LargeArray<std::uint32_t>* array : {&entryOf, &after, &inTheWay}) {
+        array->resize(count);
+        std::fill(array->begin(), array->end(), NoIndex);
+    }
+    newHash.resize(count);
+    why.resize(count);
+    inTheWayIsItem.resize(count);
+    std::fill(inTheWayIsItem.begin(), inTheWayIsItem.end(), false);
+    // The item each entry is, for the entries of items renamed away.
+    LargeArray<std::uint32_t> itemOf;
+    itemOf.resize(entryCount);
+    std::fill(itemOf.begin(), itemOf.end(), NoIndex);
+
+    const auto stick = [&](size_t i, Why reason, std::uint32_t other, bool otherIsItem) {
+        state_[i] = Stuck;
+        why[i] = reason;
+        inTheWay[i] = other;
+        inTheWayIsItem[i] = otherIsItem;
+    };
+
+    size_t moving = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const QByteArrayView name = names_.at(i);
+        const QByteArrayView newName = newNames_.at(i);
+        if (newName == name) {
+            state_[i] = Unchanged;
+            continue;
+        }
+        if (newName.isEmpty()) {
+            stick(i, Why::NameNotAllowed, NoIndex, false);
+            continue;
+        }
+        const KeyTable::Slot& own = held.find(keys.hash(name), name, keys, entryName);
+        if (own.count == 0) {
+            stick(i, Why::ItemGone, NoIndex, false);
+            continue;
+        }
+        state_[i] = Moving;
+        ++moving;
+        newHash[i] = keys.hash(newName);
+        // Two entries of one key are names the folder tells apart where this plan does not: a
+        // name of that key is never taken, so neither needs to be known as an item.
+        if (own.count == 1) {
+            entryOf[i] = own.first;
+            itemOf[own.first] = std::uint32_t(i);
+        }
+    }
+
+    KeyTable taken(moving);
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] == Moving)
+            taken.add(newHash[i], newNames_.at(i), std::uint32_t(i), keys, newNameOf);
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] != Moving)
+            continue;
+        const QByteArrayView newName = newNames_.at(i);
+        const KeyTable::Slot& sharing = taken.find(newHash[i], newName, keys, newNameOf);
+        if (sharing.count > 1) {
+            stick(i, Why::NameShared, sharing.first == i ? sharing.second : sharing.first, true);
+            continue;
+        }
+        const KeyTable::Slot& holder = held.find(newHash[i], newName, keys, entryName);
+        if (holder.count == 0)
+            continue;
+        // Its own name in other letters, on a volume that takes both for one.
+        if (holder.count == 1 && holder.first == entryOf[i])
+            continue;
+        const std::uint32_t other = holder.count == 1 ? itemOf[holder.first] : NoIndex;
+        if (other != NoIndex) {
+            after[i] = other;
+            continue;
+        }
+        // Of two entries of one key, the one that is not the item itself.
+        const std::uint32_t entry =
+            holder.count > 1 && holder.first == entryOf[i] ? holder.second : holder.first;
+        stick(i, Why::NameTaken, entry, false);
+    }
+
+    // An item that cannot get its new name keeps its old one, which the item that was to take it
+    // then cannot get either, and so on back along the chain.
+    LargeArray<std::uint32_t> before;
+    before.resize(count);
+    std::fill(before.begin(), before.end(), NoIndex);
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] == Moving && after[i] != NoIndex)
+            before[after[i]] = std::uint32_t(i);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] != Stuck)
+            continue;
+        for (std::uint32_t stays = std::uint32_t(i), next = before[i];
+             next != NoIndex && state_[next] == Moving; stays = next, next = before[next])
+            stick(next, Why::NameTaken, stays, true);
+    }
+
+    // The order: each item in the batch's order, but after the chain of items that free its new
+    // name, last of the chain first.
+    enum : std::uint8_t { Waiting, OnPath, Done };
+    LargeArray<std::uint8_t> mark;
+    mark.resize(count);
+    std::fill(mark.begin(), mark.end(), Waiting);
+    LargeArray<std::uint32_t> path;
+    unsigned temporaryNumber = 0;
+    const auto addStep = [&](std::uint32_t item) {
+        steps_.push_back({item, NoIndex, false});
+        ++renamedCount_;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] != Moving || mark[i] != Waiting)
+            continue;
+        path.clear();
+        size_t cycleStart = NoIndex;
+        for (std::uint32_t at = std::uint32_t(i);;) {
+            mark[at] = OnPath;
+            path.push_back(at);
+            const std::uint32_t next = after[at];
+            if (next == NoIndex || mark[next] == Done)
+                break;
+            if (mark[next] == OnPath) {
+                cycleStart = size_t(std::find(path.begin(), path.end(), next) - path.begin());
+                break;
+            }
+            at = next;
+        }
+        size_t chainEnd = path.size();
+        if (cycleStart != NoIndex) {
+            // The cycle's first item makes room through a name no entry and no new name has.
+            const std::uint32_t first = path[cycleStart];
+            QByteArray temporary;
+            do {
+                temporary = temporaryName(names_.at(first), ++temporaryNumber);
+            } while (held.find(keys.hash(temporary), temporary, keys, entryName).count != 0 ||
+                     taken.find(keys.hash(temporary), temporary, keys, newNameOf).count != 0);
+            const auto number = std::uint32_t(temporaries_.size());
+            temporaries_.append(viewOf(temporary));
+            steps_.push_back({first, number, true});
+            for (size_t p = path.size() - 1; p > cycleStart; --p)
+                addStep(path[p]);
+            steps_.push_back({first, number, false});
+            ++renamedCount_;
+            chainEnd = cycleStart;
+        }
+        for (size_t p = chainEnd; p > 0; --p)
+            addStep(path[p - 1]);
+        for (const std::uint32_t at : path)
+            mark[at] = Done;
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        if (state_[i] != Stuck)
+            continue;
+        blocked_.push_back({std::uint32_t(i), why[i]});
+        QByteArrayView other;
+        if (inTheWay[i] != NoIndex)
+            other = inTheWayIsItem[i] ? names_.at(inTheWay[i]) : entries.names.at(inTheWay[i]);
+        inTheWay_.append(viewOf(other));
+    }
+}
+
+RenamePlan::Blocked RenamePlan::blocked(size_t index) const {
+    const BlockedItem& b = blocked_[index];
+    return {b.item, b.why, inTheWay_.at(index)};
+}
+
+RenamePlan::Step RenamePlan::step(size_t index) const {
+    const PlannedStep& s = steps_[index];
+    if (s.temporary == NoIndex)
+        return {names_.at(s.item), newNames_.at(s.item), s.item, false, false};
+    const QByteArrayView temporary = temporaries_.at(s.temporary);
+    if (s.toTemporary)
+        return {names_.at(s.item), temporary, s.item, true, false};
+    return {temporary, newNames_.at(s.item), s.item, false, true};
+}
+
+int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
+                HeldFolder& folder, FolderEntries& entries, RenamePlan& plan) {
+    if (const int error = entries.read(folder))
+        return error;
+    PackedNames names;
+    PackedNames newNames;
+    for (qsizetype index = 0; index < items.count; ++index) {
+        const QByteArrayView item = items.nameAt(index);
+        const QString name = FileNames::fromBytes(item);
+        const QByteArray newName = allowedNewName(name, rule(name));
+        names.append(viewOf(item));
+        newNames.append(viewOf(newName));
+    }
+    plan.make(std::move(names), std::move(newNames), entries);
+    return 0;
+}
