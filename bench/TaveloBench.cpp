@@ -6,6 +6,7 @@
 #include "desktop/LinuxDesktop.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
+#include "files/UndoJournal.h"
 #include "window/Form1.h"
 
 #include <QApplication>
@@ -695,6 +696,34 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 // GLib's loop is slow: this many files give its cost per file well enough.
 constexpr int GlibFiles = 20000;
 
+// The undo journal of a Rename batch of n files (txt -> bak), written as the Rename click writes
+// it before its first rename: every step planned, then the file written and synced, put in the
+// previous journal's place and the state folder synced. Its size in `bytes`.
+Took journalWrite(const std::string& base, int n, double& bytes) {
+    const std::vector<std::string> txt = namesWith(n, "txt");
+    const std::vector<std::string> bak = namesWith(n, "bak");
+    const int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderId id;
+    if (fd < 0 || folderIdOf(fd, id) != 0)
+        fail("cannot open " + base);
+    close(fd);
+    const Stopwatch start;
+    UndoJournal::Writer writer;
+    writer.begin(UndoJournal::Operation::Rename, id);
+    for (int i = 0; i < n; ++i)
+        writer.plan(QByteArrayView(txt[size_t(i)].data(), qsizetype(txt[size_t(i)].size())),
+                    QByteArrayView(bak[size_t(i)].data(), qsizetype(bak[size_t(i)].size())),
+                    FileIdentity{std::uint64_t(i + 1), -1, 0});
+    if (writer.commit() != 0)
+        fail("the undo journal could not be written");
+    const Took took = start.took();
+    writer.end(UndoJournal::Ending::Completed);
+    struct stat st;
+    bytes = stat(UndoJournal::path().constData(), &st) == 0 ? double(st.st_size) : 0;
+    UndoJournal::remove();
+    return took;
+}
+
 void usage() {
     std::fprintf(stderr, "usage: tavelo_bench [N] [--runs R] [--dir FOLDER]\n"
                          "  N       number of files (default 100000)\n"
@@ -756,7 +785,9 @@ int main(int argc, char* argv[]) {
     // against the listing limit.
     std::vector<double> burstRatios, burstLimitRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
-        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan, previewKeystroke;
+        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan, previewKeystroke,
+        journal;
+    double journalBytes = 0;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
         burstRatios.push_back(f.burstWork / f.open.cpu);
@@ -774,6 +805,7 @@ int main(int argc, char* argv[]) {
         restoreC.push_back(f.restoreLimit);
         unlinkC.push_back(f.unlinkLimit);
         glib.push_back(f.glibPerFile * n);
+        journal.push_back(journalWrite(base, n, journalBytes));
         chain.push_back(f.chain);
         chainC.push_back(f.chainLimit);
         plan.push_back(f.plan);
@@ -796,6 +828,7 @@ int main(int argc, char* argv[]) {
     printSamples("trash limit", trashC);
     printSamples("restore limit", restoreC);
     printSamples("unlink loop", unlinkC);
+    printSamples("undo journal write", journal);
     printSamples("Rename click, chain", chain);
     printSamples("chain limit", chainC);
     printSamples("plan of a chain", plan);
@@ -810,6 +843,14 @@ int main(int argc, char* argv[]) {
                 std::max(1, n / 10), median(burstRatios), median(burstLimitRatios));
     printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
+    std::vector<double> journalCpus;
+    for (const Took& t : journal)
+        journalCpus.push_back(t.cpu);
+    const double journalCpu = median(journalCpus);
+    std::printf("of which the undo journal of N renames: %.1f MB written and synced in %.1f ms "
+                "(processor %.1f ms), %.1f %% of the rename limit\n",
+                journalBytes / 1e6, median(wallTimes(journal)), journalCpu,
+                100.0 * median(wallTimes(journal)) / median(wallTimes(renameC)));
     printFigure("Rename click, chain", chain, "chain", chainC, "<= 1.15");
     printFigure("plan of an n-name chain", plan, "rename", renameC, "<= 0.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");

@@ -35,11 +35,11 @@ function(tavelo_lower_layers)
   # The held folder, the one never-replacing move, the Trash, the restricted thread, volumes.
   tavelo_layer(files
     SOURCES files/FileSystem.cpp files/FolderWatch.cpp files/NoReplaceMove.cpp
-            files/RegularFilesOnly.cpp files/Trash.cpp
+            files/RegularFilesOnly.cpp files/Trash.cpp files/UndoJournal.cpp
     PUBLIC tavelo_names Qt6::Core PRIVATE tavelo_logging)
   # The engine: rename rules, the batch runner, the undo record. No widget and no text.
   tavelo_layer(batch
-    SOURCES batch/BatchPlan.cpp batch/BatchRunner.cpp batch/RenameRules.cpp batch/TaskThread.cpp
-            batch/UndoRecord.cpp
+    SOURCES batch/BatchJournal.cpp batch/BatchPlan.cpp batch/BatchRunner.cpp
+            batch/RenameRules.cpp batch/TaskThread.cpp batch/UndoRecord.cpp
     PUBLIC tavelo_files tavelo_names Qt6::Core PRIVATE tavelo_logging)
 endfunction()

@@ -254,16 +254,32 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
                               qsizetype index, TrashedItem&) {
             // Another program may have put another file under the new name: that one keeps it.
             // Without a reading, the entry is looked at right before its rename.
+            const size_t at = recordIndex(index);
             const Held held = listed ? stillHeld[size_t(index - chunkFirst)] : LookBeforeRenaming;
-            if (held == NotHeld || (held == LookBeforeRenaming &&
-                                    !record.stillHolds(recordIndex(index), item, nullptr)))
+            if (held == NotHeld ||
+                (held == LookBeforeRenaming && !record.stillHolds(at, item, nullptr))) {
+                // A journal's step that never ran, or that an undo cut short took back already,
+                // has its file under the old name: nothing to do there.
+                if (record.fromJournal() &&
+                    record.stillHolds(at, oldName, listed ? &*listed : nullptr))
+                    return 0;
                 return ENOENT;
+            }
             return folder.renameFile(item, oldName);
         };
     } else {
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray&,
                               qsizetype index, TrashedItem&) {
-            return folder.restoreFromTrash(trash, record.trashedItem(recordIndex(index)), item);
+            const TrashedItem& trashed = record.trashedItem(recordIndex(index));
+            const int error = folder.restoreFromTrash(trash, trashed, item);
+            // Brought back already, by an undo cut short or from the desktop's Trash: the file
+            // that went there has its name again.
+            FileIdentity now;
+            if (error == ENOENT && record.fromJournal() && record.toldByInode() &&
+                folder.identify(item, now) == 0 && now.inode == trashed.inode &&
+                now.size == trashed.size)
+                return 0;
+            return error;
         };
     }
     operation.goesOnAfterFailure = true;

@@ -70,9 +70,23 @@ void UndoRecord::start(std::shared_ptr<HeldFolder> folder) {
     inodesHold_ = !folder_ || folder_->inodesHold();
 }
 
+void UndoRecord::startFromJournal(std::shared_ptr<HeldFolder> folder,
+                                  UndoJournal::Journal& journal) {
+    start(std::move(folder));
+    fromJournal_ = true;
+    names_ = std::move(journal.names);
+    if (journal.operation == UndoJournal::Operation::Rename) {
+        newNames_ = std::move(journal.newNames);
+        identities_ = std::move(journal.identities);
+    } else {
+        trashed_ = std::move(journal.trashed);
+    }
+}
+
 void UndoRecord::clear() {
     folder_.reset();
     inodesHold_ = true;
+    fromJournal_ = false;
     names_.clear();
     newNames_.clear();
     identities_.clear();
@@ -109,6 +123,15 @@ FileIdentity UndoRecord::lookedAt(QByteArrayView name) const {
     if (!folder_ || folder_->identify(name.toByteArray(), identity) != 0)
         return FileIdentity{};
     return identity;
+}
+
+FileIdentity UndoRecord::identityBefore(QByteArrayView name) const {
+    // The number endOperation() will give the file: the one the reading found under its name.
+    if (listed_) {
+        if (const std::uint64_t inode = listed_->find(name))
+            return FileIdentity{inode, -1, 0};
+    }
+    return lookedAt(name);
 }
 
 void UndoRecord::renamed(QByteArrayView from, QByteArrayView to) {

@@ -2,6 +2,7 @@
 
 #include "files/FileSystem.h"
 #include "files/Trash.h"
+#include "files/UndoJournal.h"
 
 #include <QByteArrayView>
 #include <cstdint>
@@ -46,6 +47,14 @@ public:
     void start(std::shared_ptr<HeldFolder> folder);
     // Nothing to undo.
     void clear();
+    // Starts the record of the operation that `journal` (read back from disk) tells, in
+    // `folder`, the folder it names found again; the journal's items go into the record. Some
+    // of them may never have been done (the operation was cut short), or may have been taken
+    // back since: fromJournal().
+    void startFromJournal(std::shared_ptr<HeldFolder> folder, UndoJournal::Journal& journal);
+    // Whether the record was read back from the journal: an item that is found already as it
+    // was before the operation is left as it is, without an error.
+    bool fromJournal() const { return fromJournal_; }
 
     // Before a batch of renames: the inode numbers of the folder's entries `names`, from one
     // reading of the folder taken just before it (the one its plan read, FolderEntries), so that
@@ -59,6 +68,9 @@ public:
     // What a Done event of a rename or delete batch did: the item renamed to another name, or
     // trashed. Other events, and an item that kept its name, leave the record as it is.
     void note(const ItemEvent& event);
+    // What the record will take as the identity of the file that has the name `name` now,
+    // before the operation renames it (stillHolds() checks it): for the journal's plan.
+    FileIdentity identityBefore(QByteArrayView name) const;
     // The item `from` now has the name `to`.
     void renamed(QByteArrayView from, QByteArrayView to);
     // The item `name` went to the Trash, where `where` finds it.
@@ -91,6 +103,7 @@ private:
 
     std::shared_ptr<HeldFolder> folder_;
     bool inodesHold_ = true;
+    bool fromJournal_ = false;
     PackedNames names_;
     PackedNames newNames_;
     LargeArray<FileIdentity> identities_;

@@ -246,6 +246,7 @@ public:
     int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) override {
         return trash.restore(item, fd_, name);
     }
+    int folderId(FolderId& out) override { return folderIdOf(fd_, out); }
     bool inodesHold() override { return volumeKeepsInodes(fd_); }
     int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
         names.clear();
@@ -326,6 +327,28 @@ bool volumeKeepsInodes(int fd) {
         return false;
     const auto type = std::uint32_t(volume.f_type);
     return type != Fuse && type != Cifs && type != Smb2;
+}
+
+int folderIdOf(int fd, FolderId& id) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    struct statfs fs;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.fuse = ::fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+    id.path = pathOfOpenFolder(fd);
+    return 0;
+}
+
+bool isSameFolder(const FolderId& now, const FolderId& id) {
+    return now.device == id.device &&
+           (now.inode == id.inode || (now.fuse && id.fuse && now.path == id.path));
+}
+
+bool isSameFolder(int fd, const FolderId& id) {
+    FolderId now;
+    return folderIdOf(fd, now) == 0 && isSameFolder(now, id);
 }
 
 void makeUserFolders(const QByteArray& path) {

@@ -20,6 +20,24 @@ struct FileIdentity {
     std::int64_t modified = 0;
 };
 
+// Where a folder is, and what tells it from another folder later found at its path: its
+// device and inode number, and on a FUSE volume, which may number its inodes anew for each
+// lookup (fusefat does), the device and the path.
+struct FolderId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t fuse = 0;
+    QByteArray path;
+};
+
+// The folder open as `fd` as the system sees it now; 0 or an errno.
+int folderIdOf(int fd, FolderId& id);
+
+// Whether `now`, a folder as the system sees it now, is the folder `id` tells.
+bool isSameFolder(const FolderId& now, const FolderId& id);
+// Whether the folder open as `fd` is the one `id` tells.
+bool isSameFolder(int fd, const FolderId& id);
+
 // Makes every missing folder of the absolute `path`, the last one included, with mode 0700 as
 // for the user's own data. What cannot be made is left for the caller's own open to tell.
 void makeUserFolders(const QByteArray& path);
@@ -92,6 +110,9 @@ public:
     // Brings the file that moveToTrash() put in `item` back to `name` in this folder and
     // removes its trash record; never replaces an existing entry.
     virtual int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) = 0;
+
+    // Where the folder is, and what tells it from another one later at its path (folderIdOf()).
+    virtual int folderId(FolderId& out) = 0;
 
     // Whether this folder's volume keeps inode numbers (volumeKeepsInodes()).
     virtual bool inodesHold() = 0;

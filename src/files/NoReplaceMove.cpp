@@ -50,35 +50,6 @@ bool isEmptyFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
-// Where a folder is: what recovery checks before it touches anything there.
-struct FolderId {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    // A FUSE volume may number its inodes anew for each lookup (fusefat does): there, the
-    // device and the path tell the folder.
-    std::uint32_t fuse = 0;
-    QByteArray path;
-};
-
-int folderIdOf(int fd, FolderId& id) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    struct statfs fs;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.fuse = ::fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
-    id.path = pathOfOpenFolder(fd);
-    return 0;
-}
-
-bool isFolder(int fd, const FolderId& id) {
-    FolderId here;
-    if (folderIdOf(fd, here) != 0 || here.device != id.device)
-        return false;
-    return here.inode == id.inode || (here.fuse && id.fuse && here.path == id.path);
-}
-
 // The process's start time in clock ticks since boot, which tells a live process from a later
 // one that got the same number; 0 when the system cannot tell.
 std::uint64_t startTimeOf(long pid) {
@@ -252,11 +223,9 @@ void clearRecord(int fd) {
 
 constexpr char RecordPrefix[] = "moves-";
 
-// Opens the state folder, making it (0700) when it is missing. A folder that is not the user's
-// own, or that others may write in, is refused: someone else could plant records there.
-// Opens the state folder; `make`: made first where it is missing (a move about to write its
-// record), else a missing folder is ENOENT (recovery, which finds nothing to do there).
-int openRecordFolder(int& fd, bool make) {
+} // namespace
+
+int openStateFolder(int& fd, bool make) {
     const QByteArray path = NoReplaceMove::recordFolderPath();
     fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -280,6 +249,8 @@ int openRecordFolder(int& fd, bool make) {
     }
     return error;
 }
+
+namespace {
 
 // This process's record file, opened at its first move of more than one step and locked for
 // the process's life: a lock that can be taken tells recovery that its owner has ended. A
@@ -332,7 +303,7 @@ private:
         if (fd_ >= 0)
             return 0;
         if (folder_ < 0) {
-            if (const int error = openRecordFolder(folder_, true))
+            if (const int error = openStateFolder(folder_, true))
                 return error;
         }
         std::snprintf(name_, sizeof name_, "%s%ld-%llu-%u", RecordPrefix, long(::getpid()),
@@ -555,12 +526,12 @@ template <typename Save> bool recoverTemporary(Record& r, int dir, Save save) {
 
 // Opens the folder a record names, when it is still that folder.
 int openRecordedFolder(const FolderId& id, int held) {
-    if (held >= 0 && isFolder(held, id))
+    if (held >= 0 && isSameFolder(held, id))
         return ::dup(held);
     if (id.path.isEmpty())
         return -1;
     const int fd = ::open(id.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && !isFolder(fd, id)) {
+    if (fd >= 0 && !isSameFolder(fd, id)) {
         ::close(fd);
         return -1;
     }
@@ -580,7 +551,7 @@ bool recoverRecord(int fd, int held) {
         return true;
     if (r.uid != ::geteuid() || processAlive(long(r.pid), r.started))
         return false;
-    if (held >= 0 && !isFolder(held, r.fromFolder) && !isFolder(held, r.toFolder))
+    if (held >= 0 && !isSameFolder(held, r.fromFolder) && !isSameFolder(held, r.toFolder))
         return false;
     const int fromDir = openRecordedFolder(r.fromFolder, held);
     const int toDir = r.kind == Kind::Reserve ? openRecordedFolder(r.toFolder, held) : -1;
@@ -601,7 +572,7 @@ bool recoverRecord(int fd, int held) {
 
 void recover(int held, bool make) {
     int folder = -1;
-    if (openRecordFolder(folder, make) != 0)
+    if (openStateFolder(folder, make) != 0)
         return;
     const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;

@@ -36,4 +36,9 @@ void recoverIn(int dir);
 // The state folder that holds the records.
 QByteArray recordFolderPath();
 
+// Opens the state folder into `fd`; `make`: made first (0700) where it is missing, else a
+// missing folder is ENOENT. A folder that is not the user's own, or that others may write in,
+// is refused (EPERM, logged): someone else could plant records there. 0 or an errno.
+int openStateFolder(int& fd, bool make);
+
 } // namespace NoReplaceMove

@@ -198,9 +198,20 @@ int FreedesktopTrash::moveToTrash(int dirFd, const QByteArray& folderPath, const
 }
 
 int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArray& name) {
-    if (!FileNames::isPlainName(name) || item.trash >= folders_.size() || item.copy == 0)
+    if (!FileNames::isPlainName(name) || item.copy == 0)
         return EINVAL;
-    const TrashFolder& trash = folders_[item.trash];
+    std::uint32_t index = item.trash;
+    if (index == TrashedItem::VolumeTrash) {
+        // Trashed by an earlier run: from this folder, so into the trash of this volume.
+        struct stat st;
+        if (::fstat(dirFd, &st) != 0)
+            return errno;
+        if (const int error = trashFor(dirFd, st.st_dev, index))
+            return error;
+    }
+    if (index >= folders_.size())
+        return EINVAL;
+    const TrashFolder& trash = folders_[index];
     char entry[NAME_MAX + 1];
     const size_t size = writeEntryName(name.constData(), size_t(name.size()), item.copy, entry);
 

@@ -19,10 +19,13 @@ struct TrashedItem {
     std::uint64_t inode = 0;
     std::int64_t size = -1;
     std::int64_t time = 0;
-    // The trash folder holding it, numbered by the Trash that moved it there.
+    // The trash folder holding it, numbered by the Trash that moved it there; VolumeTrash for
+    // an item moved there by an earlier run: the trash of the volume it is restored to.
     std::uint32_t trash = 0;
     // Which entry of that trash: 1 for the file's own name, n > 1 for the name + "." + n.
     std::uint32_t copy = 0;
+
+    static constexpr std::uint32_t VolumeTrash = 0xffffffffu;
 };
 
 // The desktop's Trash. Names are bare names of the folder open as `dirFd` (not empty, not "."

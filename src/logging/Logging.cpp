@@ -1,6 +1,7 @@
 #include "logging/Logging.h"
 
 Q_LOGGING_CATEGORY(lcFiles, "tavelo.files", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcJournal, "tavelo.files.journal", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcTree, "tavelo.files.tree", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcWatch, "tavelo.files.watch", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "tavelo.settings", QtWarningMsg)

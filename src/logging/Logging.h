@@ -9,6 +9,9 @@
 // tavelo.files: listings, renames and their clean-ups, the thread that renames only regular
 // files, the records of moves of more than one step, and the cause of each failed item.
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
+// tavelo.files.journal: the undo journal: one that cannot be written (the operation then runs
+// with its undo in memory only), and one that is refused.
+Q_DECLARE_LOGGING_CATEGORY(lcJournal)
 // tavelo.files.tree: the folder tree.
 Q_DECLARE_LOGGING_CATEGORY(lcTree)
 // tavelo.files.watch: the folder watch (each refresh it asks for, a watch the system refuses).

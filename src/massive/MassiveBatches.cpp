@@ -1,16 +1,20 @@
 #include "window/Form1.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
+#include "files/UndoJournal.h"
+#include "logging/Logging.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "window/BatchWords.h"
 #include "window/RepaintTicker.h"
 #include "window/Texts.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -24,10 +28,13 @@ namespace {
 // window's thread, which shows it. Per item this costs one look at a flag.
 class WindowReport : public BatchWords {
 public:
-    // With a `record`, every item the batch does goes into it.
-    explicit WindowReport(Form1& form, UndoRecord* record = nullptr)
+    // With a `record`, every item the batch does goes into it, and with a `journal` what the
+    // journal keeps of it.
+    explicit WindowReport(Form1& form, UndoRecord* record = nullptr,
+                          BatchJournal* journal = nullptr)
         : form_(form)
         , record_(record)
+        , journal_(journal)
         , ticker_(form.services().repaintTicker ? *form.services().repaintTicker : ownTicker_) {
         if (!form.services().repaintTicker) {
             QObject::connect(&ticks_, &QTimer::timeout, &home_, [this] { ownTicker_.tick(); });
@@ -38,7 +45,14 @@ public:
     void item(const ItemEvent& event) override {
         if (record_)
             record_->note(event);
+        if (journal_)
+            journal_->note(event);
         BatchWords::item(event);
+    }
+    void ended(const BatchEnd& end) override {
+        if (journal_)
+            journal_->ended(end);
+        BatchWords::ended(end);
     }
 
 private:
@@ -118,6 +132,7 @@ private:
 
     Form1& form_;
     UndoRecord* record_;
+    BatchJournal* journal_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;
     // On the window's thread: where the copies are shown, and the timer that makes them due.
@@ -139,10 +154,15 @@ BatchItems listedItems(const FileList& list) {
     return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
 }
 
+// What goes into a batch's journal before its first change (BatchJournal::start() and its
+// planned steps), given the batch's record, started on its folder.
+using JournalFor = std::function<void(BatchJournal& journal, const UndoRecord& record)>;
+
 // Runs one batch, `run(report)`, in the folder File1 read, reporting on the window; with
 // `entries`, a reading of that folder taken just before, which the record of the batch uses.
+// The batch's journal, `journalFor`, is written before its first change.
 void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
-                 const std::function<void(WindowReport& report)>& run,
+                 const std::function<void(WindowReport& report)>& run, const JournalFor& journalFor,
                  const FolderEntries* entries = nullptr) {
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
@@ -152,11 +172,17 @@ void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
     record.start(folder);
     if (entries)
         record.takeInodes(entries->names, entries->inodes);
-    WindowReport report(form, &record);
+    BatchJournal journal;
+    journalFor(journal, record);
+    // A journal that cannot be written leaves the undo in memory, as it always was.
+    journal.commit();
+    WindowReport report(form, &record, &journal);
     run(report);
     record.endOperation();
     if (!record.empty())
         form.undoRecord = std::move(record);
+    else
+        journal.discard();
 }
 
 // A rename batch by `rule` over File1's list: planned whole first, against every entry of the
@@ -195,8 +221,80 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
             return;
         }
     }
+    // The plan's steps, in the order they run; each file known by what its item's name held.
+    const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
+        journal.start(UndoJournal::Operation::Rename, *folder);
+        for (size_t i = 0; i < plan.stepCount(); ++i) {
+            const RenamePlan::Step step = plan.step(i);
+            journal.planStep(step.from, step.to, plan.name(step.item), record);
+        }
+    };
     runInFolder(
-        form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, &entries);
+        form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, journalFor,
+        &entries);
+}
+
+// The record of the undo journal, when the one in memory is gone (after a crash, a restart, a
+// logout): false, with the status line saying why, when there is nothing it may take back.
+// The folder it names is the one shown when that is it (a folder moved since is found so),
+// else the folder at its path when that is still it. An operation in another folder, or of an
+// earlier run, is taken back only on the user's Yes.
+bool recordFromJournal(Form1& form, UndoRecord& record) {
+    UndoJournal::Journal journal;
+    switch (UndoJournal::read(journal)) {
+    case UndoJournal::ReadResult::Read:
+        break;
+    case UndoJournal::ReadResult::Missing:
+        form.status->setText(Texts::NothingToUndo);
+        return false;
+    case UndoJournal::ReadResult::Damaged:
+        form.status->setText(Texts::UndoJournalDamaged);
+        return false;
+    case UndoJournal::ReadResult::NotOwn:
+        form.status->setText(Texts::UndoJournalNotOwn);
+        return false;
+    case UndoJournal::ReadResult::Unreadable:
+        form.status->setText(Texts::UndoJournalUnreadable);
+        return false;
+    }
+    if (journal.size() == 0) {
+        UndoJournal::remove();
+        form.status->setText(Texts::NothingToUndo);
+        return false;
+    }
+    std::shared_ptr<HeldFolder> folder;
+    FolderId id;
+    const std::shared_ptr<HeldFolder>& shown = form.listedFolder();
+    const bool inShownFolder =
+        shown && shown->folderId(id) == 0 && isSameFolder(id, journal.folder);
+    if (inShownFolder) {
+        folder = shown;
+    } else {
+        int error = 0;
+        folder = form.services().fileSystem.holdFolder(journal.folder.path, error);
+        if (folder && (folder->folderId(id) != 0 || !isSameFolder(id, journal.folder)))
+            folder.reset();
+    }
+    const QString folderPath = FileNames::shown(FileNames::fromBytes(journal.folder.path));
+    if (!folder) {
+        qCWarning(lcJournal).nospace()
+            << "the folder of the undo journal, " << journal.folder.path << ", is no longer there";
+        form.status->setText(Texts::UndoFolderGonePrefix, folderPath, Texts::DoesNotExistTail);
+        return false;
+    }
+    if (!inShownFolder || !journal.thisRun) {
+        const QString when = QDateTime::fromMSecsSinceEpoch(journal.began)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString question =
+            Texts::undoJournalQuestion(journal.operation == UndoJournal::Operation::Rename,
+                                       journal.ending != UndoJournal::Ending::Completed,
+                                       qsizetype(journal.size()), folderPath, when);
+        if (!form.services().confirmation.ask(&form, question, Texts::ConfirmationTitle,
+                                              Confirmation::Default::Yes))
+            return false;
+    }
+    record.startFromJournal(std::move(folder), journal);
+    return true;
 }
 
 } // namespace
@@ -253,19 +351,25 @@ void Form1::DeleteExtensionBatch() {
     const std::shared_ptr<HeldFolder> folder = listedFolder();
     if (!folder)
         return;
-    runInFolder(*this, folder, [&](WindowReport& report) {
-        runBatch(listedItems(*File1), *folder, deleteOperation(services_.trash), report);
-    });
+    runInFolder(
+        *this, folder,
+        [&](WindowReport& report) {
+            runBatch(listedItems(*File1), *folder, deleteOperation(services_.trash), report);
+        },
+        [&](BatchJournal& journal, const UndoRecord&) {
+            journal.start(UndoJournal::Operation::Trash, *folder);
+        });
 }
 
 void Form1::Form1_Undo() {
-    if (undoRecord.empty()) {
-        status->setText(Texts::NothingToUndo);
+    // One level: once taken back, the operation leaves the record, whatever became of its items.
+    UndoRecord record;
+    if (!undoRecord.empty()) {
+        record = std::move(undoRecord);
+        undoRecord.clear();
+    } else if (!recordFromJournal(*this, record)) {
         return;
     }
-    // One level: once taken back, the operation leaves the record, whatever became of its items.
-    const UndoRecord record = std::move(undoRecord);
-    undoRecord.clear();
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
     {
@@ -273,6 +377,9 @@ void Form1::Form1_Undo() {
         WindowReport report(*this);
         runUndo(record, services_.trash, report);
     }
+    // The journal told this operation, whichever record took it back; an undo cut short keeps
+    // it, and the next one finds the items already back.
+    UndoJournal::remove();
     File1->Refresh();
     // The count of the page whose filter File1 shows.
     const QString count = QString::number(File1->ListCount());

@@ -1,6 +1,8 @@
 #include "window/Form1.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/BatchRunner.h"
+#include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
 #include "names/FileName.h"
@@ -112,6 +114,12 @@ void Form1::singlefileok_Click() {
     }
     const QByteArray fromBytes = FileNames::toBytes(from);
     const QByteArray toBytes = FileNames::toBytes(to);
+    UndoRecord record;
+    record.start(folder);
+    BatchJournal journal;
+    journal.start(UndoJournal::Operation::Rename, *folder);
+    journal.planStep(fromBytes, toBytes, fromBytes, record);
+    journal.commit();
     int error = 0;
     {
         const BatchInProgress running(*this);
@@ -119,12 +127,14 @@ void Form1::singlefileok_Click() {
     }
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
+        journal.discard();
         showFailure(*this, BatchAction::Rename, from, to, error);
         return;
     }
+    journal.ended();
     // This rename is the last operation now: what it did, and only that, can be taken back.
-    undoRecord.start(folder);
-    undoRecord.renamed(fromBytes, toBytes);
+    record.renamed(fromBytes, toBytes);
+    undoRecord = std::move(record);
     showSingleDone(*this, Texts::RenameCompleted);
 }
 
@@ -143,6 +153,9 @@ void Form1::Command6_Click() {
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;
+    BatchJournal journal;
+    journal.start(UndoJournal::Operation::Trash, *folder);
+    journal.commit();
     int error = 0;
     {
         const BatchInProgress running(*this);
@@ -150,9 +163,12 @@ void Form1::Command6_Click() {
     }
     if (error != 0) {
         // Nothing changed: Ctrl+Z still takes back the operation before.
+        journal.discard();
         showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
         return;
     }
+    journal.note({ItemEvent::Done, BatchAction::MoveToTrash, 0, 1, name, {}, 0, false, &where});
+    journal.ended();
     // This delete is the last operation now: what it did, and only that, can be taken back.
     undoRecord.start(folder);
     undoRecord.trashed(name, where);

@@ -28,6 +28,16 @@ inline const QString SameFromAndTo = QStringLiteral("Status: To and From cannot 
 inline const QString RenameCompleted = QStringLiteral("Status: Rename completed");
 inline const QString DeleteCompleted = QStringLiteral("Status: Delete completed");
 inline const QString NothingToUndo = QStringLiteral("Status: Nothing to undo");
+// Ctrl+Z with the undo journal of an earlier run or of a crash, when it cannot be used. Nothing
+// is touched.
+inline const QString UndoJournalDamaged =
+    QStringLiteral("Status: Cannot undo - the undo journal is damaged");
+inline const QString UndoJournalNotOwn =
+    QStringLiteral("Status: Cannot undo - the undo journal is not yours");
+inline const QString UndoJournalUnreadable =
+    QStringLiteral("Status: Cannot undo - the undo journal cannot be read");
+// UndoFolderGonePrefix + the folder the journal names + DoesNotExistTail.
+inline const QString UndoFolderGonePrefix = QStringLiteral("Status: Cannot undo - ");
 // Followed by the new name, after each file a rename batch or its undo has renamed.
 inline const QString RenamedToPrefix = QStringLiteral("Status: Renamed to ");
 // Followed by the name of the file a batch is about to rename, move to the Trash or take back.
@@ -87,6 +97,18 @@ inline const QString NoMediaPrefix = QStringLiteral(" ERROR: No media in drive "
 // The confirmation box before a delete.
 inline const QString ConfirmationTitle = QStringLiteral("Confirmation");
 inline const QString DeleteFileQuestion = QStringLiteral("Are you sure to delete this file?");
+
+// Before Ctrl+Z takes back the operation of the undo journal in another folder than the one
+// shown, or one of an earlier run: what it takes back, where, and when it was done.
+inline QString undoJournalQuestion(bool renames, bool interrupted, qsizetype files,
+                                   const QString& folder, const QString& when) {
+    const QString what = renames
+                             ? (interrupted ? QStringLiteral("the interrupted rename of %1 files")
+                                            : QStringLiteral("the rename of %1 files"))
+                             : (interrupted ? QStringLiteral("the interrupted delete of %1 files")
+                                            : QStringLiteral("the delete of %1 files"));
+    return QStringLiteral("Undo %1 in %2, done on %3?").arg(what.arg(files), folder, when);
+}
 
 // The question before a rename batch of which some files cannot get their new names, Yes going
 // on with the others: how many cannot, of how many, why the first cannot, how many can.

@@ -6,8 +6,11 @@
 #include "support/FaultyFileSystem.h"
 #include "support/TrashSupport.h"
 
+#include "files/UndoJournal.h"
+
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -225,20 +228,59 @@ const UndoCase undoCases[] = {
      true, true, "TWO"},
 };
 
-// Every case with every operation it applies to.
-std::vector<std::pair<Operation, UndoCase>> undoTable() {
-    std::vector<std::pair<Operation, UndoCase>> out;
-    for (const Operation& op : operations)
-        for (const UndoCase& c : undoCases)
-            if (op.trashes() ? c.forDeletes : c.forRenames)
-                out.emplace_back(op, c);
+using UndoParam = std::tuple<Operation, UndoCase, bool>;
+
+// Every case with every operation it applies to, in the same run and after a restart.
+std::vector<UndoParam> undoTable() {
+    std::vector<UndoParam> out;
+    for (const bool restart : {false, true})
+        for (const Operation& op : operations)
+            for (const UndoCase& c : undoCases)
+                if (op.trashes() ? c.forDeletes : c.forRenames)
+                    out.emplace_back(op, c, restart);
     return out;
 }
 
-class Undo : public testing::TestWithParam<std::pair<Operation, UndoCase>> {};
+// The page of `op` shown as it was when `op` ran, in a window that did not run it.
+void showPageOf(FormFixture& f, const Operation& op) {
+    if (op.single) {
+        f->TabStrip1->setCurrentIndex(1);
+        f->onefile_ext_text->setText(QStringLiteral("txt"));
+    } else {
+        test::prepareBatch(f, op.batch);
+    }
+}
 
+// The window that ran the operation closed, its record in memory gone with it, and a new one
+// started on the same folder with the same Trash: Ctrl+Z there has the undo journal only.
+class Restart {
+public:
+    Restart(FormFixture& before, const TempFolder& shown, const Operation& op)
+        : Restart(before, shown.pathBytes(), op) {}
+    Restart(FormFixture& before, const QByteArray& shown, const Operation& op)
+        : trash_(before.trashPath(), geteuid())
+        , after_(shown) {
+        before.keepJournal = true;
+        before.close();
+        after_.trash = &trash_;
+        // Shown, rather than the folder the earlier window remembers.
+        after_.startFolderGiven = true;
+        startActive(after_);
+        showPageOf(after_, op);
+        (after_.form().*op.button)->setFocus();
+    }
+    FormFixture& window() { return after_; }
+
+private:
+    FreedesktopTrash trash_;
+    FormFixture after_;
+};
+
+class Undo : public testing::TestWithParam<UndoParam> {};
+
+// With a restart before Ctrl+Z, the journal takes the record's place, with the same checks.
 TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
-    const auto& [op, c] = GetParam();
+    const auto& [op, c, restart] = GetParam();
     OperationRun run(op);
     auto& [folder, original, f] = run;
     ASSERT_EQ(f->status->text(), op.done());
@@ -272,14 +314,21 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
         status = "Status: ERROR - " + QString::fromUtf8(f2Now.isEmpty() ? "f2.txt" : f2Now);
     }
 
-    (f.form().*op.button)->setFocus();
-    pressCtrlZ(f);
+    std::optional<Restart> restarted;
+    if (restart)
+        restarted.emplace(run.f, folder, op);
+    FormFixture& w = restart ? restarted->window() : run.f;
+    (w.form().*op.button)->setFocus();
+    const size_t questions = w.confirmation.questions.size();
+    pressCtrlZ(w);
+    // The folder shown, and a journal of this very process: no question.
+    EXPECT_EQ(w.confirmation.questions.size(), questions);
     EXPECT_EQ(folder.tree(), expected);
-    EXPECT_EQ(f->status->text(), status);
-    EXPECT_EQ(f->ProgressBar->Value(), 100.0f);
+    EXPECT_EQ(w->status->text(), status);
+    EXPECT_EQ(w->ProgressBar->Value(), 100.0f);
     // The list and the page's count are those of the folder as the undo left it.
-    EXPECT_EQ(test::listOf(*f->File1), test::listedAfter(expected, op.batch));
-    EXPECT_EQ(op.counter(f)->text(), QString::number(test::listedAfter(expected, op.batch).size()));
+    EXPECT_EQ(test::listOf(*w->File1), test::listedAfter(expected, op.batch));
+    EXPECT_EQ(op.counter(w)->text(), QString::number(test::listedAfter(expected, op.batch).size()));
     if (op.trashes()) {
         // Back from the Trash with their records gone; a file that could not come back keeps
         // its record.
@@ -295,16 +344,202 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
 
     // One level: the record is gone, whatever came of its items.
     const Snapshot undone = folder.tree();
-    pressCtrlZ(f);
-    EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
+    pressCtrlZ(w);
+    EXPECT_EQ(w->status->text(), "Status: Nothing to undo");
     EXPECT_EQ(folder.tree(), undone);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, Undo, testing::ValuesIn(undoTable()),
-                         [](const testing::TestParamInfo<std::pair<Operation, UndoCase>>& info) {
-                             return std::string(info.param.first.name) + "_" +
-                                    info.param.second.name;
+                         [](const testing::TestParamInfo<UndoParam>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_AfterRestart" : "");
                          });
+
+const Operation& renameExtension = operations[0];
+
+// The journal of another folder than the one shown: Ctrl+Z first asks, naming the folder, how
+// many files and when; No leaves everything as it is, journal included; Yes takes the rename
+// back there and nowhere else.
+TEST(UndoJournal, InAnotherFolderAsksFirst) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        OperationRun run(renameExtension);
+        const Snapshot renamed = run.folder.tree();
+        TempFolder other;
+        fillFolder(other);
+        const Snapshot otherBefore = other.tree();
+        Restart restart(run.f, other, renameExtension);
+        FormFixture& w = restart.window();
+        w.confirmation.answer = yes;
+        pressCtrlZ(w);
+        ASSERT_EQ(w.confirmation.questions.size(), 1u) << w->status->text().toStdString();
+        const QString question = w.confirmation.questions[0];
+        EXPECT_TRUE(question.contains(run.folder.path())) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("rename of 3 files")))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"))))
+            << question.toStdString();
+        EXPECT_EQ(w.confirmation.titles[0], QStringLiteral("Confirmation"));
+        EXPECT_EQ(run.folder.tree(), yes ? run.original : renamed);
+        EXPECT_EQ(other.tree(), otherBefore);
+        UndoJournal::Journal journal;
+        EXPECT_EQ(UndoJournal::read(journal),
+                  yes ? UndoJournal::ReadResult::Missing : UndoJournal::ReadResult::Read);
+        if (yes)
+            EXPECT_EQ(w->status->text(), QStringLiteral("Status: Undo completed"));
+    }
+}
+
+// A folder moved since its journal was written is found when it is the folder shown (the same
+// device and inode); from anywhere else it is no longer where the journal says: refused, with
+// one log line, and nothing touched.
+TEST(UndoJournal, AMovedFolderIsFoundWhereItIsShownAndRefusedElsewhere) {
+    OperationRun run(renameExtension);
+    const Snapshot renamed = run.folder.tree();
+    const QByteArray path = run.folder.pathBytes();
+    const QByteArray moved = path + "-moved";
+    ASSERT_EQ(::rename(path.constData(), moved.constData()), 0);
+    TempFolder other;
+    {
+        Restart elsewhere(run.f, other, renameExtension);
+        FormFixture& w = elsewhere.window();
+        w.keepJournal = true;
+        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
+        pressCtrlZ(w);
+        EXPECT_EQ(w->status->text(),
+                  "Status: Cannot undo - " + QString::fromUtf8(path) + " does not exist");
+        EXPECT_EQ(log.messages().size(), 1u);
+        EXPECT_TRUE(w.confirmation.questions.empty());
+        EXPECT_EQ(test::snapshotOf(moved, true), renamed);
+    }
+    {
+        Restart there(run.f, moved, renameExtension);
+        pressCtrlZ(there.window());
+        EXPECT_EQ(there.window()->status->text(), QStringLiteral("Status: Undo completed"));
+        EXPECT_EQ(test::snapshotOf(moved, true), run.original);
+    }
+    ASSERT_EQ(::rename(moved.constData(), path.constData()), 0);
+}
+
+// A batch cut short leaves steps never done, and a step may be taken back by hand: those items
+// are already as they were, and the undo passes them without an error. A batch that changed no
+// file leaves no journal behind: after a restart there is nothing to undo, rather than an undo
+// of nothing.
+TEST(UndoJournal, ItemsNeverDoneOrAlreadyBackArePassedWithoutAnError) {
+    using Fault = test::FaultyFileSystem::Fault;
+    struct Case {
+        const char* name;
+        // The renames that fail, which stop the batch.
+        const char* failing;
+        // After the batch: f1.bak renamed back to f1.txt by hand.
+        bool f1BackByHand;
+        const char* batchStatus;
+        const char* undoStatus;
+    };
+    const Case cases[] = {
+        {"stopped at f2", "/f2.txt", false, "Status: ERROR - f2.txt", "Status: Undo completed"},
+        {"f1 back by hand", nullptr, true, "Status: Completed", "Status: Undo completed"},
+        {"stopped at f1, nothing changed", "/f", false, "Status: ERROR - f1.txt",
+         "Status: Nothing to undo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fillFolder(folder);
+        const Snapshot original = folder.tree();
+        FormFixture f(folder.path());
+        test::FaultyFileSystem files(f.realFileSystem);
+        if (c.failing)
+            files.faults = {Fault{test::FaultyFileSystem::Rename, 0, EACCES, c.failing}};
+        f.fileSystem = &files;
+        startActive(f);
+        test::typeAndRunBatch(f, Batch::Extension);
+        ASSERT_EQ(f->status->text(), QString::fromUtf8(c.batchStatus));
+        if (c.f1BackByHand)
+            ASSERT_EQ(::rename((folder.pathBytes() + "/f1.bak").constData(),
+                               (folder.pathBytes() + "/f1.txt").constData()),
+                      0);
+        Restart restart(f, folder, renameExtension);
+        pressCtrlZ(restart.window());
+        EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.undoStatus));
+        EXPECT_EQ(folder.tree(), original);
+    }
+}
+
+// A journal that cannot be used: a clear status line, one log line, no question, and nothing
+// touched.
+TEST(UndoJournal, AJournalThatCannotBeUsedIsRefusedAndNothingIsTouched) {
+    struct Case {
+        const char* name;
+        void (*make)(const QByteArray& journal);
+        const char* status;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const QByteArray& journal) {
+             QFile file(QString::fromLocal8Bit(journal));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QByteArray(300, 'g'));
+         },
+         "Status: Cannot undo - the undo journal is damaged"},
+        {"cut short",
+         [](const QByteArray& journal) { ASSERT_EQ(::truncate(journal.constData(), 60), 0); },
+         "Status: Cannot undo - the undo journal is damaged"},
+        {"another user's",
+         [](const QByteArray& journal) {
+             ASSERT_EQ(::chown(journal.constData(), 65534, 65534), 0);
+         },
+         "Status: Cannot undo - the undo journal is not yours"},
+        {"a link",
+         [](const QByteArray& journal) {
+             const QByteArray aside = journal + ".aside";
+             ASSERT_EQ(::rename(journal.constData(), aside.constData()), 0);
+             ASSERT_EQ(::symlink(aside.constData(), journal.constData()), 0);
+         },
+         "Status: Cannot undo - the undo journal is not yours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OperationRun run(renameExtension);
+        const Snapshot renamed = run.folder.tree();
+        Restart restart(run.f, run.folder, renameExtension);
+        c.make(UndoJournal::path());
+        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
+        pressCtrlZ(restart.window());
+        EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.status));
+        EXPECT_EQ(log.messages().size(), 1u);
+        EXPECT_TRUE(restart.window().confirmation.questions.empty());
+        EXPECT_EQ(run.folder.tree(), renamed);
+        ::unlink((UndoJournal::path() + ".aside").constData());
+    }
+}
+
+// A state folder that cannot be written: the batch runs as ever, one log line says why, and
+// the undo is in memory only.
+TEST(UndoJournal, AStateFolderThatCannotBeWrittenLeavesTheUndoInMemory) {
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    TempFolder stateHome;
+    qputenv("XDG_STATE_HOME", stateHome.file("not-a-folder"));
+    for (const Operation& op : {operations[0], operations[2]}) {
+        SCOPED_TRACE(op.name);
+        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
+        OperationRun run(op);
+        EXPECT_EQ(run.f->status->text(), op.done());
+        EXPECT_NE(run.folder.tree(), run.original);
+        EXPECT_EQ(log.messages().size(), 1u);
+        pressCtrlZ(run.f);
+        EXPECT_EQ(run.f->status->text(), QStringLiteral("Status: Undo completed"));
+        EXPECT_EQ(run.folder.tree(), run.original);
+        // Gone with the window.
+        test::typeAndRunBatch(run.f, op.batch);
+        Restart restart(run.f, run.folder, op);
+        pressCtrlZ(restart.window());
+        EXPECT_EQ(restart.window()->status->text(), QStringLiteral("Status: Nothing to undo"));
+    }
+    qputenv("XDG_STATE_HOME", previous);
+}
 
 class UndoKey : public testing::TestWithParam<Operation> {};
 
@@ -487,18 +722,21 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
 
 // On FAT through fusefat a file gets a new inode number at every lookup: there the undo tells
 // the files it renamed by size and modification time, takes them back, and leaves another file
-// put under a new name.
+// put under a new name; after a restart too, from the journal.
 TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
     struct Case {
         const char* what;
         bool single;
         bool swapped;
+        bool restart = false;
     };
     const Case cases[] = {
         {"letter case by the Massive page", false, false},
         {"letter case by the Massive page, one name given to another file", false, true},
         {"a Single rename", true, false},
         {"a Single rename, its name given to another file", true, true},
+        {"letter case by the Massive page, after a restart", false, false, true},
+        {"a Single rename, its name given to another file, after a restart", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -537,9 +775,13 @@ TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
             std::sort(expected.begin(), expected.end());
             status = "Status: ERROR - " + QString::fromUtf8(img2Now);
         }
-        f->TabStrip1->setFocus();
-        pressCtrlZ(f);
-        EXPECT_EQ(f->status->text(), status);
+        std::optional<Restart> restarted;
+        if (c.restart)
+            restarted.emplace(f, volume.pathBytes(), c.single ? operations[3] : operations[0]);
+        FormFixture& w = c.restart ? restarted->window() : f;
+        w->TabStrip1->setFocus();
+        pressCtrlZ(w);
+        EXPECT_EQ(w->status->text(), status);
         EXPECT_EQ(volume.names(), expected);
         EXPECT_EQ(test::readAll(volume.pathBytes() + "/IMG_1.JPG"), "one");
         EXPECT_EQ(test::readAll(volume.pathBytes() + (c.swapped ? "/aside" : "/IMG_2.JPG")), "two");

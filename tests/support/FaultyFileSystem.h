@@ -113,6 +113,7 @@ private:
                 return error;
             return real_->restoreFromTrash(trash, item, name);
         }
+        int folderId(FolderId& out) override { return real_->folderId(out); }
         bool inodesHold() override { return real_->inodesHold(); }
         int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
             return real_->listInodes(names, inodes);

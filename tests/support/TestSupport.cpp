@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "files/UndoJournal.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
@@ -289,6 +291,8 @@ FormFixture::FormFixture(const QString& startFolder)
 
 FormFixture::~FormFixture() {
     form_.reset();
+    if (!keepJournal)
+        UndoJournal::remove();
 }
 
 bool FormFixture::load() {
@@ -299,6 +303,12 @@ bool FormFixture::load() {
     if (startFolderGiven)
         form_->keepStartFolder();
     return form_->Form1_Load();
+}
+
+void FormFixture::close() {
+    if (form_)
+        form_->close();
+    form_.reset();
 }
 
 void FormFixture::start() {

@@ -221,6 +221,8 @@ public:
     bool load();
     // Load, then the first activation (the restore of the last-used values).
     void start();
+    // The window closed and gone, as at the end of a run.
+    void close();
     // The settings file on disk.
     QString settingsFile() const;
     QString stored(const QString& section, const QString& key);
@@ -247,6 +249,9 @@ public:
     RepaintTicker* repaintTicker = nullptr;
     // The start folder was given on the command line.
     bool startFolderGiven = false;
+    // The undo journal the window leaves stays for the next window (a restart); else it goes
+    // with the fixture, so that no later test finds it.
+    bool keepJournal = false;
 
     // The home trash's folder, and the files and records in it.
     QByteArray trashPath() const { return dataHome.pathBytes() + "/Trash"; }

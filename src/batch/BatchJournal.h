@@ -1,0 +1,43 @@
+#pragma once
+
+#include "files/UndoJournal.h"
+
+#include <QByteArrayView>
+
+class HeldFolder;
+class UndoRecord;
+struct BatchEnd;
+struct ItemEvent;
+
+// The undo journal of one rename or delete (UndoJournal), written around the operation: what it
+// is about to do before its first change, on the thread that starts it; then, as a listener of
+// its events, each item that went to the Trash, and how it ended. A journal that cannot be
+// written leaves the operation to run with its undo in memory only.
+class BatchJournal {
+public:
+    // Before a rename batch: the step `from` → `to` (bytes on disk), in the order the batch
+    // runs its steps (a cycle's steps through a temporary name included). `record` is the
+    // batch's undo record, started on its folder, which tells what identifies the file that has
+    // the name `name` now: the name the step's item has before the batch.
+    void planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
+                  const UndoRecord& record);
+
+    // Starts the journal of a rename (before the planStep() calls) or of a delete in `folder`.
+    void start(UndoJournal::Operation operation, HeldFolder& folder);
+    // Makes what start() and planStep() gathered durable in place of the previous journal:
+    // called once, before the first change. False when it could not be (logged).
+    bool commit();
+
+    // A batch's event: an item that went to the Trash is appended.
+    void note(const ItemEvent& event);
+    // The batch's end.
+    void ended(const BatchEnd& end);
+    // The end of an operation that is not a batch (the Single page's), which was done.
+    void ended();
+    // The operation changed no file: its journal goes, with nothing in it to take back.
+    void discard();
+
+private:
+    UndoJournal::Writer writer_;
+    bool started_ = false;
+};

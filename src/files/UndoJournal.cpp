@@ -1,0 +1,476 @@
+#include "files/UndoJournal.h"
+
+#include "files/NoReplaceMove.h"
+#include "logging/Logging.h"
+#include "names/FileName.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace UndoJournal {
+
+namespace {
+
+constexpr char Magic[8] = {'T', 'A', 'V', 'U', 'N', 'D', 'O', '1'};
+constexpr char JournalName[] = "undo-journal";
+// Written whole and synced under this name, then renamed over the journal: the previous
+// journal stays whole until the new one is.
+constexpr char NewJournalName[] = "undo-journal.new";
+constexpr std::uint32_t Version = 1;
+
+enum RecordType : std::uint32_t {
+    Head = 1,
+    // Planned rename steps, up to StepsPerRecord of them.
+    Steps = 2,
+    // The plan is whole: how many steps it has.
+    PlanEnd = 3,
+    // Items that went to the Trash.
+    Trashed = 4,
+    End = 5,
+};
+
+constexpr std::uint32_t StepsPerRecord = 4096;
+// A record: its type, the size of its contents, their checksum, then the contents.
+constexpr qsizetype RecordHeadSize = 2 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
+// Far more than 100,000 steps of the longest names take.
+constexpr std::int64_t LargestJournal = std::int64_t(1) << 31;
+// Trashed items are appended this often, in one write each time.
+constexpr std::int64_t FlushInterval = 50;
+
+// Tells this process's journals from those of earlier runs, whatever number the system gave it.
+std::uint64_t runId() {
+    static const std::uint64_t id = [] {
+        std::random_device random;
+        return (std::uint64_t(random()) << 32) ^ random() ^ std::uint64_t(::getpid());
+    }();
+    return id;
+}
+
+std::int64_t millisecondsNow(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Damage, not an adversary, is what it catches: eight bytes at a time, so that a plan of a few
+// megabytes costs a fraction of a millisecond.
+std::uint64_t checksum(const char* data, size_t size) {
+    std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ull;
+        hash ^= hash >> 31;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x94d049bb133111ebull;
+    return hash ^ (hash >> 29);
+}
+
+template <typename T> void put(QByteArray& out, T value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, qsizetype(sizeof value));
+}
+
+void putBytes(QByteArray& out, QByteArrayView bytes) {
+    put(out, std::uint32_t(bytes.size()));
+    out.append(bytes.data(), bytes.size());
+}
+
+// Opens a record of `type` at the end of `out`; finishRecord() fills in its size and checksum.
+qsizetype openRecord(QByteArray& out, RecordType type) {
+    const qsizetype at = out.size();
+    put(out, std::uint32_t(type));
+    out.append(RecordHeadSize - qsizetype(sizeof(std::uint32_t)), '\0');
+    return at;
+}
+
+void finishRecord(QByteArray& out, qsizetype at) {
+    const qsizetype start = at + RecordHeadSize;
+    const std::uint32_t size = std::uint32_t(out.size() - start);
+    const std::uint64_t sum = checksum(out.constData() + start, size);
+    char* head = out.data() + at + sizeof(std::uint32_t);
+    std::memcpy(head, &size, sizeof size);
+    std::memcpy(head + sizeof size, &sum, sizeof sum);
+}
+
+int writeAll(int fd, const QByteArray& data) {
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += qsizetype(n);
+    }
+    return 0;
+}
+
+class Reader {
+public:
+    Reader(const char* data, qsizetype size)
+        : data_(data)
+        , size_(size) {}
+    template <typename T> bool get(T& value) {
+        if (size_ - pos_ < qsizetype(sizeof value))
+            return false;
+        std::memcpy(&value, data_ + pos_, sizeof value);
+        pos_ += qsizetype(sizeof value);
+        return true;
+    }
+    bool getBytes(QByteArrayView& bytes) {
+        std::uint32_t size = 0;
+        if (!get(size) || size_ - pos_ < qsizetype(size))
+            return false;
+        bytes = QByteArrayView(data_ + pos_, qsizetype(size));
+        pos_ += qsizetype(size);
+        return true;
+    }
+    // A bare name of a folder: what the journal's names must all be.
+    bool getName(QByteArrayView& name) {
+        return getBytes(name) && FileNames::isPlainName(name.toByteArray());
+    }
+    bool atEnd() const { return pos_ == size_; }
+
+private:
+    const char* data_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+};
+
+std::string_view viewOf(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
+
+bool parseHead(Reader& in, Journal& out, bool& ownUser) {
+    std::uint32_t version = 0, operation = 0, uid = 0;
+    std::uint64_t run = 0;
+    QByteArrayView path;
+    if (!in.get(version) || version != Version || !in.get(operation) || !in.get(uid) ||
+        !in.get(run) || !in.get(out.began) || !in.get(out.folder.device) ||
+        !in.get(out.folder.inode) || !in.get(out.folder.fuse) || !in.getBytes(path) ||
+        !in.atEnd() || !path.startsWith('/'))
+        return false;
+    if (operation != std::uint32_t(Operation::Rename) &&
+        operation != std::uint32_t(Operation::Trash))
+        return false;
+    out.operation = Operation(operation);
+    out.folder.path = path.toByteArray();
+    out.thisRun = run == runId();
+    ownUser = uid == ::geteuid();
+    return true;
+}
+
+bool parseSteps(Reader& in, Journal& out) {
+    while (!in.atEnd()) {
+        QByteArrayView from, to;
+        FileIdentity file;
+        if (!in.getName(from) || !in.getName(to) || !in.get(file.inode) || !in.get(file.size) ||
+            !in.get(file.modified))
+            return false;
+        if (!out.names.append(viewOf(from)) || !out.newNames.append(viewOf(to)))
+            return false;
+        out.identities.push_back(file);
+    }
+    return true;
+}
+
+bool parseTrashed(Reader& in, Journal& out) {
+    while (!in.atEnd()) {
+        QByteArrayView name;
+        TrashedItem where;
+        if (!in.getName(name) || !in.get(where.inode) || !in.get(where.size) ||
+            !in.get(where.time) || !in.get(where.copy) || where.copy == 0)
+            return false;
+        // The trash folders are numbered by the Trash of each run: this one finds its own.
+        where.trash = TrashedItem::VolumeTrash;
+        if (!out.names.append(viewOf(name)))
+            return false;
+        out.trashed.push_back(where);
+    }
+    return true;
+}
+
+// Parses a whole journal; Damaged for anything less, NotOwn for another user's.
+ReadResult parse(const QByteArray& data, Journal& out) {
+    if (!data.startsWith(QByteArrayView(Magic, sizeof Magic)))
+        return ReadResult::Damaged;
+    qsizetype pos = sizeof Magic;
+    bool headRead = false;
+    bool planEnded = false;
+    bool ended = false;
+    while (pos < data.size()) {
+        if (ended || data.size() - pos < RecordHeadSize)
+            return ReadResult::Damaged;
+        std::uint32_t type = 0, size = 0;
+        std::uint64_t sum = 0;
+        std::memcpy(&type, data.constData() + pos, sizeof type);
+        std::memcpy(&size, data.constData() + pos + sizeof type, sizeof size);
+        std::memcpy(&sum, data.constData() + pos + sizeof type + sizeof size, sizeof sum);
+        pos += RecordHeadSize;
+        if (qsizetype(size) > data.size() - pos || checksum(data.constData() + pos, size) != sum)
+            return ReadResult::Damaged;
+        Reader in(data.constData() + pos, qsizetype(size));
+        pos += qsizetype(size);
+        const bool renames = out.operation == Operation::Rename;
+        bool good = false;
+        if (!headRead) {
+            bool ownUser = false;
+            good = type == Head && parseHead(in, out, ownUser);
+            if (good && !ownUser)
+                return ReadResult::NotOwn;
+            headRead = good;
+        } else if (type == Steps) {
+            good = renames && !planEnded && parseSteps(in, out);
+        } else if (type == PlanEnd) {
+            std::uint64_t count = 0;
+            good = renames && !planEnded && in.get(count) && in.atEnd() && count == out.size();
+            planEnded = good;
+        } else if (type == Trashed) {
+            good = !renames && parseTrashed(in, out);
+        } else if (type == End) {
+            std::uint32_t ending = 0;
+            good = (!renames || planEnded) && in.get(ending) && in.atEnd() &&
+                   ending <= std::uint32_t(Ending::Stopped);
+            out.ending = Ending(ending);
+            ended = good;
+        }
+        if (!good)
+            return ReadResult::Damaged;
+    }
+    // A plan is written whole before the first rename: one cut short is damage, not a crash.
+    if (!headRead || (out.operation == Operation::Rename && !planEnded))
+        return ReadResult::Damaged;
+    return ReadResult::Read;
+}
+
+ReadResult refused(ReadResult result, const char* why) {
+    qCWarning(lcJournal).nospace() << "the undo journal " << path() << " is refused: " << why;
+    return result;
+}
+
+} // namespace
+
+QByteArray path() {
+    return NoReplaceMove::recordFolderPath() + '/' + JournalName;
+}
+
+ReadResult read(Journal& out) {
+    int folder = -1;
+    if (const int error = NoReplaceMove::openStateFolder(folder, false)) {
+        // No state folder, or none that can be: nothing was ever journaled.
+        if (error == ENOENT || error == ENOTDIR)
+            return ReadResult::Missing;
+        // A folder refused as not the user's own has been logged.
+        if (error == EPERM)
+            return ReadResult::NotOwn;
+        return refused(ReadResult::Unreadable, std::strerror(error));
+    }
+    // A link is never followed, nor a pipe waited on.
+    const int fd = ::openat(folder, JournalName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    ::close(folder);
+    if (fd < 0) {
+        if (openError == ENOENT)
+            return ReadResult::Missing;
+        if (openError == ELOOP)
+            return refused(ReadResult::NotOwn, "it is a symbolic link");
+        return refused(ReadResult::Unreadable, std::strerror(openError));
+    }
+    struct stat st;
+    ReadResult result = ReadResult::Read;
+    QByteArray data;
+    if (::fstat(fd, &st) != 0) {
+        result = refused(ReadResult::Unreadable, std::strerror(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        result = refused(ReadResult::NotOwn, "it is not a regular file");
+    } else if (st.st_uid != ::geteuid()) {
+        result = refused(ReadResult::NotOwn, "it belongs to another user");
+    } else if (st.st_size > LargestJournal) {
+        result = refused(ReadResult::Damaged, "it is larger than any journal");
+    } else {
+        data.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::pread(fd, data.data() + done, size_t(data.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += qsizetype(n);
+        }
+        data.truncate(done);
+    }
+    ::close(fd);
+    if (result != ReadResult::Read)
+        return result;
+    out = Journal();
+    result = parse(data, out);
+    if (result == ReadResult::Damaged)
+        return refused(result, "it is cut short or damaged");
+    if (result == ReadResult::NotOwn)
+        return refused(result, "it was written by another user");
+    return result;
+}
+
+void remove() {
+    int folder = -1;
+    if (NoReplaceMove::openStateFolder(folder, false) != 0)
+        return;
+    if (::unlinkat(folder, JournalName, 0) != 0 && errno != ENOENT)
+        qCWarning(lcJournal) << "the undo journal could not be removed:" << std::strerror(errno);
+    ::close(folder);
+}
+
+Writer::~Writer() {
+    close();
+}
+
+void Writer::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void Writer::begin(Operation operation, const FolderId& folder) {
+    close();
+    operation_ = operation;
+    head_.clear();
+    pending_.clear();
+    pendingCount_ = 0;
+    chunkCount_ = 0;
+    planned_ = 0;
+    // A folder whose path the system cannot tell could not be found again.
+    pathKnown_ = folder.path.startsWith('/');
+    head_.append(Magic, sizeof Magic);
+    const qsizetype at = openRecord(head_, Head);
+    put(head_, Version);
+    put(head_, std::uint32_t(operation));
+    put(head_, std::uint32_t(::geteuid()));
+    put(head_, runId());
+    put(head_, millisecondsNow(CLOCK_REALTIME));
+    put(head_, folder.device);
+    put(head_, folder.inode);
+    put(head_, folder.fuse);
+    putBytes(head_, folder.path);
+    finishRecord(head_, at);
+}
+
+void Writer::plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file) {
+    if (chunkCount_ == 0)
+        chunkAt_ = openRecord(head_, Steps);
+    putBytes(head_, from);
+    putBytes(head_, to);
+    put(head_, file.inode);
+    put(head_, file.size);
+    put(head_, file.modified);
+    ++planned_;
+    if (++chunkCount_ == StepsPerRecord) {
+        finishRecord(head_, chunkAt_);
+        chunkCount_ = 0;
+    }
+}
+
+int Writer::commit() {
+    if (chunkCount_ > 0) {
+        finishRecord(head_, chunkAt_);
+        chunkCount_ = 0;
+    }
+    if (operation_ == Operation::Rename) {
+        const qsizetype at = openRecord(head_, PlanEnd);
+        put(head_, planned_);
+        finishRecord(head_, at);
+    }
+    int folder = -1;
+    int error = pathKnown_ ? NoReplaceMove::openStateFolder(folder, true) : ENOENT;
+    int fd = -1;
+    if (error == 0) {
+        fd = ::openat(folder, NewJournalName,
+                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
+                      S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            error = errno;
+    }
+    // Whole and durable before it takes the previous journal's place, and that place durable
+    // before the operation's first change.
+    if (error == 0)
+        error = writeAll(fd, head_);
+    if (error == 0 && ::fdatasync(fd) != 0)
+        error = errno;
+    if (error == 0 && ::renameat(folder, NewJournalName, folder, JournalName) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(folder) != 0)
+        error = errno;
+    head_ = QByteArray();
+    if (error != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (folder >= 0) {
+            ::unlinkat(folder, NewJournalName, 0);
+            ::unlinkat(folder, JournalName, 0);
+        }
+        qCWarning(lcJournal).nospace()
+            << "the undo journal " << path()
+            << " cannot be written, the undo stays in memory only: " << std::strerror(error);
+    }
+    if (folder >= 0)
+        ::close(folder);
+    fd_ = fd;
+    lastFlush_ = millisecondsNow(CLOCK_MONOTONIC_COARSE);
+    return error;
+}
+
+void Writer::trashed(QByteArrayView name, const TrashedItem& where) {
+    if (fd_ < 0)
+        return;
+    if (pendingCount_ == 0) {
+        pending_.clear();
+        openRecord(pending_, Trashed);
+    }
+    putBytes(pending_, name);
+    put(pending_, where.inode);
+    put(pending_, where.size);
+    put(pending_, where.time);
+    put(pending_, where.copy);
+    ++pendingCount_;
+    if (millisecondsNow(CLOCK_MONOTONIC_COARSE) - lastFlush_ >= FlushInterval)
+        flush();
+}
+
+void Writer::flush() {
+    if (fd_ < 0 || pendingCount_ == 0)
+        return;
+    finishRecord(pending_, 0);
+    pendingCount_ = 0;
+    lastFlush_ = millisecondsNow(CLOCK_MONOTONIC_COARSE);
+    if (const int error = writeAll(fd_, pending_)) {
+        qCWarning(lcJournal) << "the undo journal could not be written on, the rest of the undo"
+                             << "stays in memory only:" << std::strerror(error);
+        close();
+    }
+}
+
+void Writer::end(Ending ending) {
+    flush();
+    if (fd_ < 0)
+        return;
+    QByteArray record;
+    const qsizetype at = openRecord(record, End);
+    put(record, std::uint32_t(ending));
+    finishRecord(record, at);
+    if (const int error = writeAll(fd_, record))
+        qCWarning(lcJournal) << "the end of the undo journal could not be written:"
+                             << std::strerror(error);
+    close();
+}
+
+} // namespace UndoJournal

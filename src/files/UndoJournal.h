@@ -1,0 +1,123 @@
+#pragma once
+
+#include "files/FileSystem.h"
+#include "files/Trash.h"
+#include "names/PackedNames.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cstdint>
+
+// The way back from the last rename or delete, kept on disk so that it outlives a kill, a
+// logout or a restart: one file, undo-journal, in the user's state folder
+// (NoReplaceMove::recordFolderPath(), made 0700 at start). It holds the folder the operation
+// worked in (its path, device and inode), and for renames every planned step, old name → new
+// name byte for byte in the order they run, with what identifies each file; for deletes each
+// item's place in the Trash, appended as the items go there; then how the operation ended.
+// A new journal replaces the previous one: one level of undo, as in memory.
+//
+// The file is a magic number followed by records, each its type, its size and a checksum of
+// its contents: a journal cut short, or written over with anything else, is told from a whole
+// one and refused.
+namespace UndoJournal {
+
+enum class Operation : std::uint32_t { Rename = 1, Trash = 2 };
+
+enum class Ending : std::uint32_t {
+    // No end was written: the program ended during the operation.
+    Interrupted = 0,
+    Completed = 1,
+    // The operation stopped at an item that failed.
+    Stopped = 2,
+};
+
+// One journal as read back.
+struct Journal {
+    Operation operation = Operation::Rename;
+    FolderId folder;
+    // When the operation began, in milliseconds since the epoch.
+    std::int64_t began = 0;
+    // Whether this very process wrote it.
+    bool thisRun = false;
+    Ending ending = Ending::Interrupted;
+    // Renames: every planned step in run order, those never carried out included; the files
+    // as they were before the first step. Deletes: the items that went to the Trash, in order.
+    PackedNames names;
+    PackedNames newNames;
+    LargeArray<FileIdentity> identities;
+    LargeArray<TrashedItem> trashed;
+
+    size_t size() const { return names.size(); }
+};
+
+enum class ReadResult {
+    Read,
+    // There is no journal.
+    Missing,
+    // Not a whole journal: cut short, or garbage.
+    Damaged,
+    // Not this user's own regular file (another user's, a link), or in a state folder others
+    // may write in.
+    NotOwn,
+    // The file could not be read.
+    Unreadable,
+};
+
+// Reads the journal; `out` is complete only for Read. A refusal is logged once.
+ReadResult read(Journal& out);
+
+// Removes the journal, once its operation has been taken back.
+void remove();
+
+// The path of the journal.
+QByteArray path();
+
+// Writes the journal of one operation. begin() and commit() run on a thread that may create
+// files (the window's); the appends and end() only write to the file already open, which a
+// thread restricted to regular files may do too.
+class Writer {
+public:
+    Writer() = default;
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Starts the journal of `operation` in `folder` (HeldFolder::folderId()). Nothing is on
+    // disk until commit().
+    void begin(Operation operation, const FolderId& folder);
+    // One planned rename step, in the order the steps will run; `file` identifies the file
+    // that has the name `from` now.
+    void plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file);
+    // Writes the journal so far in place of the previous one, and makes it durable (the file
+    // and the state folder synced) before the operation changes its first file. 0 or an
+    // errno; on failure nothing is journaled, and the previous journal is removed where it can
+    // be, so that an undo never takes back an older operation than the last.
+    int commit();
+    // Whether commit() succeeded: the operation is journaled.
+    bool active() const { return fd_ >= 0; }
+
+    // An item that went to the Trash. Appended to the file about every 50 ms in one write, not
+    // one write per item.
+    void trashed(QByteArrayView name, const TrashedItem& where);
+    // Appends what trashed() has gathered.
+    void flush();
+    // How the operation ended: flushes and closes the journal.
+    void end(Ending ending);
+
+private:
+    void close();
+
+    int fd_ = -1;
+    Operation operation_ = Operation::Rename;
+    QByteArray head_;
+    QByteArray pending_;
+    // Where the steps record being filled begins in head_.
+    qsizetype chunkAt_ = 0;
+    std::uint32_t chunkCount_ = 0;
+    std::uint64_t planned_ = 0;
+    std::uint32_t pendingCount_ = 0;
+    std::int64_t lastFlush_ = 0;
+    bool pathKnown_ = false;
+};
+
+} // namespace UndoJournal

@@ -1,0 +1,432 @@
+#include "files/UndoJournal.h"
+#include "files/RegularFilesOnly.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using test::CapturedLog;
+using test::TempFolder;
+using UndoJournal::Ending;
+using UndoJournal::Journal;
+using UndoJournal::Operation;
+using UndoJournal::ReadResult;
+
+// XDG_STATE_HOME pointed at a fresh folder for one test, and back after it.
+class StateHome {
+public:
+    StateHome()
+        : previous_(qgetenv("XDG_STATE_HOME")) {
+        set(home_.path().toLocal8Bit());
+    }
+    ~StateHome() { qputenv("XDG_STATE_HOME", previous_); }
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
+    void set(const QByteArray& path) { qputenv("XDG_STATE_HOME", path); }
+    QByteArray path() const { return home_.path().toLocal8Bit(); }
+
+private:
+    QByteArray previous_;
+    QTemporaryDir home_;
+};
+
+// The folder of `folder` held open, as the batches have it.
+class OpenFolder {
+public:
+    explicit OpenFolder(const QByteArray& path)
+        : fd_(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenFolder() { ::close(fd_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    int fd() const { return fd_; }
+    FolderId id() const {
+        FolderId id;
+        folderIdOf(fd_, id);
+        return id;
+    }
+
+private:
+    int fd_;
+};
+
+QByteArray readFile(const QByteArray& path) {
+    QFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray& path, const QByteArray& data) {
+    ::unlink(path.constData());
+    QFile file(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+QByteArray stepFrom(int i) {
+    return "f" + QByteArray::number(i) + ".txt";
+}
+QByteArray stepTo(int i) {
+    return "f" + QByteArray::number(i) + ".bak";
+}
+
+// A rename journal of `steps` steps; the names of the first step are raw bytes no text holds.
+void writeRenames(const FolderId& folder, int steps, Ending ending) {
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Rename, folder);
+    for (int i = 0; i < steps; ++i)
+        writer.plan(i == 0 ? QByteArray("\xff\xfe name.txt") : stepFrom(i),
+                    i == 0 ? QByteArray("\xff\xfe name.bak") : stepTo(i),
+                    FileIdentity{std::uint64_t(1000 + i), i, std::int64_t(i) * 7});
+    ASSERT_EQ(writer.commit(), 0);
+    ASSERT_TRUE(writer.active());
+    writer.end(ending);
+}
+
+// A delete journal of `items` items, each flushed as a record of its own.
+void writeTrashed(const FolderId& folder, int items) {
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Trash, folder);
+    ASSERT_EQ(writer.commit(), 0);
+    for (int i = 0; i < items; ++i) {
+        writer.trashed(stepFrom(i), TrashedItem{std::uint64_t(i + 1), i, 5, 0, 1});
+        writer.flush();
+    }
+    writer.end(Ending::Completed);
+}
+
+// Where each record of a journal ends: after the magic number, then after each record (its
+// type, size and checksum, then its contents).
+std::vector<qsizetype> recordEnds(const QByteArray& data) {
+    std::vector<qsizetype> ends{8};
+    qsizetype pos = 8;
+    while (pos + 16 <= data.size()) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, data.constData() + pos + 4, sizeof size);
+        pos += 16 + qsizetype(size);
+        ends.push_back(pos);
+    }
+    return ends;
+}
+
+TEST(UndoJournal, RenamePlanReadsBackByteForByteInRunOrder) {
+    StateHome state;
+    TempFolder folder;
+    OpenFolder open(folder.pathBytes());
+    // More steps than one record holds.
+    writeRenames(open.id(), 5000, Ending::Completed);
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_EQ(journal.operation, Operation::Rename);
+    EXPECT_EQ(journal.ending, Ending::Completed);
+    EXPECT_TRUE(journal.thisRun);
+    EXPECT_TRUE(isSameFolder(open.fd(), journal.folder));
+    EXPECT_EQ(journal.folder.path, folder.pathBytes());
+    ASSERT_EQ(journal.size(), 5000u);
+    EXPECT_EQ(journal.names.at(0), QByteArrayView("\xff\xfe name.txt"));
+    EXPECT_EQ(journal.newNames.at(0), QByteArrayView("\xff\xfe name.bak"));
+    for (int i = 1; i < 5000; ++i) {
+        ASSERT_EQ(journal.names.at(size_t(i)), stepFrom(i));
+        ASSERT_EQ(journal.newNames.at(size_t(i)), stepTo(i));
+        ASSERT_EQ(journal.identities[size_t(i)].inode, std::uint64_t(1000 + i));
+        ASSERT_EQ(journal.identities[size_t(i)].size, i);
+        ASSERT_EQ(journal.identities[size_t(i)].modified, std::int64_t(i) * 7);
+    }
+    // The journal is the user's own, and nobody else's to read.
+    struct stat st;
+    ASSERT_EQ(::stat(UndoJournal::path().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+TEST(UndoJournal, TrashedItemsAreReadBackForTheTrashOfTheirVolume) {
+    StateHome state;
+    TempFolder folder;
+    OpenFolder open(folder.pathBytes());
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Trash, open.id());
+    ASSERT_EQ(writer.commit(), 0);
+    // Appended as they go, without a flush of each: what a kill leaves is what was written.
+    for (int i = 0; i < 300; ++i)
+        writer.trashed(stepFrom(i), TrashedItem{std::uint64_t(i + 1), 10 + i, 99, 3, 2});
+    writer.flush();
+    Journal interrupted;
+    ASSERT_EQ(UndoJournal::read(interrupted), ReadResult::Read);
+    EXPECT_EQ(interrupted.ending, Ending::Interrupted);
+    EXPECT_EQ(interrupted.size(), 300u);
+    writer.end(Ending::Stopped);
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_EQ(journal.operation, Operation::Trash);
+    EXPECT_EQ(journal.ending, Ending::Stopped);
+    ASSERT_EQ(journal.size(), 300u);
+    for (size_t i = 0; i < 300; ++i) {
+        ASSERT_EQ(journal.names.at(i), stepFrom(int(i)));
+        ASSERT_EQ(journal.trashed[i].inode, i + 1);
+        ASSERT_EQ(journal.trashed[i].size, std::int64_t(10 + i));
+        ASSERT_EQ(journal.trashed[i].copy, 2u);
+        ASSERT_EQ(journal.trashed[i].trash, TrashedItem::VolumeTrash);
+    }
+}
+
+TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
+    StateHome state;
+    TempFolder first;
+    TempFolder second;
+    OpenFolder openFirst(first.pathBytes());
+    OpenFolder openSecond(second.pathBytes());
+    writeRenames(openFirst.id(), 10, Ending::Completed);
+    writeTrashed(openSecond.id(), 2);
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_EQ(journal.operation, Operation::Trash);
+    EXPECT_EQ(journal.folder.path, second.pathBytes());
+    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{"undo-journal"});
+    UndoJournal::remove();
+    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+}
+
+// A delete batch may go through its items on a thread that can make no file but a regular one
+// (RegularFilesOnly): the journal, opened before, is appended to and ended from there.
+TEST(UndoJournal, TrashedItemsAreAppendedFromARestrictedThread) {
+    StateHome state;
+    TempFolder folder;
+    OpenFolder open(folder.pathBytes());
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Trash, open.id());
+    ASSERT_EQ(writer.commit(), 0);
+    bool restricted = false;
+    std::thread batch([&] {
+        restricted = RegularFilesOnly::restrictThisThread();
+        for (int i = 0; i < 3; ++i)
+            writer.trashed(stepFrom(i), TrashedItem{std::uint64_t(i + 1), i, 5, 0, 1});
+        writer.end(Ending::Completed);
+    });
+    batch.join();
+    if (!restricted)
+        GTEST_SKIP() << "this system restricts no thread (no Landlock)";
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal.ending, Ending::Completed);
+}
+
+// A journal cut at every record boundary and inside every record: a rename plan counts only
+// whole (the crash it stands for cannot have renamed anything before the plan was whole), a
+// delete counts every whole record of items; a record cut inside is damage.
+TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
+    struct Case {
+        const char* name;
+        Operation operation;
+        // What reading gives when cut after record `cut` (0: the magic number alone, 1: the
+        // head, ...), and for Read how many items.
+        std::vector<std::pair<ReadResult, size_t>> atBoundary;
+    };
+    const std::vector<Case> cases = {
+        // Head, two step records (4096 + 904), the plan's end, the end.
+        {"renames",
+         Operation::Rename,
+         {{ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
+          {ReadResult::Read, 5000},
+          {ReadResult::Read, 5000}}},
+        // Head, three records of one item each, the end.
+        {"deletes",
+         Operation::Trash,
+         {{ReadResult::Damaged, 0},
+          {ReadResult::Read, 0},
+          {ReadResult::Read, 1},
+          {ReadResult::Read, 2},
+          {ReadResult::Read, 3},
+          {ReadResult::Read, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHome state;
+        TempFolder folder;
+        OpenFolder open(folder.pathBytes());
+        CapturedLog quiet(QStringLiteral("tavelo.files.journal"));
+        if (c.operation == Operation::Rename)
+            writeRenames(open.id(), 5000, Ending::Completed);
+        else
+            writeTrashed(open.id(), 3);
+        const QByteArray whole = readFile(UndoJournal::path());
+        const std::vector<qsizetype> ends = recordEnds(whole);
+        ASSERT_EQ(ends.size(), c.atBoundary.size());
+        ASSERT_EQ(ends.back(), whole.size());
+        for (size_t i = 0; i < ends.size(); ++i) {
+            SCOPED_TRACE(i);
+            writeFile(UndoJournal::path(), whole.left(ends[i]));
+            Journal journal;
+            EXPECT_EQ(UndoJournal::read(journal), c.atBoundary[i].first);
+            if (c.atBoundary[i].first == ReadResult::Read) {
+                EXPECT_EQ(journal.size(), c.atBoundary[i].second);
+                EXPECT_EQ(journal.ending,
+                          i + 1 == ends.size() ? Ending::Completed : Ending::Interrupted);
+            }
+            // Inside the next record: its head cut, then its contents.
+            if (i + 1 < ends.size()) {
+                for (const qsizetype inside : {ends[i] + 5, (ends[i] + ends[i + 1]) / 2}) {
+                    writeFile(UndoJournal::path(), whole.left(inside));
+                    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged) << inside;
+                }
+            }
+        }
+        // One byte changed anywhere after the magic number, and garbage: damage too.
+        for (const qsizetype at : {qsizetype(9), ends[1] + 20, whole.size() - 1}) {
+            QByteArray changed = whole;
+            changed[at] = char(changed[at] ^ 0x40);
+            writeFile(UndoJournal::path(), changed);
+            Journal journal;
+            EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged) << at;
+        }
+        writeFile(UndoJournal::path(), QByteArray(4096, 'x'));
+        Journal journal;
+        EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged);
+    }
+}
+
+// What is not this user's own regular file is refused, with one log line each, and left as it
+// is.
+TEST(UndoJournal, AJournalNotTheUsersOwnIsRefused) {
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray& journal, const QByteArray& stateFolder)> make;
+        // The refusal of the state folder is the one every record of the folder gets.
+        const char* loggedIn = "tavelo.files.journal";
+    };
+    const std::vector<Case> cases = {
+        {"another user's file",
+         [](const QByteArray& journal, const QByteArray&) {
+             ASSERT_EQ(::chown(journal.constData(), Nobody, Nobody), 0);
+         }},
+        {"a link to a whole journal",
+         [](const QByteArray& journal, const QByteArray& stateFolder) {
+             const QByteArray target = stateFolder + "/elsewhere";
+             ASSERT_EQ(::rename(journal.constData(), target.constData()), 0);
+             ASSERT_EQ(::symlink(target.constData(), journal.constData()), 0);
+         }},
+        {"a pipe",
+         [](const QByteArray& journal, const QByteArray&) {
+             ::unlink(journal.constData());
+             ASSERT_EQ(::mkfifo(journal.constData(), 0600), 0);
+         }},
+        {"a state folder of another user",
+         [](const QByteArray&, const QByteArray& stateFolder) {
+             ASSERT_EQ(::chown(stateFolder.constData(), Nobody, Nobody), 0);
+         },
+         "tavelo.files"},
+        {"a state folder others may write in",
+         [](const QByteArray&, const QByteArray& stateFolder) {
+             ASSERT_EQ(::chmod(stateFolder.constData(), 0777), 0);
+         },
+         "tavelo.files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHome state;
+        TempFolder folder;
+        OpenFolder open(folder.pathBytes());
+        writeTrashed(open.id(), 1);
+        const QByteArray stateFolder = state.path() + "/tavelo";
+        c.make(UndoJournal::path(), stateFolder);
+        const std::vector<QByteArray> before = test::entriesOf(stateFolder);
+        CapturedLog log(QString::fromLatin1(c.loggedIn));
+        Journal journal;
+        EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
+        EXPECT_EQ(log.messages().size(), 1u);
+        EXPECT_EQ(test::entriesOf(stateFolder), before);
+    }
+}
+
+// The head names the user who wrote the journal: one written by another user and put in
+// this user's own file is refused too.
+TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
+    constexpr uid_t Nobody = 65534;
+    StateHome state;
+    TempFolder folder;
+    QTemporaryDir otherState;
+    const QByteArray otherPath = otherState.path().toLocal8Bit();
+    ASSERT_EQ(::chown(otherPath.constData(), Nobody, Nobody), 0);
+    OpenFolder open(folder.pathBytes());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qputenv("XDG_STATE_HOME", otherPath);
+        // The folder stays open; the process may still read where its descriptors lead.
+        if (::setresgid(Nobody, Nobody, Nobody) != 0 || ::setresuid(Nobody, Nobody, Nobody) != 0 ||
+            ::prctl(PR_SET_DUMPABLE, 1) != 0)
+            ::_exit(2);
+        UndoJournal::Writer writer;
+        writer.begin(Operation::Trash, open.id());
+        ::_exit(writer.commit() == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const QByteArray written = readFile(otherPath + "/tavelo/undo-journal");
+    ASSERT_FALSE(written.isEmpty());
+    writeTrashed(open.id(), 1);
+    writeFile(UndoJournal::path(), written);
+    CapturedLog log(QStringLiteral("tavelo.files.journal"));
+    Journal journal;
+    EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
+    EXPECT_EQ(log.messages().size(), 1u);
+}
+
+// A state folder that cannot be written: nothing is journaled, one log line says so, and the
+// previous journal, which no longer tells the last operation, goes where it can.
+TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
+    struct Case {
+        const char* name;
+        // Makes the state folder unwritable; true when a previous journal can be removed.
+        std::function<bool(StateHome& state)> make;
+    };
+    const std::vector<Case> cases = {
+        {"the state home is a file",
+         [](StateHome& state) {
+             const QByteArray file = state.path() + "/file";
+             writeFile(file, "x");
+             state.set(file);
+             return false;
+         }},
+        {"the new journal's name is taken by a folder",
+         [](StateHome& state) {
+             return ::mkdir((state.path() + "/tavelo/undo-journal.new").constData(), 0700) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHome state;
+        TempFolder folder;
+        OpenFolder open(folder.pathBytes());
+        writeTrashed(open.id(), 1);
+        const bool removable = c.make(state);
+        CapturedLog log(QStringLiteral("tavelo.files.journal"));
+        UndoJournal::Writer writer;
+        writer.begin(Operation::Rename, open.id());
+        writer.plan("a", "b", FileIdentity{1, 0, 0});
+        EXPECT_NE(writer.commit(), 0);
+        EXPECT_FALSE(writer.active());
+        writer.end(Ending::Completed);
+        EXPECT_EQ(log.messages().size(), 1u);
+        if (removable) {
+            Journal journal;
+            EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+        }
+    }
+}
+
+} // namespace
