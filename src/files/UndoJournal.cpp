@@ -146,10 +146,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-std::string_view viewOf(QByteArrayView bytes) {
-    return std::string_view(bytes.data(), size_t(bytes.size()));
-}
-
 bool parseHead(Reader& in, Journal& out, bool& ownUser) {
     std::uint32_t version = 0, operation = 0, uid = 0;
     std::uint64_t run = 0;

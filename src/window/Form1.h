@@ -229,6 +229,7 @@ public:
     void Form1_EndRequested();
     // The desktop's session is ending (logout): the exit save, the window stays as it is.
     void Form1_CommitData();
+    void saveForSession();
     // A later start of the program: the window comes back from the notification area or from
     // being minimized, and to the front; it shows `folder` (an absolute path) when one was
     // given.

@@ -121,10 +121,17 @@ std::function<void()> Form1::afterBatch(void (Form1::*handler)()) {
 }
 
 void Form1::Form1_CommitData() {
-    // The window's thread handles its events while a batch's files are done, a logout among
-    // them: the values are saved once the files are done, as the session waits for the answer.
-    while (TaskThread::anyRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A logout during a batch: the values are saved once its files are done, as the batch's
+    // end runs what waited for it. Waiting here in an event loop of its own would hold the
+    // batch's own calls to this thread behind the session manager's event.
+    if (batchesRunning_ > 0) {
+        afterBatch (&Form1::saveForSession)();
+        return;
+    }
+    saveForSession();
+}
+
+void Form1::saveForSession() {
     // The session may end without closing the window: the values are saved now. Should the
     // logout be cancelled, the program goes on, and saves again when it ends.
     SaveLastUsedValues();

@@ -42,13 +42,13 @@ private:
 };
 
 // The folder of `folder` held open, as the batches have it.
-class OpenFolder {
+class JournalFolder {
 public:
-    explicit OpenFolder(const QByteArray& path)
+    explicit JournalFolder(const QByteArray& path)
         : fd_(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~OpenFolder() { ::close(fd_); }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~JournalFolder() { ::close(fd_); }
+    JournalFolder(const JournalFolder&) = delete;
+    JournalFolder& operator=(const JournalFolder&) = delete;
     int fd() const { return fd_; }
     FolderId id() const {
         FolderId id;
@@ -65,7 +65,7 @@ QByteArray readFile(const QByteArray& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QByteArray& path, const QByteArray& data) {
+void writeBytesTo(const QByteArray& path, const QByteArray& data) {
     ::unlink(path.constData());
     QFile file(QString::fromLocal8Bit(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -121,7 +121,7 @@ std::vector<qsizetype> recordEnds(const QByteArray& data) {
 TEST(UndoJournal, RenamePlanReadsBackByteForByteInRunOrder) {
     StateHome state;
     TempFolder folder;
-    OpenFolder open(folder.pathBytes());
+    JournalFolder open(folder.pathBytes());
     // More steps than one record holds.
     writeRenames(open.id(), 5000, Ending::Completed);
     Journal journal;
@@ -151,7 +151,7 @@ TEST(UndoJournal, RenamePlanReadsBackByteForByteInRunOrder) {
 TEST(UndoJournal, TrashedItemsAreReadBackForTheTrashOfTheirVolume) {
     StateHome state;
     TempFolder folder;
-    OpenFolder open(folder.pathBytes());
+    JournalFolder open(folder.pathBytes());
     UndoJournal::Writer writer;
     writer.begin(Operation::Trash, open.id());
     ASSERT_EQ(writer.commit(), 0);
@@ -182,8 +182,8 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
     StateHome state;
     TempFolder first;
     TempFolder second;
-    OpenFolder openFirst(first.pathBytes());
-    OpenFolder openSecond(second.pathBytes());
+    JournalFolder openFirst(first.pathBytes());
+    JournalFolder openSecond(second.pathBytes());
     writeRenames(openFirst.id(), 10, Ending::Completed);
     writeTrashed(openSecond.id(), 2);
     Journal journal;
@@ -200,7 +200,7 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
 TEST(UndoJournal, TrashedItemsAreAppendedFromARestrictedThread) {
     StateHome state;
     TempFolder folder;
-    OpenFolder open(folder.pathBytes());
+    JournalFolder open(folder.pathBytes());
     UndoJournal::Writer writer;
     writer.begin(Operation::Trash, open.id());
     ASSERT_EQ(writer.commit(), 0);
@@ -255,7 +255,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         SCOPED_TRACE(c.name);
         StateHome state;
         TempFolder folder;
-        OpenFolder open(folder.pathBytes());
+        JournalFolder open(folder.pathBytes());
         CapturedLog quiet(QStringLiteral("tavelo.files.journal"));
         if (c.operation == Operation::Rename)
             writeRenames(open.id(), 5000, Ending::Completed);
@@ -267,7 +267,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         ASSERT_EQ(ends.back(), whole.size());
         for (size_t i = 0; i < ends.size(); ++i) {
             SCOPED_TRACE(i);
-            writeFile(UndoJournal::path(), whole.left(ends[i]));
+            writeBytesTo(UndoJournal::path(), whole.left(ends[i]));
             Journal journal;
             EXPECT_EQ(UndoJournal::read(journal), c.atBoundary[i].first);
             if (c.atBoundary[i].first == ReadResult::Read) {
@@ -278,7 +278,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
             // Inside the next record: its head cut, then its contents.
             if (i + 1 < ends.size()) {
                 for (const qsizetype inside : {ends[i] + 5, (ends[i] + ends[i + 1]) / 2}) {
-                    writeFile(UndoJournal::path(), whole.left(inside));
+                    writeBytesTo(UndoJournal::path(), whole.left(inside));
                     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged) << inside;
                 }
             }
@@ -287,11 +287,11 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         for (const qsizetype at : {qsizetype(9), ends[1] + 20, whole.size() - 1}) {
             QByteArray changed = whole;
             changed[at] = char(changed[at] ^ 0x40);
-            writeFile(UndoJournal::path(), changed);
+            writeBytesTo(UndoJournal::path(), changed);
             Journal journal;
             EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged) << at;
         }
-        writeFile(UndoJournal::path(), QByteArray(4096, 'x'));
+        writeBytesTo(UndoJournal::path(), QByteArray(4096, 'x'));
         Journal journal;
         EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged);
     }
@@ -338,7 +338,7 @@ TEST(UndoJournal, AJournalNotTheUsersOwnIsRefused) {
         SCOPED_TRACE(c.name);
         StateHome state;
         TempFolder folder;
-        OpenFolder open(folder.pathBytes());
+        JournalFolder open(folder.pathBytes());
         writeTrashed(open.id(), 1);
         const QByteArray stateFolder = state.path() + "/tavelo";
         c.make(UndoJournal::path(), stateFolder);
@@ -360,7 +360,7 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     QTemporaryDir otherState;
     const QByteArray otherPath = otherState.path().toLocal8Bit();
     ASSERT_EQ(::chown(otherPath.constData(), Nobody, Nobody), 0);
-    OpenFolder open(folder.pathBytes());
+    JournalFolder open(folder.pathBytes());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -379,7 +379,7 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     const QByteArray written = readFile(otherPath + "/tavelo/undo-journal");
     ASSERT_FALSE(written.isEmpty());
     writeTrashed(open.id(), 1);
-    writeFile(UndoJournal::path(), written);
+    writeBytesTo(UndoJournal::path(), written);
     CapturedLog log(QStringLiteral("tavelo.files.journal"));
     Journal journal;
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
@@ -398,7 +398,7 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
         {"the state home is a file",
          [](StateHome& state) {
              const QByteArray file = state.path() + "/file";
-             writeFile(file, "x");
+             writeBytesTo(file, "x");
              state.set(file);
              return false;
          }},
@@ -411,7 +411,7 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
         SCOPED_TRACE(c.name);
         StateHome state;
         TempFolder folder;
-        OpenFolder open(folder.pathBytes());
+        JournalFolder open(folder.pathBytes());
         writeTrashed(open.id(), 1);
         const bool removable = c.make(state);
         CapturedLog log(QStringLiteral("tavelo.files.journal"));

@@ -70,7 +70,9 @@ for i in $(seq -f %04g "$COUNT"); do
     [ "$(cat "$XV_FIXTURE/$name")" = "photo $i" ] || xv_fail "$name does not hold its picture"
 done
 [ "$(cat "$XV_FIXTURE/notes.txt")" = notes ] || xv_fail "notes.txt changed"
-[ -z "$(ls -A "$XDG_STATE_HOME/tavelo")" ] || xv_fail "records are left: $(ls -A "$XDG_STATE_HOME/tavelo")"
+# The undo journal stays, as it should: it is the way back. No record of a move is left.
+left=$(ls -A "$XDG_STATE_HOME/tavelo" | grep -vx 'undo-journal' || true)
+[ -z "$left" ] || xv_fail "records are left: $left"
 
 # The batch, run again, ends what the kill interrupted.
 xv_extension_from JPG
