@@ -17,6 +17,10 @@ void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, QByteArrayVi
     writer_.plan(from, to, record.identityBefore(name));
 }
 
+void BatchJournal::planTrash(QByteArrayView name, std::uint64_t inode) {
+    writer_.planTrash(name, inode);
+}
+
 bool BatchJournal::commit() {
     return started_ && writer_.commit() == 0;
 }

@@ -3,6 +3,7 @@
 #include "files/UndoJournal.h"
 
 #include <QByteArrayView>
+#include <cstdint>
 
 class HeldFolder;
 class UndoRecord;
@@ -22,7 +23,13 @@ public:
     void planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
                   const UndoRecord& record);
 
-    // Starts the journal of a rename (before the planStep() calls) or of a delete in `folder`.
+    // Before a delete: the item `name` (bytes on disk), in the order the items go to the Trash;
+    // `inode` is its number now (0: not known), which tells it there should the program end
+    // before its place is appended.
+    void planTrash(QByteArrayView name, std::uint64_t inode);
+
+    // Starts the journal of a rename (before the planStep() calls) or of a delete (before the
+    // planTrash() calls) in `folder`.
     void start(UndoJournal::Operation operation, HeldFolder& folder);
     // Makes what start() and planStep() gathered durable in place of the previous journal:
     // called once, before the first change. False when it could not be (logged).

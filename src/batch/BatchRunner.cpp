@@ -6,7 +6,6 @@
 #include "files/FileSystem.h"
 #include "files/RegularFilesOnly.h"
 #include "files/Trash.h"
-#include "names/FileName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,27 +26,17 @@ QByteArray rawView(QByteArrayView bytes) {
 constexpr qsizetype ChunkSize = 4096;
 
 // Lays out the names of `batchItems` [first, first + n), and for the batches that rename their
-// new names, in order. A new name that would leave the folder, or that no system would take,
-// is kept empty.
-void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n,
-             const BatchOperation& operation, PackedNames& items, PackedNames& newNames) {
+// new names, in order.
+void prepare(const BatchItems& batchItems, qsizetype first, qsizetype n, PackedNames& items,
+             PackedNames& newNames) {
     items.clear();
     newNames.clear();
-    // The new names worked out in bytes share one buffer: nothing is allocated per item.
-    thread_local std::string bytesOfNewName;
     for (qsizetype index = first; index < first + n; ++index) {
         const QByteArrayView item = batchItems.nameAt(index);
         items.append(std::string_view(item.data(), size_t(item.size())));
         if (batchItems.newNameAt) {
             const QByteArrayView newName = batchItems.newNameAt(index);
             newNames.append(std::string_view(newName.data(), size_t(newName.size())));
-        } else if (operation.newNameBytesOf && operation.newNameBytesOf(item, bytesOfNewName)) {
-            const std::string_view newName = bytesOfNewName;
-            newNames.append(allowedNewNameBytes(item, newName) ? newName : std::string_view());
-        } else if (operation.newNameOf) {
-            const QString name = FileNames::fromBytes(item);
-            const QByteArray bytes = allowedNewName(name, operation.newNameOf(name));
-            newNames.append(std::string_view(bytes.constData(), size_t(bytes.size())));
         }
     }
 }
@@ -172,21 +161,18 @@ void runBatch(const BatchItems& batchItems, HeldFolder& folder, const BatchOpera
     const qsizetype count = batchItems.count;
     // Names and new names are laid out in order, a chunk at a time, before the chunk's
     // file operations. Each file operation is a system call after which the processor fetches
-    // again everything the next item touches: names read in order come in whole cache lines,
-    // and forming a new name in between would make every item pay for the text conversions
-    // and the rename rule once more.
+    // again everything the next item touches: names copied in order come in whole cache lines.
     runChunks(
         count,
         [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {
-            prepare(batchItems, first, n, operation, items, newNames);
+            prepare(batchItems, first, n, items, newNames);
         },
         folder, operation, report);
 }
 
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf) {
+BatchOperation renameOperation() {
     BatchOperation operation;
     operation.action = BatchAction::Rename;
-    operation.newNameOf = std::move(newNameOf);
     operation.apply = [](HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
                          qsizetype, TrashedItem&) { return folder.renameFile(item, newName); };
     operation.check = &HeldFolder::checkName;
@@ -197,7 +183,7 @@ void runPlan(const RenamePlan& plan, HeldFolder& folder, BatchReport& report) {
     runBatch({qsizetype(plan.stepCount()),
               [&plan](qsizetype index) { return plan.step(size_t(index)).from; },
               [&plan](qsizetype index) { return plan.step(size_t(index)).to; }},
-             folder, renameOperation({}), report);
+             folder, renameOperation(), report);
 }
 
 BatchOperation deleteOperation(Trash& trash) {

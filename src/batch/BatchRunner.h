@@ -6,7 +6,6 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 class HeldFolder;
 class RenamePlan;
@@ -77,12 +76,6 @@ public:
 // What differs from one batch to another.
 struct BatchOperation {
     BatchAction action = BatchAction::Rename;
-    // The new name of an item, for the batches that rename; empty otherwise.
-    std::function<QString(const QString& item)> newNameOf;
-    // The same new name worked out on the item's bytes, where the rule can (see
-    // RenameRules::ExtensionRule::newNameBytes()): true with the bytes in `out`; false where
-    // newNameOf() decides. Empty: newNameOf() always decides.
-    std::function<bool(QByteArrayView item, std::string& out)> newNameBytesOf = {};
     // The file operation on one item in `folder`: errno, 0 on success. `newName` is empty for
     // the operations without new names; `index` is the item's place in the run, from 0; a move
     // to the Trash says in `trashed` where the item went.
@@ -99,9 +92,9 @@ struct BatchOperation {
 };
 
 // The names a batch works through, in the order it takes them: how many there are, and the
-// bytes of the name at each index, valid until the next call. For a batch whose new names are
-// known before it starts (a RenamePlan), newNameAt gives them, in place of the operation's
-// newNameOf; an empty one is a name no system takes.
+// bytes of the name at each index, valid until the next call. For the batches that rename,
+// newNameAt gives each item's new name, worked out before the batch starts (a RenamePlan, or
+// allowedNewName()); an empty one is a name no system takes.
 struct BatchItems {
     qsizetype count = 0;
     std::function<QByteArrayView(qsizetype index)> nameAt;
@@ -110,24 +103,15 @@ struct BatchItems {
 
 // Runs `operation` over every name of `items`, in their order, in `folder`: for each item a
 // Starting event, the operation, then a Done or Failed event. Stops at the first failure
-// (BatchEnd::Stopped); ends Completed otherwise. A new name that would leave the folder, or
-// that gains a control character (FileNames::gainsControlCharacter), fails its item (EINVAL);
-// an item whose new name is its name, byte for byte, is done without a rename. Never throws to
-// its caller.
+// (BatchEnd::Stopped); ends Completed otherwise. An empty new name, or one that would leave the
+// folder, fails its item (EINVAL); an item whose new name is its name, byte for byte, is done
+// without a rename. Never throws to its caller.
 void runBatch(const BatchItems& items, HeldFolder& folder, const BatchOperation& operation,
               BatchReport& report);
 
-// The rename batches: each item renamed to newNameOf(item) in the same folder, never replacing.
-BatchOperation renameOperation(std::function<QString(const QString& item)> newNameOf);
-// The same with a rule that also works on bytes (newNameOf() and newNameBytes(), as the rename
-// rules have), which a batch uses wherever it answers.
-template <typename Rule> BatchOperation renameOperationBy(Rule rule) {
-    BatchOperation operation = renameOperation(rule);
-    operation.newNameBytesOf = [rule = std::move(rule)](QByteArrayView item, std::string& out) {
-        return rule.newNameBytes(item, out);
-    };
-    return operation;
-}
+// The rename batches: each item renamed to its new name (BatchItems::newNameAt) in the same
+// folder, never replacing.
+BatchOperation renameOperation();
 
 // The renames of `plan`, in its order (RenamePlan::step()), as a Rename batch whose items are
 // the plan's steps: a cycle's temporary name is the new name of one step and the name of a later

@@ -12,9 +12,6 @@ namespace {
 // On a task's thread: an object of the thread that started it, where its requests are sent.
 thread_local QObject* startingThread = nullptr;
 
-// The tasks that run() waits for on this thread.
-thread_local int running = 0;
-
 } // namespace
 
 void TaskThread::run(const std::function<void()>& task, const std::function<void()>& onStart) {
@@ -27,7 +24,6 @@ void TaskThread::run(const std::function<void()>& task, const std::function<void
     bool ended = false;
     std::exception_ptr taskError;
     std::thread thread;
-    ++running;
     try {
         thread = std::thread([&] {
             startingThread = &home;
@@ -43,13 +39,11 @@ void TaskThread::run(const std::function<void()>& task, const std::function<void
                 &home,
                 [&] {
                     ended = true;
-                    --running;
                     loop.quit();
                 },
                 Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
-        --running;
         task();
         return;
     }
@@ -62,10 +56,6 @@ void TaskThread::run(const std::function<void()>& task, const std::function<void
     thread.join();
     if (taskError)
         std::rethrow_exception(taskError);
-}
-
-bool TaskThread::anyRunning() {
-    return running > 0;
 }
 
 void TaskThread::onStartingThread(const std::function<void()>& f) {

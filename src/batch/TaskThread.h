@@ -16,10 +16,6 @@ namespace TaskThread {
 // never onStart().
 void run(const std::function<void()>& task, const std::function<void()>& onStart);
 
-// Whether a task that run() started on this thread is still going: asked from an event that
-// this thread handles while run() waits.
-bool anyRunning();
-
 // From within a task: runs `f` on the thread that started the task, as one of its events, and
 // returns once it has; an exception `f` throws is thrown again here. On any other thread: runs
 // `f` at once.

@@ -246,6 +246,10 @@ public:
     int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) override {
         return trash.restore(item, fd_, name);
     }
+    int findInTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                    std::int64_t since, std::uint64_t inode, TrashedItem& out) override {
+        return trash.find(fd_, folderPath, name, since, inode, out);
+    }
     int folderId(FolderId& out) override { return folderIdOf(fd_, out); }
     bool inodesHold() override { return volumeKeepsInodes(fd_); }
     int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {

@@ -111,6 +111,12 @@ public:
     // removes its trash record; never replaces an existing entry.
     virtual int restoreFromTrash(Trash& trash, const TrashedItem& item, const QByteArray& name) = 0;
 
+    // Finds in `trash` the file moved there from `name` of this folder, then at `folderPath`,
+    // since `since` (nanoseconds since the epoch), whose place was never recorded
+    // (Trash::find()).
+    virtual int findInTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                            std::int64_t since, std::uint64_t inode, TrashedItem& out) = 0;
+
     // Where the folder is, and what tells it from another one later at its path (folderIdOf()).
     virtual int folderId(FolderId& out) = 0;
 

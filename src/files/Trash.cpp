@@ -31,6 +31,10 @@ constexpr std::uint32_t MaxTries = 100;
 constexpr unsigned IdentityFields =
     STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
+std::int64_t nanosecondsOf(const statx_timestamp& time) {
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 // Writes the entry name (NUL-terminated) into `out`, which holds NAME_MAX + 1 bytes, and
 // returns its length.
 size_t writeEntryName(const char* name, size_t size, std::uint32_t copy, char* out) {
@@ -232,6 +236,63 @@ int FreedesktopTrash::restore(const TrashedItem& item, int dirFd, const QByteArr
     return 0;
 }
 
+int FreedesktopTrash::find(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+                           std::int64_t since, std::uint64_t inode, TrashedItem& out) {
+    if (!FileNames::isPlainName(name) || !folderPath.startsWith('/'))
+        return EINVAL;
+    struct stat folder;
+    if (::fstat(dirFd, &folder) != 0)
+        return errno;
+    std::uint32_t index = 0;
+    if (const int error = trashFor(dirFd, folder.st_dev, index))
+        return error;
+    const TrashFolder& trash = folders_[index];
+    // The record a move from there writes, up to its date.
+    formatRecord(folderPath, name);
+    const std::string_view expected =
+        std::string_view(record_).substr(0, record_.find("\nDeletionDate=") + 1);
+
+    int found = 0;
+    char entry[NAME_MAX + 1];
+    char info[NAME_MAX + 1];
+    // The entries a move takes in order; one that had to draw its entry by chance is not found.
+    for (std::uint32_t copy = 1; copy <= OrderedCopies; ++copy) {
+        const size_t size = writeEntryName(name.constData(), size_t(name.size()), copy, entry);
+        std::memcpy(info, entry, size);
+        std::memcpy(info + size, InfoSuffix, InfoSuffixSize + 1);
+        const int fd = ::openat(trash.infoFd, info, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct statx record;
+        char text[PATH_MAX * 3 + 64];
+        const bool recent =
+            ::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MTIME, &record) == 0 &&
+            S_ISREG(record.stx_mode) && nanosecondsOf(record.stx_mtime) >= since;
+        const ssize_t read = recent ? ::read(fd, text, sizeof text) : -1;
+        ::close(fd);
+        if (read < 0 || size_t(read) < expected.size() ||
+            std::string_view(text, expected.size()) != expected)
+            continue;
+        struct statx now;
+        if (::statx(trash.filesFd, entry, AT_SYMLINK_NOFOLLOW, IdentityFields, &now) != 0) {
+            // A record whose file never followed it: the kill came between the two.
+            if (errno == ENOENT)
+                ::unlinkat(trash.infoFd, info, 0);
+            continue;
+        }
+        if (S_ISDIR(now.stx_mode))
+            continue;
+        if (inode != 0 && trash.told != TrashFolder::BySizeAndModification && now.stx_ino != inode)
+            continue;
+        if (++found > 1)
+            return ENOENT;
+        recordIdentity(trash, entry, now, out);
+        out.trash = index;
+        out.copy = copy;
+    }
+    return found == 1 ? 0 : ENOENT;
+}
+
 int FreedesktopTrash::trashFor(int dirFd, dev_t device, std::uint32_t& index) {
     if (lastFolder_ < folders_.size() && folders_[lastFolder_].device == device) {
         index = lastFolder_;
@@ -398,14 +459,6 @@ void FreedesktopTrash::formatRecord(const QByteArray& folderPath, const QByteArr
     record_.append(date_);
     record_.push_back('\n');
 }
-
-namespace {
-
-std::int64_t nanosecondsOf(const statx_timestamp& time) {
-    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-} // namespace
 
 FreedesktopTrash::TrashFolder::Told FreedesktopTrash::toldBy(int filesFd) {
     if (!volumeKeepsInodes(filesFd))

@@ -45,6 +45,16 @@ public:
     // `dirFd` and removes its trash record. Never replaces a file: EEXIST when `name` is taken,
     // ENOENT when the trashed file is gone from the Trash (or is another file by now).
     virtual int restore(const TrashedItem& item, int dirFd, const QByteArray& name) = 0;
+
+    // Finds the file that moveToTrash() put in the Trash from `name` of the folder open as
+    // `dirFd`, whose path was then `folderPath`, at `since` (nanoseconds since the epoch) or
+    // later, when where it went was never recorded (the program was killed right after the
+    // move): by the trash record that says where it came from, and where the volume keeps
+    // inode numbers by `inode` too (0: not known). 0 with `out` filled when exactly one entry
+    // fits; ENOENT when none does, or more than one. Such a record whose file is not in the
+    // Trash (the kill came between writing the record and moving the file) is removed.
+    virtual int find(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+                     std::int64_t since, std::uint64_t inode, TrashedItem& out) = 0;
 };
 
 // The Trash of the freedesktop.org Trash standard: the home trash for files on the volume
@@ -64,6 +74,8 @@ public:
     int moveToTrash(int dirFd, const QByteArray& folderPath, const QByteArray& name,
                     TrashedItem& out) override;
     int restore(const TrashedItem& item, int dirFd, const QByteArray& name) override;
+    int find(int dirFd, const QByteArray& folderPath, const QByteArray& name, std::int64_t since,
+             std::uint64_t inode, TrashedItem& out) override;
 
     // The home trash of this user: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when
     // XDG_DATA_HOME is unset or not absolute.

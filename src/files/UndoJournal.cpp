@@ -33,6 +33,8 @@ enum RecordType : std::uint32_t {
     // Items that went to the Trash.
     Trashed = 4,
     End = 5,
+    // Items planned to go to the Trash, up to StepsPerRecord of them.
+    ToTrash = 6,
 };
 
 constexpr std::uint32_t StepsPerRecord = 4096;
@@ -179,6 +181,17 @@ bool parseSteps(Reader& in, Journal& out) {
     return true;
 }
 
+bool parseToTrash(Reader& in, Journal& out) {
+    while (!in.atEnd()) {
+        QByteArrayView name;
+        std::uint64_t inode = 0;
+        if (!in.getName(name) || !in.get(inode) || !out.planned.append(viewOf(name)))
+            return false;
+        out.plannedInodes.push_back(inode);
+    }
+    return true;
+}
+
 bool parseTrashed(Reader& in, Journal& out) {
     while (!in.atEnd()) {
         QByteArrayView name;
@@ -201,6 +214,8 @@ ReadResult parse(const QByteArray& data, Journal& out) {
         return ReadResult::Damaged;
     qsizetype pos = sizeof Magic;
     bool headRead = false;
+    // A delete's plan, where it has one, is whole before the first item goes to the Trash.
+    bool planned = false;
     bool planEnded = false;
     bool ended = false;
     while (pos < data.size()) {
@@ -226,15 +241,19 @@ ReadResult parse(const QByteArray& data, Journal& out) {
             headRead = good;
         } else if (type == Steps) {
             good = renames && !planEnded && parseSteps(in, out);
+        } else if (type == ToTrash) {
+            good = !renames && !planEnded && out.size() == 0 && parseToTrash(in, out);
+            planned = planned || good;
         } else if (type == PlanEnd) {
             std::uint64_t count = 0;
-            good = renames && !planEnded && in.get(count) && in.atEnd() && count == out.size();
+            good = (renames || planned) && !planEnded && in.get(count) && in.atEnd() &&
+                   count == (renames ? out.size() : out.planned.size());
             planEnded = good;
         } else if (type == Trashed) {
-            good = !renames && parseTrashed(in, out);
+            good = !renames && planned == planEnded && parseTrashed(in, out);
         } else if (type == End) {
             std::uint32_t ending = 0;
-            good = (!renames || planEnded) && in.get(ending) && in.atEnd() &&
+            good = (renames || planned ? planEnded : true) && in.get(ending) && in.atEnd() &&
                    ending <= std::uint32_t(Ending::Stopped);
             out.ending = Ending(ending);
             ended = good;
@@ -242,8 +261,8 @@ ReadResult parse(const QByteArray& data, Journal& out) {
         if (!good)
             return ReadResult::Damaged;
     }
-    // A plan is written whole before the first rename: one cut short is damage, not a crash.
-    if (!headRead || (out.operation == Operation::Rename && !planEnded))
+    // A plan is written whole before the first change: one cut short is damage, not a crash.
+    if (!headRead || ((out.operation == Operation::Rename || planned) && !planEnded))
         return ReadResult::Damaged;
     return ReadResult::Read;
 }
@@ -317,6 +336,45 @@ ReadResult read(Journal& out) {
     return result;
 }
 
+void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& trash) {
+    const size_t appended = journal.size();
+    if (journal.operation != Operation::Trash || journal.planned.size() <= appended)
+        return;
+    // The appended items are the plan's first ones: anything else is no plan to go on from.
+    if (appended > 0 && journal.planned.at(appended - 1) != journal.names.at(appended - 1))
+        return;
+    // File times are kept with a coarse clock: a second early is still this operation.
+    const std::int64_t since = (journal.began - 1000) * 1'000'000;
+    PackedNames found;
+    LargeArray<TrashedItem> where;
+    for (size_t i = appended; i < journal.planned.size(); ++i) {
+        const QByteArray name = journal.planned.at(i).toByteArray();
+        FileIdentity here;
+        const bool stillHere = folder.identify(name, here) != ENOENT;
+        TrashedItem item;
+        const bool inTrash = folder.findInTrash(trash, journal.folder.path, name, since,
+                                                journal.plannedInodes[i], item) == 0;
+        // An item still here never went, and none after it: for it, the look only cleared a
+        // record the kill left without its file.
+        if (stillHere)
+            break;
+        if (!inTrash)
+            continue;
+        // The place is numbered by `trash`, which the undo brings the item back with.
+        if (!found.append(viewOf(name)))
+            break;
+        where.push_back(item);
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!journal.names.append(viewOf(found.at(i))))
+            break;
+        journal.trashed.push_back(where[i]);
+    }
+    if (found.size() > 0)
+        qCInfo(lcJournal) << found.size()
+                          << "items found in the Trash that the undo journal had not yet recorded";
+}
+
 void remove() {
     int folder = -1;
     if (NoReplaceMove::openStateFolder(folder, false) != 0)
@@ -360,6 +418,18 @@ void Writer::begin(Operation operation, const FolderId& folder) {
     finishRecord(head_, at);
 }
 
+void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
+    if (chunkCount_ == 0)
+        chunkAt_ = openRecord(head_, ToTrash);
+    putBytes(head_, name);
+    put(head_, inode);
+    ++planned_;
+    if (++chunkCount_ == StepsPerRecord) {
+        finishRecord(head_, chunkAt_);
+        chunkCount_ = 0;
+    }
+}
+
 void Writer::plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file) {
     if (chunkCount_ == 0)
         chunkAt_ = openRecord(head_, Steps);
@@ -380,7 +450,7 @@ int Writer::commit() {
         finishRecord(head_, chunkAt_);
         chunkCount_ = 0;
     }
-    if (operation_ == Operation::Rename) {
+    if (operation_ == Operation::Rename || planned_ > 0) {
         const qsizetype at = openRecord(head_, PlanEnd);
         put(head_, planned_);
         finishRecord(head_, at);

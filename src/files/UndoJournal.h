@@ -12,8 +12,9 @@
 // logout or a restart: one file, undo-journal, in the user's state folder
 // (NoReplaceMove::recordFolderPath(), made 0700 at start). It holds the folder the operation
 // worked in (its path, device and inode), and for renames every planned step, old name → new
-// name byte for byte in the order they run, with what identifies each file; for deletes each
-// item's place in the Trash, appended as the items go there; then how the operation ended.
+// name byte for byte in the order they run, with what identifies each file; for deletes every
+// item planned to go to the Trash, and each item's place there, appended as the items go
+// there; then how the operation ended.
 // A new journal replaces the previous one: one level of undo, as in memory.
 //
 // The file is a magic number followed by records, each its type, its size and a checksum of
@@ -46,6 +47,10 @@ struct Journal {
     PackedNames newNames;
     LargeArray<FileIdentity> identities;
     LargeArray<TrashedItem> trashed;
+    // Deletes: every item planned to go to the Trash, in the order they go, with its inode
+    // number before the first (0: not known). Empty in a journal of a delete that planned none.
+    PackedNames planned;
+    LargeArray<std::uint64_t> plannedInodes;
 
     size_t size() const { return names.size(); }
 };
@@ -65,6 +70,13 @@ enum class ReadResult {
 
 // Reads the journal; `out` is complete only for Read. A refusal is logged once.
 ReadResult read(Journal& out);
+
+// A delete's items that went to the Trash after the last place the journal appended: planned,
+// gone from `folder` (the journal's, held open), and found in `trash` by the record of where
+// they came from (HeldFolder::findInTrash()). Appended to `journal` in the order they went, so
+// that the undo brings every item back. The items go in plan order, so the search stops at the
+// first planned item still in the folder.
+void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& trash);
 
 // Removes the journal, once its operation has been taken back.
 void remove();
@@ -88,6 +100,9 @@ public:
     // One planned rename step, in the order the steps will run; `file` identifies the file
     // that has the name `from` now.
     void plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file);
+    // One item planned to go to the Trash, in the order the items will go; `inode` is its
+    // number now (0: not known).
+    void planTrash(QByteArrayView name, std::uint64_t inode);
     // Writes the journal so far in place of the previous one, and makes it durable (the file
     // and the state folder synced) before the operation changes its first file. 0 or an
     // errno; on failure nothing is journaled, and the previous journal is removed where it can

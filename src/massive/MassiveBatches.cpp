@@ -257,7 +257,8 @@ bool recordFromJournal(Form1& form, UndoRecord& record) {
         form.status->setText(Texts::UndoJournalUnreadable);
         return false;
     }
-    if (journal.size() == 0) {
+    // A delete killed before its first place was appended may still have items to bring back.
+    if (journal.size() == 0 && journal.planned.size() == 0) {
         UndoJournal::remove();
         form.status->setText(Texts::NothingToUndo);
         return false;
@@ -280,6 +281,12 @@ bool recordFromJournal(Form1& form, UndoRecord& record) {
         qCWarning(lcJournal).nospace()
             << "the folder of the undo journal, " << journal.folder.path << ", is no longer there";
         form.status->setText(Texts::UndoFolderGonePrefix, folderPath, Texts::DoesNotExistTail);
+        return false;
+    }
+    UndoJournal::findTrashedAfterTheLastAppend(journal, *folder, form.services().trash);
+    if (journal.size() == 0) {
+        UndoJournal::remove();
+        form.status->setText(Texts::NothingToUndo);
         return false;
     }
     if (!inShownFolder || !journal.thisRun) {
@@ -351,13 +358,22 @@ void Form1::DeleteExtensionBatch() {
     const std::shared_ptr<HeldFolder> folder = listedFolder();
     if (!folder)
         return;
+    const BatchItems items = listedItems(*File1);
     runInFolder(
         *this, folder,
         [&](WindowReport& report) {
-            runBatch(listedItems(*File1), *folder, deleteOperation(services_.trash), report);
+            runBatch(items, *folder, deleteOperation(services_.trash), report);
         },
         [&](BatchJournal& journal, const UndoRecord&) {
             journal.start(UndoJournal::Operation::Trash, *folder);
+            // Every item with what it is now: one that goes to the Trash in the moment before a
+            // kill, before its place is appended, is still found there, and no other file.
+            FolderInodes listed;
+            const bool told = folder->inodesHold() && listed.read(*folder);
+            for (qsizetype i = 0; i < items.count; ++i) {
+                const QByteArrayView name = items.nameAt(i);
+                journal.planTrash(name, told ? listed.find(name) : 0);
+            }
         });
 }
 

@@ -155,6 +155,9 @@ void Form1::Command6_Click() {
     TrashedItem where;
     BatchJournal journal;
     journal.start(UndoJournal::Operation::Trash, *folder);
+    FileIdentity now;
+    journal.planTrash(name,
+                      folder->inodesHold() && folder->identify(name, now) == 0 ? now.inode : 0);
     journal.commit();
     int error = 0;
     {

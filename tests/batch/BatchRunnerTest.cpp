@@ -1,6 +1,7 @@
 // The one loop behind the three batches, watched through a recording report.
 
 #include "batch/BatchRunner.h"
+#include "batch/BatchPlan.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
@@ -91,14 +92,36 @@ protected:
         const std::shared_ptr<HeldFolder> held = fs.holdFolder(folder.pathBytes(), error);
         ASSERT_TRUE(held) << std::strerror(error);
         record.start(held);
-        runBatch(itemsOf(items), *held, operation, report);
+        runBatch(newNames.empty() ? itemsOf(items) : itemsOf(items, newNames), *held, operation,
+                 report);
     }
     static BatchItems itemsOf(const std::vector<QByteArray>& names) {
         return {qsizetype(names.size()),
                 [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
     }
+    // The names with the new names `rule` gives them (empty where the name is not allowed), as
+    // a plan lays them out, but unchecked: the batch itself meets whatever is in the way.
+    static BatchItems itemsOf(const std::vector<QByteArray>& names,
+                              std::vector<QByteArray>& newNames) {
+        BatchItems batchItems = itemsOf(names);
+        batchItems.newNameAt = [&newNames](qsizetype i) {
+            return QByteArrayView(newNames[size_t(i)]);
+        };
+        return batchItems;
+    }
+    template <typename Rule>
+    static std::vector<QByteArray> newNamesOf(const std::vector<QByteArray>& names,
+                                              const Rule& rule) {
+        std::vector<QByteArray> out;
+        for (const QByteArray& name : names) {
+            const QString text = FileNames::fromBytes(name);
+            out.push_back(allowedNewName(text, rule(text)));
+        }
+        return out;
+    }
     BatchOperation extension(const QString& from, const QString& to) {
-        return renameOperationBy(RenameRules::ExtensionRule(from, to));
+        newNames = newNamesOf(items, RenameRules::ExtensionRule(from, to));
+        return renameOperation();
     }
     BatchOperation toTrash() { return deleteOperation(trash); }
     // The record as "old name -> new name" or "name" lines, in record order.
@@ -120,6 +143,7 @@ protected:
     UndoRecord record;
     PosixFileSystem fs;
     std::vector<QByteArray> items;
+    std::vector<QByteArray> newNames;
     RecordingReport report{&record};
 };
 
@@ -267,10 +291,9 @@ TEST_F(Batch, NameThatWouldLeaveTheFolderFailsThatFile) {
         const std::vector<QByteArray> onlyX{"x"};
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        runBatch(itemsOf(onlyX), *held,
-                 renameOperationBy(
-                     RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement))),
-                 hereReport);
+        std::vector<QByteArray> newNames = newNamesOf(
+            onlyX, RenameRules::KeywordRule(QStringLiteral("x"), QString::fromUtf8(replacement)));
+        runBatch(itemsOf(onlyX, newNames), *held, renameOperation(), hereReport);
         EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - x") << replacement;
         EXPECT_EQ(here.snapshot(), before) << replacement;
     }
@@ -306,9 +329,9 @@ TEST_F(Batch, NewNameWithAControlCharacterFailsThatFile) {
         const std::vector<QByteArray> onlyA{"a-x.txt"};
         const auto before = here.snapshot();
         RecordingReport hereReport;
-        runBatch(itemsOf(onlyA), *held,
-                 renameOperationBy(RenameRules::KeywordRule(QStringLiteral("x"), c.replacement)),
-                 hereReport);
+        std::vector<QByteArray> newNames =
+            newNamesOf(onlyA, RenameRules::KeywordRule(QStringLiteral("x"), c.replacement));
+        runBatch(itemsOf(onlyA, newNames), *held, renameOperation(), hereReport);
         if (c.fails) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - a-x.txt") << c.what;
             EXPECT_EQ(here.snapshot(), before) << c.what;
@@ -347,10 +370,9 @@ TEST_F(Batch, ControlCharactersTheNameHoldsAlreadyMayStay) {
         ASSERT_TRUE(held) << std::strerror(error);
         const std::vector<QByteArray> only{c.name};
         RecordingReport hereReport;
-        runBatch(itemsOf(only), *held,
-                 renameOperationBy(
-                     RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement)),
-                 hereReport);
+        std::vector<QByteArray> newNames =
+            newNamesOf(only, RenameRules::KeywordRule(QString::fromUtf8(c.keyword), c.replacement));
+        runBatch(itemsOf(only, newNames), *held, renameOperation(), hereReport);
         if (c.renamed.isEmpty()) {
             EXPECT_EQ(hereReport.texts().back(), "Status: ERROR - " + FileNames::fromBytes(c.name))
                 << c.name.toStdString();

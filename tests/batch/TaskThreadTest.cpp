@@ -74,15 +74,11 @@ TEST(TaskThread, RunsTheTaskOnItsOwnThreadAndItsRequestsOnTheCallers) {
 }
 
 // While the task runs, the thread that started it handles its events: a timer of that thread
-// fires, which the task waits for, and its handler sees the task still going.
+// fires, which the task waits for before it ends.
 TEST(TaskThread, TheStartingThreadHandlesItsEventsMeanwhile) {
     QObject context;
     std::atomic<bool> fired = false;
-    bool taskGoingThen = false;
-    QTimer::singleShot(0, &context, [&] {
-        taskGoingThen = TaskThread::anyRunning();
-        fired = true;
-    });
+    QTimer::singleShot(0, &context, [&] { fired = true; });
     bool seen = false;
     TaskThread::run(
         [&] {
@@ -95,8 +91,6 @@ TEST(TaskThread, TheStartingThreadHandlesItsEventsMeanwhile) {
         },
         {});
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(taskGoingThen);
-    EXPECT_FALSE(TaskThread::anyRunning());
 }
 
 TEST(TaskThread, OutsideATaskARequestRunsAtOnce) {

@@ -161,14 +161,20 @@ constexpr char MoveAsideAndWriteAnother[] =
 constexpr char RefillTheTrashOnTheFreedInode[] = R"sh(
     freed=$(stat -c %i "$1/f2.txt") || exit 1
     rm "$1/f2.txt" "$2/f2.txt.trashinfo" || exit 1
+    # A hundred files at a time, then one look at their numbers: a process per file would take
+    # minutes on a loaded machine.
     i=0
-    while :; do
-        i=$((i + 1))
-        [ $i -le 2000 ] || exit 3
-        printf TWO >"$3/n$i" || exit 1
-        [ "$(stat -c %i "$3/n$i")" != "$freed" ] || break
+    hit=
+    while [ -z "$hit" ] && [ $i -lt 2000 ]; do
+        end=$((i + 100))
+        while [ $i -lt $end ]; do
+            i=$((i + 1))
+            printf TWO >"$3/n$i" || exit 1
+        done
+        hit=$(stat -c '%i %n' "$3"/n* | awk -v freed="$freed" '$1 == freed { print $2; exit }')
     done
-    mv "$3/n$i" "$1/f2.txt" || exit 1
+    [ -n "$hit" ] || exit 3
+    mv "$hit" "$1/f2.txt" || exit 1
     printf '[Trash Info]\nPath=%s/f2.txt\nDeletionDate=2026-01-01T00:00:00\n' "$3" \
         >"$2/f2.txt.trashinfo" || exit 1
     rm -f "$3"/n*

@@ -1,5 +1,7 @@
 #include "files/UndoJournal.h"
+#include "files/FileSystem.h"
 #include "files/RegularFilesOnly.h"
+#include "files/Trash.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -92,10 +94,13 @@ void writeRenames(const FolderId& folder, int steps, Ending ending) {
     writer.end(ending);
 }
 
-// A delete journal of `items` items, each flushed as a record of its own.
-void writeTrashed(const FolderId& folder, int items) {
+// A delete journal of `items` items, each flushed as a record of its own; with `planned`, the
+// items planned first, as a batch plans them.
+void writeTrashed(const FolderId& folder, int items, bool planned = false) {
     UndoJournal::Writer writer;
     writer.begin(Operation::Trash, folder);
+    for (int i = 0; planned && i < items; ++i)
+        writer.planTrash(stepFrom(i), std::uint64_t(i + 1));
     ASSERT_EQ(writer.commit(), 0);
     for (int i = 0; i < items; ++i) {
         writer.trashed(stepFrom(i), TrashedItem{std::uint64_t(i + 1), i, 5, 0, 1});
@@ -227,6 +232,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
     struct Case {
         const char* name;
         Operation operation;
+        bool planned;
         // What reading gives when cut after record `cut` (0: the magic number alone, 1: the
         // head, ...), and for Read how many items.
         std::vector<std::pair<ReadResult, size_t>> atBoundary;
@@ -235,6 +241,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         // Head, two step records (4096 + 904), the plan's end, the end.
         {"renames",
          Operation::Rename,
+         false,
          {{ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
@@ -244,7 +251,20 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         // Head, three records of one item each, the end.
         {"deletes",
          Operation::Trash,
+         false,
          {{ReadResult::Damaged, 0},
+          {ReadResult::Read, 0},
+          {ReadResult::Read, 1},
+          {ReadResult::Read, 2},
+          {ReadResult::Read, 3},
+          {ReadResult::Read, 3}}},
+        // Head, the planned items, the plan's end, three records of one item each, the end.
+        {"deletes with their plan",
+         Operation::Trash,
+         true,
+         {{ReadResult::Damaged, 0},
+          {ReadResult::Read, 0},
+          {ReadResult::Damaged, 0},
           {ReadResult::Read, 0},
           {ReadResult::Read, 1},
           {ReadResult::Read, 2},
@@ -260,7 +280,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         if (c.operation == Operation::Rename)
             writeRenames(open.id(), 5000, Ending::Completed);
         else
-            writeTrashed(open.id(), 3);
+            writeTrashed(open.id(), 3, c.planned);
         const QByteArray whole = readFile(UndoJournal::path());
         const std::vector<qsizetype> ends = recordEnds(whole);
         ASSERT_EQ(ends.size(), c.atBoundary.size());
@@ -295,6 +315,89 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         Journal journal;
         EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged);
     }
+}
+
+// A delete killed right after some items went to the Trash, before their places were appended:
+// its plan, and the records in the Trash of where each item came from, find them again, and
+// no other file of the same name.
+TEST(UndoJournal, ItemsTrashedAfterTheLastAppendAreFoundByTheirRecords) {
+    StateHome state;
+    TempFolder folder;
+    TempFolder elsewhere;
+    TempFolder data;
+    FreedesktopTrash trash(data.pathBytes() + "/Trash", ::geteuid());
+    PosixFileSystem fs;
+    int error = 0;
+    const std::shared_ptr<HeldFolder> held = fs.holdFolder(folder.pathBytes(), error);
+    const std::shared_ptr<HeldFolder> other = fs.holdFolder(elsewhere.pathBytes(), error);
+    ASSERT_TRUE(held && other) << std::strerror(error);
+    // In the Trash already: c.txt of this folder, an hour ago, and b.txt of another folder.
+    TrashedItem earlier;
+    folder.file("c.txt", "c.txt of an hour ago");
+    ASSERT_EQ(held->moveToTrash(trash, folder.pathBytes(), "c.txt", earlier), 0);
+    const QByteArray oldRecord = data.pathBytes() + "/Trash/info/c.txt.trashinfo";
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, oldRecord.constData(), anHourAgo, 0), 0);
+    elsewhere.file("b.txt", "b.txt from elsewhere");
+    ASSERT_EQ(other->moveToTrash(trash, elsewhere.pathBytes(), "b.txt", earlier), 0);
+    const std::vector<QByteArray> names{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    for (const QByteArray& name : names)
+        folder.file(name, name + " mine");
+
+    // The plan, with the numbers of the files now; d.txt's is another file's.
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Trash, [&] {
+        FolderId id;
+        held->folderId(id);
+        return id;
+    }());
+    for (const QByteArray& name : names) {
+        FileIdentity now;
+        ASSERT_EQ(held->identify(name, now), 0);
+        writer.planTrash(name, name == "d.txt" ? now.inode + 1000 : now.inode);
+    }
+    ASSERT_EQ(writer.commit(), 0);
+    // a.txt is appended; b.txt, c.txt and d.txt go before the next append; e.txt never goes.
+    for (const QByteArray& name :
+         {QByteArray("a.txt"), QByteArray("b.txt"), QByteArray("c.txt"), QByteArray("d.txt")}) {
+        TrashedItem where;
+        ASSERT_EQ(held->moveToTrash(trash, folder.pathBytes(), name, where), 0);
+        if (name == "a.txt") {
+            writer.trashed(name, where);
+            writer.flush();
+        }
+    }
+
+    // e.txt was about to go: its record is written, the file never followed.
+    const QByteArray orphan = data.pathBytes() + "/Trash/info/e.txt.trashinfo";
+    writeBytesTo(orphan, "[Trash Info]\nPath=" + folder.pathBytes() +
+                             "/e.txt\nDeletionDate=2026-12-17T00:00:00\n");
+
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    ASSERT_EQ(journal.size(), 1u);
+    ASSERT_EQ(journal.planned.size(), names.size());
+    {
+        CapturedLog log(QStringLiteral("tavelo.files.journal"));
+        UndoJournal::findTrashedAfterTheLastAppend(journal, *held, trash);
+    }
+    std::vector<QByteArray> found;
+    for (size_t i = 0; i < journal.size(); ++i)
+        found.push_back(journal.names.at(i).toByteArray());
+    // d.txt is another file by its number: it stays in the Trash.
+    EXPECT_EQ(found, (std::vector<QByteArray>{"a.txt", "b.txt", "c.txt"}));
+    for (size_t i = 0; i < journal.size(); ++i) {
+        const QByteArray name = journal.names.at(i).toByteArray();
+        EXPECT_EQ(held->restoreFromTrash(trash, journal.trashed[i], name), 0) << name.data();
+        EXPECT_EQ(folder.content(name), name + " mine");
+    }
+    // The other files of those names are still in the Trash, with their records; the record
+    // without its file is gone.
+    EXPECT_EQ(test::entriesOf(data.pathBytes() + "/Trash/files"),
+              (std::vector<QByteArray>{"b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(test::entriesOf(data.pathBytes() + "/Trash/info"),
+              (std::vector<QByteArray>{"b.txt.trashinfo", "c.txt.trashinfo", "d.txt.trashinfo"}));
+    EXPECT_EQ(folder.content("e.txt"), "e.txt mine");
 }
 
 // What is not this user's own regular file is refused, with one log line each, and left as it

@@ -113,6 +113,10 @@ private:
                 return error;
             return real_->restoreFromTrash(trash, item, name);
         }
+        int findInTrash(Trash& trash, const QByteArray& folderPath, const QByteArray& name,
+                        std::int64_t since, std::uint64_t inode, TrashedItem& out) override {
+            return real_->findInTrash(trash, folderPath, name, since, inode, out);
+        }
         int folderId(FolderId& out) override { return real_->folderId(out); }
         bool inodesHold() override { return real_->inodesHold(); }
         int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {

@@ -90,9 +90,9 @@ xv_settle
 expect_all_back
 ! ls -A "$XDG_STATE_HOME/tavelo" | grep -qx undo-journal || xv_fail "the journal was not removed"
 
-# A delete batch killed in its middle: the items the journal had written come back; those
-# moved in the last moments before the kill, which it had not yet appended, are in the Trash
-# with their records, where the desktop's Trash finds them.
+# A delete batch killed in its middle: the items the journal had appended come back, and so do
+# those moved in the last moments before the kill, which it had not yet appended: the plan it
+# wrote before the first names them, and their records in the Trash say where they came from.
 xv_extension_from txt
 xv_click 260 240 # Delete (Command7)
 xv_expect "no confirmation box" xdotool search --onlyvisible --name '^Confirmation$'
@@ -104,23 +104,10 @@ xv_log "delete killed with $trashed of $COUNT in the Trash"
 
 xv_start_tavelo
 undo_from_journal
-still=-1
-until [ "$still" = "$(ls -f "$TRASH/files" | wc -l)" ]; do
-    still=$(ls -f "$TRASH/files" | wc -l)
-    sleep 1
-done
+xv_wait_for 120 eval '[ "$(count "*.txt")" -eq "$COUNT" ]' ||
+    xv_fail "Ctrl+Z brought back $(count '*.txt') of $COUNT; $(ls "$TRASH/files" | head -3) still in the Trash"
 xv_settle
-left=$(($(ls -f "$TRASH/files" | wc -l) - 2))
-xv_log "$left files moved after the journal's last write stay in the Trash"
-[ "$left" -lt "$trashed" ] || xv_fail "nothing came back from the Trash"
-# What is left in the Trash has its record and its contents; the rest is back.
-bad=$(wrong_contents "$TRASH/files" '*')
-[ -z "$bad" ] || xv_fail "files in the Trash hold other contents: $bad"
-for f in $(ls "$TRASH/files"); do
-    [ -f "$TRASH/info/$f.trashinfo" ] || xv_fail "$f is in the Trash without its record"
-    mv "$TRASH/files/$f" "$XV_FIXTURE/$f"
-    rm "$TRASH/info/$f.trashinfo"
-done
+[ -z "$(ls -A "$TRASH/files")$(ls -A "$TRASH/info")" ] || xv_fail "the Trash still holds $(ls -A "$TRASH/files" | head -3)"
 expect_all_back
 
 # A normal quit and a restart: the rename of the whole folder comes back.
