@@ -21,6 +21,10 @@ void BatchJournal::planTrash(QByteArrayView name, std::uint64_t inode) {
     writer_.planTrash(name, inode);
 }
 
+void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, const FileIdentity& file) {
+    writer_.plan(from, to, file);
+}
+
 bool BatchJournal::commit() {
     return started_ && writer_.commit() == 0;
 }

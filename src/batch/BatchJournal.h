@@ -22,6 +22,8 @@ public:
     // the name `name` now: the name the step's item has before the batch.
     void planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
                   const UndoRecord& record);
+    // The same with what identifies the file known already.
+    void planStep(QByteArrayView from, QByteArrayView to, const FileIdentity& file);
 
     // Before a delete: the item `name` (bytes on disk), in the order the items go to the Trash;
     // `inode` is its number now (0: not known), which tells it there should the program end

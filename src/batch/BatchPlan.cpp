@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -56,15 +57,18 @@ private:
     std::u32string second_;
 };
 
-// Names by key: for each key the first two indexes of a name that has it, and how many have it.
-// Open addressing, a power of two in size, at most half full.
+// Names by key: for each key the first two indexes of a name that has it, and whether it has
+// none, one or more. Open addressing, a power of two in size, at most half full; 16 bytes a
+// slot, so that a table of 100,000 names stays within a few megabytes.
 class KeyTable {
 public:
     struct Slot {
         std::uint64_t hash;
         std::uint32_t first;
         std::uint32_t second;
-        std::uint32_t count;
+
+        // 0, 1, or 2 for two or more.
+        int count() const { return hash == 0 ? 0 : second == NoIndex ? 1 : 2; }
     };
 
     explicit KeyTable(size_t names) {
@@ -72,7 +76,7 @@ public:
         while (capacity < 2 * names)
             capacity *= 2;
         slots_.resize(capacity);
-        std::fill(slots_.begin(), slots_.end(), Slot{0, NoIndex, NoIndex, 0});
+        std::fill(slots_.begin(), slots_.end(), Slot{0, NoIndex, NoIndex});
         mask_ = capacity - 1;
     }
 
@@ -93,13 +97,12 @@ public:
     void add(std::uint64_t hash, QByteArrayView name, std::uint32_t index, NameKeys& keys,
              const NameOf& nameOf) {
         Slot& slot = find(hash, name, keys, nameOf);
-        if (slot.count == 0) {
+        if (slot.hash == 0) {
             slot.hash = hash;
             slot.first = index;
-        } else if (slot.count == 1) {
+        } else if (slot.second == NoIndex) {
             slot.second = index;
         }
-        ++slot.count;
     }
 
 private:
@@ -225,7 +228,7 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     // For each item: the entry it is (when one entry has its name), the hash of its new name, the
     // item that must free the new name first, and for an item that cannot get it, why and what
     // is in the way (an entry, or an item).
-    LargeArray<std::uint32_t> entryOf;
+    LargeArray<std::uint32_t>& entryOf = entryOf_;
     LargeArray<std::uint64_t> newHash;
     LargeArray<std::uint32_t> after;
     LargeArray<Why> why;
@@ -264,7 +267,7 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
             continue;
         }
         const KeyTable::Slot& own = held.find(keys.hash(name), name, keys, entryName);
-        if (own.count == 0) {
+        if (own.count() == 0) {
             stick(i, Why::ItemGone, NoIndex, false);
             continue;
         }
@@ -273,7 +276,7 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
         newHash[i] = keys.hash(newName);
         // Two entries of one key are names the folder tells apart where this plan does not: a
         // name of that key is never taken, so neither needs to be known as an item.
-        if (own.count == 1) {
+        if (own.count() == 1) {
             entryOf[i] = own.first;
             itemOf[own.first] = std::uint32_t(i);
         }
@@ -290,24 +293,24 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
             continue;
         const QByteArrayView newName = newNames_.at(i);
         const KeyTable::Slot& sharing = taken.find(newHash[i], newName, keys, newNameOf);
-        if (sharing.count > 1) {
+        if (sharing.count() > 1) {
             stick(i, Why::NameShared, sharing.first == i ? sharing.second : sharing.first, true);
             continue;
         }
         const KeyTable::Slot& holder = held.find(newHash[i], newName, keys, entryName);
-        if (holder.count == 0)
+        if (holder.count() == 0)
             continue;
         // Its own name in other letters, on a volume that takes both for one.
-        if (holder.count == 1 && holder.first == entryOf[i])
+        if (holder.count() == 1 && holder.first == entryOf[i])
             continue;
-        const std::uint32_t other = holder.count == 1 ? itemOf[holder.first] : NoIndex;
+        const std::uint32_t other = holder.count() == 1 ? itemOf[holder.first] : NoIndex;
         if (other != NoIndex) {
             after[i] = other;
             continue;
         }
         // Of two entries of one key, the one that is not the item itself.
         const std::uint32_t entry =
-            holder.count > 1 && holder.first == entryOf[i] ? holder.second : holder.first;
+            holder.count() > 1 && holder.first == entryOf[i] ? holder.second : holder.first;
         stick(i, Why::NameTaken, entry, false);
     }
 
@@ -364,8 +367,8 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
             QByteArray temporary;
             do {
                 temporary = temporaryName(names_.at(first), ++temporaryNumber);
-            } while (held.find(keys.hash(temporary), temporary, keys, entryName).count != 0 ||
-                     taken.find(keys.hash(temporary), temporary, keys, newNameOf).count != 0);
+            } while (held.find(keys.hash(temporary), temporary, keys, entryName).count() != 0 ||
+                     taken.find(keys.hash(temporary), temporary, keys, newNameOf).count() != 0);
             const auto number = std::uint32_t(temporaries_.size());
             temporaries_.append(viewOf(temporary));
             steps_.push_back({first, number, true});
@@ -390,6 +393,12 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
             other = inTheWayIsItem[i] ? names_.at(inTheWay[i]) : entries.names.at(inTheWay[i]);
         inTheWay_.append(viewOf(other));
     }
+}
+
+std::optional<size_t> RenamePlan::entry(size_t item) const {
+    if (item >= entryOf_.size() || entryOf_[item] == NoIndex)
+        return std::nullopt;
+    return size_t(entryOf_[item]);
 }
 
 RenamePlan::Blocked RenamePlan::blocked(size_t index) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,9 @@ public:
     QByteArrayView newName(size_t item) const { return newNames_.at(item); }
     // Whether the item keeps its name (and is in no step).
     bool keepsName(size_t item) const { return state_[item] == Unchanged; }
+    // The index in the entries planned against (FolderEntries) of the entry that is the item,
+    // for an item that gets its new name; none where no single entry has its name.
+    std::optional<size_t> entry(size_t item) const;
 
     // The items that cannot get their new names, in the batch's order.
     size_t blockedCount() const { return blocked_.size(); }
@@ -117,6 +121,7 @@ private:
     PackedNames names_;
     PackedNames newNames_;
     LargeArray<State> state_;
+    LargeArray<std::uint32_t> entryOf_;
     LargeArray<BlockedItem> blocked_;
     // What stands in each blocked item's way, item for item with blocked_.
     PackedNames inTheWay_;

@@ -76,42 +76,48 @@ std::uint64_t checksum(const char* data, size_t size) {
     return hash ^ (hash >> 29);
 }
 
-template <typename T> void put(QByteArray& out, T value) {
+// Journals are formed in LargeArray, whose blocks of a megabyte and more are huge pages kept for
+// reuse: the plan of 100,000 renames is a few megabytes, which page by page would cost more to
+// map than to form.
+using Bytes = LargeArray<char>;
+
+template <typename T> void put(Bytes& out, T value) {
     char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
-    out.append(bytes, qsizetype(sizeof value));
+    out.append(bytes, sizeof value);
 }
 
-void putBytes(QByteArray& out, QByteArrayView bytes) {
+void putBytes(Bytes& out, QByteArrayView bytes) {
     put(out, std::uint32_t(bytes.size()));
-    out.append(bytes.data(), bytes.size());
+    out.append(bytes.data(), size_t(bytes.size()));
 }
 
 // Opens a record of `type` at the end of `out`; finishRecord() fills in its size and checksum.
-qsizetype openRecord(QByteArray& out, RecordType type) {
-    const qsizetype at = out.size();
+size_t openRecord(Bytes& out, RecordType type) {
+    const size_t at = out.size();
     put(out, std::uint32_t(type));
-    out.append(RecordHeadSize - qsizetype(sizeof(std::uint32_t)), '\0');
+    static constexpr char Unfilled[RecordHeadSize] = {};
+    out.append(Unfilled, RecordHeadSize - sizeof(std::uint32_t));
     return at;
 }
 
-void finishRecord(QByteArray& out, qsizetype at) {
-    const qsizetype start = at + RecordHeadSize;
+void finishRecord(Bytes& out, size_t at) {
+    const size_t start = at + RecordHeadSize;
     const std::uint32_t size = std::uint32_t(out.size() - start);
-    const std::uint64_t sum = checksum(out.constData() + start, size);
+    const std::uint64_t sum = checksum(out.data() + start, size);
     char* head = out.data() + at + sizeof(std::uint32_t);
     std::memcpy(head, &size, sizeof size);
     std::memcpy(head + sizeof size, &sum, sizeof sum);
 }
 
-int writeAll(int fd, const QByteArray& data) {
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+int writeAll(int fd, const Bytes& data) {
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO;
-        done += qsizetype(n);
+        done += size_t(n);
     }
     return 0;
 }
@@ -405,7 +411,7 @@ void Writer::begin(Operation operation, const FolderId& folder) {
     // A folder whose path the system cannot tell could not be found again.
     pathKnown_ = folder.path.startsWith('/');
     head_.append(Magic, sizeof Magic);
-    const qsizetype at = openRecord(head_, Head);
+    const size_t at = openRecord(head_, Head);
     put(head_, Version);
     put(head_, std::uint32_t(operation));
     put(head_, std::uint32_t(::geteuid()));
@@ -451,7 +457,7 @@ int Writer::commit() {
         chunkCount_ = 0;
     }
     if (operation_ == Operation::Rename || planned_ > 0) {
-        const qsizetype at = openRecord(head_, PlanEnd);
+        const size_t at = openRecord(head_, PlanEnd);
         put(head_, planned_);
         finishRecord(head_, at);
     }
@@ -475,7 +481,7 @@ int Writer::commit() {
         error = errno;
     if (error == 0 && ::fsync(folder) != 0)
         error = errno;
-    head_ = QByteArray();
+    head_ = Bytes();
     if (error != 0) {
         if (fd >= 0)
             ::close(fd);
@@ -529,8 +535,8 @@ void Writer::end(Ending ending) {
     flush();
     if (fd_ < 0)
         return;
-    QByteArray record;
-    const qsizetype at = openRecord(record, End);
+    Bytes record;
+    const size_t at = openRecord(record, End);
     put(record, std::uint32_t(ending));
     finishRecord(record, at);
     if (const int error = writeAll(fd_, record))

@@ -124,10 +124,10 @@ private:
 
     int fd_ = -1;
     Operation operation_ = Operation::Rename;
-    QByteArray head_;
-    QByteArray pending_;
+    LargeArray<char> head_;
+    LargeArray<char> pending_;
     // Where the steps record being filled begins in head_.
-    qsizetype chunkAt_ = 0;
+    size_t chunkAt_ = 0;
     std::uint32_t chunkCount_ = 0;
     std::uint64_t planned_ = 0;
     std::uint32_t pendingCount_ = 0;

@@ -221,12 +221,17 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
             return;
         }
     }
-    // The plan's steps, in the order they run; each file known by what its item's name held.
+    // The plan's steps, in the order they run; each file known by what its item's name held:
+    // where inode numbers tell files apart, the number the plan's reading found for it.
     const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
         journal.start(UndoJournal::Operation::Rename, *folder);
         for (size_t i = 0; i < plan.stepCount(); ++i) {
             const RenamePlan::Step step = plan.step(i);
-            journal.planStep(step.from, step.to, plan.name(step.item), record);
+            const std::optional<size_t> entry = plan.entry(step.item);
+            if (record.toldByInode() && entry)
+                journal.planStep(step.from, step.to, FileIdentity{entries.inodes[*entry], -1, 0});
+            else
+                journal.planStep(step.from, step.to, plan.name(step.item), record);
         }
     };
     runInFolder(

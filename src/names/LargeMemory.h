@@ -9,7 +9,8 @@
 
 // Memory for the working arrays of large listings. A folder of 100,000 files needs a few
 // megabytes, and touching them 4 KB page by 4 KB page costs more than reading the folder, so
-// blocks from 1 MB on are taken as huge pages where the system offers them.
+// blocks from 1 MB on are taken as huge pages where the system offers them, and blocks given
+// back are kept, up to a few tens of megabytes, for the next block of the same size.
 namespace LargeMemory {
 // At least `bytes` of memory, not initialised; release() takes the same `bytes` back.
 void* allocate(size_t bytes);
