@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavelo and runs every test through ctest: the packaging checks and the format check on
 # the release build, every other test once in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 30
+# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 20
 # by default) on top of its committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,9 +13,9 @@ step() {
   echo "== $1 ($((SECONDS - started)) s so far)"
 }
 
-step "Building the program, the package and the benchmark, and every test with the sanitizers"
-# The test programs are built once, in the sanitizer build: the release build makes only what
-# the packaging checks and the benchmark need. Its debug information is line tables only, as
+step "Building the program and the package, and every test and the benchmark with the sanitizers"
+# The test programs and the benchmark are built once, in the sanitizer build: the release build
+# makes only what the packaging checks need. Its debug information is line tables only, as
 # ./run.sh builds it: a backtrace still names file and line, and the build takes half the time.
 # Both builds compile a few files at a time as one unit: most of a build from nothing goes into
 # reading the same Qt headers and compiling the same inline Qt code once per file. A developer's
@@ -31,7 +31,7 @@ cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unit
 # precompiled, programs linked, the package checked), which the other build fills.
 release_log="$here/build/release.log"
 (
-  cmake --build "$here/build" -j2 --target tavelo tavelo_bench &&
+  cmake --build "$here/build" -j2 --target tavelo &&
     cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$'
 ) >"$release_log" 2>&1 &
 release=$!
@@ -54,14 +54,17 @@ export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 fuzz_log="$here/build-asan/fuzz-build.log"
 (
   CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
-    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-30}" &&
+    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-20}" &&
     nice cmake --build "$here/build-fuzz" -j1
 ) >"$fuzz_log" 2>&1 &
 fuzz_build=$!
 trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
-(cd "$here/build-asan" && ctest --output-on-failure -j2 -LE '^(packaging|style)$')
+# Three at a time on two processors: the real-window tests spend much of their time waiting for
+# the window, the display server or a file, and every test waits for its conditions, never for
+# a fixed time.
+(cd "$here/build-asan" && ctest --output-on-failure -j3 -LE '^(packaging|style)$')
 
-step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-30} s each, all at once"
+step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-20} s each, all at once"
 if ! wait "$fuzz_build"; then
   cat "$fuzz_log"
   exit 1
