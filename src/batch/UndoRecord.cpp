@@ -91,29 +91,17 @@ void UndoRecord::clear() {
     newNames_.clear();
     identities_.clear();
     trashed_.clear();
-    listed_.reset();
+    inodeOfItem_ = nullptr;
 }
 
-void UndoRecord::takeInodes(const PackedNames& names, const LargeArray<std::uint64_t>& inodes) {
+void UndoRecord::takeInodes(std::function<std::uint64_t(qsizetype index)> inodeOfItem) {
     if (!folder_ || !inodesHold_)
         return;
-    listed_ = std::make_unique<FolderInodes>();
-    listed_->take(names, inodes);
+    inodeOfItem_ = std::move(inodeOfItem);
 }
 
 void UndoRecord::endOperation() {
-    if (!listed_)
-        return;
-    // The numbers the reading gave the renamed files, looked up now that no rename comes between
-    // two lookups: the reading stays in the processor's caches instead of being fetched again
-    // for each file. Were another file put under an old name after the reading, the undo would
-    // find that its number is not the one renamed, and leave it.
-    for (size_t i = 0; i < identities_.size(); ++i) {
-        identities_[i].inode = listed_->find(names_.at(i));
-        if (identities_[i].inode == 0)
-            identities_[i] = lookedAt(newNames_.at(i));
-    }
-    listed_.reset();
+    inodeOfItem_ = nullptr;
 }
 
 FileIdentity UndoRecord::lookedAt(QByteArrayView name) const {
@@ -126,21 +114,18 @@ FileIdentity UndoRecord::lookedAt(QByteArrayView name) const {
 }
 
 FileIdentity UndoRecord::identityBefore(QByteArrayView name) const {
-    // The number endOperation() will give the file: the one the reading found under its name.
-    if (listed_) {
-        if (const std::uint64_t inode = listed_->find(name))
-            return FileIdentity{inode, -1, 0};
-    }
     return lookedAt(name);
 }
 
-void UndoRecord::renamed(QByteArrayView from, QByteArrayView to) {
+void UndoRecord::renamed(QByteArrayView from, QByteArrayView to, qsizetype index) {
     // Both names or neither: the lists stay item for item.
     if (!hasRoomFor(names_, from.size()) || !hasRoomFor(newNames_, to.size()))
         return;
-    // With a reading, the number is looked up when the operation ends (endOperation());
-    // without, the file is looked at under its new name now.
-    const FileIdentity identity = listed_ ? FileIdentity{} : lookedAt(to);
+    // The number the reading before the batch gave the file, else the file looked at under its
+    // new name now. Were another file put under the old name after the reading, the undo would
+    // find that its number is not the one renamed, and leave it.
+    const std::uint64_t inode = inodeOfItem_ && index >= 0 ? inodeOfItem_(index) : 0;
+    const FileIdentity identity = inode != 0 ? FileIdentity{inode, -1, 0} : lookedAt(to);
     names_.append(viewOf(from));
     newNames_.append(viewOf(to));
     identities_.push_back(identity);
@@ -172,7 +157,7 @@ void UndoRecord::note(const ItemEvent& event) {
     if (event.step != ItemEvent::Done)
         return;
     if (event.action == BatchAction::Rename && event.name != event.newName)
-        renamed(event.name, event.newName);
+        renamed(event.name, event.newName, event.index);
     else if (event.action == BatchAction::MoveToTrash && event.trashed)
         trashed(event.name, *event.trashed);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct ItemEvent;
@@ -56,13 +57,14 @@ public:
     // was before the operation is left as it is, without an error.
     bool fromJournal() const { return fromJournal_; }
 
-    // Before a batch of renames: the inode numbers of the folder's entries `names`, from one
-    // reading of the folder taken just before it (the one its plan read, FolderEntries), so that
-    // recording a renamed file costs no system call. Where the volume does not keep inode
-    // numbers, each renamed file is looked at instead.
-    void takeInodes(const PackedNames& names, const LargeArray<std::uint64_t>& inodes);
-    // The operation has ended: the renamed files get their numbers from the reading of
-    // takeInodes(), which then goes. Called after every operation that took one.
+    // Before a batch of renames: the inode number of the file the batch's item `index`
+    // (ItemEvent::index) renames, from one reading of the folder taken just before it (the one
+    // its plan read), so that recording a renamed file costs no system call; 0 where the reading
+    // does not tell it, and that file is looked at under its new name. Where the volume does
+    // not keep inode numbers, each renamed file is looked at instead.
+    void takeInodes(std::function<std::uint64_t(qsizetype index)> inodeOfItem);
+    // The operation has ended: what takeInodes() gave goes. Called after every operation that
+    // took one.
     void endOperation();
 
     // What a Done event of a rename or delete batch did: the item renamed to another name, or
@@ -71,8 +73,9 @@ public:
     // What the record will take as the identity of the file that has the name `name` now,
     // before the operation renames it (stillHolds() checks it): for the journal's plan.
     FileIdentity identityBefore(QByteArrayView name) const;
-    // The item `from` now has the name `to`.
-    void renamed(QByteArrayView from, QByteArrayView to);
+    // The item `from` now has the name `to`; `index` is its place in the batch, for
+    // takeInodes(), or -1.
+    void renamed(QByteArrayView from, QByteArrayView to, qsizetype index = -1);
     // The item `name` went to the Trash, where `where` finds it.
     void trashed(QByteArrayView name, const TrashedItem& where);
 
@@ -108,6 +111,6 @@ private:
     PackedNames newNames_;
     LargeArray<FileIdentity> identities_;
     LargeArray<TrashedItem> trashed_;
-    // The reading of takeInodes(), while the operation runs.
-    std::unique_ptr<FolderInodes> listed_;
+    // What takeInodes() gave, while the operation runs.
+    std::function<std::uint64_t(qsizetype index)> inodeOfItem_;
 };

@@ -158,22 +158,22 @@ BatchItems listedItems(const FileList& list) {
 // planned steps), given the batch's record, started on its folder.
 using JournalFor = std::function<void(BatchJournal& journal, const UndoRecord& record)>;
 
-// Runs one batch, `run(report)`, in the folder File1 read, reporting on the window; with
-// `entries`, a reading of that folder taken just before, which the record of the batch uses.
-// The batch's journal, `journalFor`, is written before its first change.
+// Runs one batch, `run(report)`, in the folder File1 read, reporting on the window. The batch's
+// journal, `journalFor`, is written before its first change; `inodeOfItem`, where given, tells
+// the record of the batch the number of each file it renames (UndoRecord::takeInodes()).
 void runInFolder(Form1& form, const std::shared_ptr<HeldFolder>& folder,
                  const std::function<void(WindowReport& report)>& run, const JournalFor& journalFor,
-                 const FolderEntries* entries = nullptr) {
+                 std::function<std::uint64_t(qsizetype index)> inodeOfItem = {}) {
     form.ProgressBar->setVisible(true);
     const Form1::BatchInProgress running(form);
     // What this batch does, and only that, can be taken back; a batch that changed no file
     // leaves the record of the operation before it, which Ctrl+Z still takes back.
     UndoRecord record;
     record.start(folder);
-    if (entries)
-        record.takeInodes(entries->names, entries->inodes);
     BatchJournal journal;
     journalFor(journal, record);
+    if (inodeOfItem)
+        record.takeInodes(std::move(inodeOfItem));
     // A journal that cannot be written leaves the undo in memory, as it always was.
     journal.commit();
     WindowReport report(form, &record, &journal);
@@ -222,21 +222,30 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
         }
     }
     // The plan's steps, in the order they run; each file known by what its item's name held:
-    // where inode numbers tell files apart, the number the plan's reading found for it.
+    // where inode numbers tell files apart, the number the plan's reading found for it, which
+    // the batch's record takes too, step by step.
+    LargeArray<std::uint64_t> stepInodes;
     const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
         journal.start(UndoJournal::Operation::Rename, *folder);
+        const bool byInode = record.toldByInode();
+        stepInodes.resize(byInode ? plan.stepCount() : 0);
         for (size_t i = 0; i < plan.stepCount(); ++i) {
             const RenamePlan::Step step = plan.step(i);
             const std::optional<size_t> entry = plan.entry(step.item);
-            if (record.toldByInode() && entry)
-                journal.planStep(step.from, step.to, FileIdentity{entries.inodes[*entry], -1, 0});
+            const std::uint64_t inode = byInode && entry ? entries.inodes[*entry] : 0;
+            if (byInode)
+                stepInodes[i] = inode;
+            if (inode != 0)
+                journal.planStep(step.from, step.to, FileIdentity{inode, -1, 0});
             else
                 journal.planStep(step.from, step.to, plan.name(step.item), record);
         }
     };
     runInFolder(
         form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, journalFor,
-        &entries);
+        [&stepInodes](qsizetype index) {
+            return size_t(index) < stepInodes.size() ? stepInodes[size_t(index)] : 0;
+        });
 }
 
 // The record of the undo journal, when the one in memory is gone (after a crash, a restart, a

@@ -527,7 +527,10 @@ TEST(RealFolderPlan, PlannedRenamesAndTheirUndo) {
     ASSERT_TRUE(real.held);
     UndoRecord record;
     record.start(real.held);
-    record.takeInodes(real.entries.names, real.entries.inodes);
+    record.takeInodes([&real](qsizetype index) -> std::uint64_t {
+        const std::optional<size_t> entry = real.plan.entry(real.plan.step(size_t(index)).item);
+        return entry ? real.entries.inodes[*entry] : 0;
+    });
     Recording report(record);
     runPlan(real.plan, *real.held, report);
     record.endOperation();
