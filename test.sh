@@ -49,11 +49,13 @@ step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
-# The fuzz targets are built meanwhile: the real-window tests leave the processors idle part of
-# the time, waiting for the window.
+# The fuzz targets are built meanwhile, a few files as one unit and with line tables only, as
+# the other builds: built file by file with full debug information they took a processor for
+# the whole of the tests.
 fuzz_log="$here/build-asan/fuzz-build.log"
 (
-  CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja \
+  CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja "${unity[@]}" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-20}" &&
     nice cmake --build "$here/build-fuzz" -j1
 ) >"$fuzz_log" 2>&1 &
