@@ -5,12 +5,16 @@
 #include "names/FileName.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -146,6 +150,16 @@ QByteArray temporaryName(QByteArrayView from, unsigned number) {
     }
     return from.first(keep).toByteArray() + QByteArray(tail, tailSize);
 }
+
+// A thread, if one was started, joined however the function that started it ends.
+struct Joined {
+    std::optional<std::thread> thread;
+    void join() {
+        if (thread && thread->joinable())
+            thread->join();
+    }
+    ~Joined() { join(); }
+};
 
 } // namespace
 
@@ -419,8 +433,22 @@ RenamePlan::Step RenamePlan::step(size_t index) const {
 int planRenames(const BatchItems& items, const std::function<QString(const QString& item)>& rule,
                 HeldFolder& folder, FolderEntries& entries, RenamePlan& plan,
                 const std::function<bool(QByteArrayView item, std::string& out)>& ruleOnBytes) {
-    if (const int error = entries.read(folder))
-        return error;
+    // The folder is read on a thread of its own while this one forms the new names: the two
+    // take about as long, and neither needs the other until the plan is made.
+    int readError = 0;
+    const auto read = [&] {
+        try {
+            readError = entries.read(folder);
+        } catch (const std::bad_alloc&) {
+            readError = ENOMEM;
+        }
+    };
+    Joined reading;
+    try {
+        reading.thread.emplace(read);
+    } catch (const std::system_error&) {
+        read();
+    }
     PackedNames names;
     PackedNames newNames;
     // The new names worked out in bytes share one buffer: nothing is allocated per item.
@@ -437,6 +465,9 @@ int planRenames(const BatchItems& items, const std::function<QString(const QStri
         const QByteArray newName = allowedNewName(name, rule(name));
         newNames.append(viewOf(newName));
     }
+    reading.join();
+    if (readError != 0)
+        return readError;
     plan.make(std::move(names), std::move(newNames), entries);
     return 0;
 }
