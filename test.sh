@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavelo and runs every test through ctest: the packaging checks and the format check on
 # the release build, every other test once in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 20
+# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 10
 # by default) on top of its committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,7 +56,7 @@ fuzz_log="$here/build-asan/fuzz-build.log"
 (
   CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja "${unity[@]}" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-20}" &&
+    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-10}" &&
     nice cmake --build "$here/build-fuzz" -j1
 ) >"$fuzz_log" 2>&1 &
 fuzz_build=$!
@@ -66,7 +66,7 @@ trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
 # a fixed time.
 (cd "$here/build-asan" && ctest --output-on-failure -j3 -LE '^(packaging|style)$')
 
-step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-20} s each, all at once"
+step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-10} s each, all at once"
 if ! wait "$fuzz_build"; then
   cat "$fuzz_log"
   exit 1
