@@ -424,11 +424,12 @@ void Writer::begin(Operation operation, const FolderId& folder) {
     finishRecord(head_, at);
 }
 
-void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
+void Writer::startPlanned(std::uint32_t type) {
     if (chunkCount_ == 0)
-        chunkAt_ = openRecord(head_, ToTrash);
-    putBytes(head_, name);
-    put(head_, inode);
+        chunkAt_ = openRecord(head_, RecordType(type));
+}
+
+void Writer::endPlanned() {
     ++planned_;
     if (++chunkCount_ == StepsPerRecord) {
         finishRecord(head_, chunkAt_);
@@ -436,19 +437,21 @@ void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
     }
 }
 
+void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
+    startPlanned(ToTrash);
+    putBytes(head_, name);
+    put(head_, inode);
+    endPlanned();
+}
+
 void Writer::plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file) {
-    if (chunkCount_ == 0)
-        chunkAt_ = openRecord(head_, Steps);
+    startPlanned(Steps);
     putBytes(head_, from);
     putBytes(head_, to);
     put(head_, file.inode);
     put(head_, file.size);
     put(head_, file.modified);
-    ++planned_;
-    if (++chunkCount_ == StepsPerRecord) {
-        finishRecord(head_, chunkAt_);
-        chunkCount_ = 0;
-    }
+    endPlanned();
 }
 
 int Writer::commit() {

@@ -121,6 +121,10 @@ public:
 
 private:
     void close();
+    // Around one planned item: opens a record of `type` for the next items where none is open,
+    // then counts the item and closes the record once it holds its share.
+    void startPlanned(std::uint32_t type);
+    void endPlanned();
 
     int fd_ = -1;
     Operation operation_ = Operation::Rename;
