@@ -270,8 +270,12 @@ int FreedesktopTrash::find(int dirFd, const QByteArray& folderPath, const QByteA
             S_ISREG(record.stx_mode) && nanosecondsOf(record.stx_mtime) >= since;
         const ssize_t read = recent ? ::read(fd, text, sizeof text) : -1;
         ::close(fd);
-        if (read < 0 || size_t(read) < expected.size() ||
-            std::string_view(text, expected.size()) != expected)
+        if (read < 0)
+            continue;
+        const std::string_view got(text, size_t(read));
+        // A kill while the record was written leaves the start of it, or nothing.
+        const bool whole = got.substr(0, expected.size()) == expected;
+        if (!whole && expected.substr(0, got.size()) != got)
             continue;
         struct statx now;
         if (::statx(trash.filesFd, entry, AT_SYMLINK_NOFOLLOW, IdentityFields, &now) != 0) {
@@ -280,6 +284,8 @@ int FreedesktopTrash::find(int dirFd, const QByteArray& folderPath, const QByteA
                 ::unlinkat(trash.infoFd, info, 0);
             continue;
         }
+        if (!whole)
+            continue;
         if (S_ISDIR(now.stx_mode))
             continue;
         if (inode != 0 && trash.told != TrashFolder::BySizeAndModification && now.stx_ino != inode)

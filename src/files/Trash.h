@@ -52,7 +52,8 @@ public:
     // move): by the trash record that says where it came from, and where the volume keeps
     // inode numbers by `inode` too (0: not known). 0 with `out` filled when exactly one entry
     // fits; ENOENT when none does, or more than one. Such a record whose file is not in the
-    // Trash (the kill came between writing the record and moving the file) is removed.
+    // Trash (the kill came between writing the record and moving the file) is removed, and so
+    // is one cut short or left empty by a kill while it was written.
     virtual int find(int dirFd, const QByteArray& folderPath, const QByteArray& name,
                      std::int64_t since, std::uint64_t inode, TrashedItem& out) = 0;
 };

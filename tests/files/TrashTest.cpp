@@ -489,6 +489,52 @@ TEST_F(HomeTrash, AMoveThatFailsLeavesTheFileAndNoRecord) {
     EXPECT_EQ(entries(infoPath()), std::vector<QByteArray>{});
 }
 
+// A kill between writing the record and moving the file, or while the record was written,
+// leaves a record without its file: the look for the file removes it, and no other record.
+TEST_F(HomeTrash, FindRemovesARecordAKillLeftWithoutItsFile) {
+    TempFolder elsewhere;
+    OpenFolder dir(folder.pathBytes());
+    OpenFolder otherDir(elsewhere.pathBytes());
+    const std::int64_t since = (std::int64_t(::time(nullptr)) - 60) * 1'000'000'000;
+    // The records a real move writes, their files then taken back out by hand.
+    const auto recordLeftBy = [&](const OpenFolder& from, const QByteArray& path) {
+        TrashedItem item;
+        EXPECT_EQ(trash.moveToTrash(from.fd(), path, "a.txt", item), 0);
+        EXPECT_EQ(::rename((filesPath() + "a.txt").constData(), (path + "/a.txt").constData()), 0);
+        const QByteArray record = readAll(infoPath() + "a.txt.trashinfo");
+        EXPECT_EQ(::unlink((infoPath() + "a.txt.trashinfo").constData()), 0);
+        return record;
+    };
+    folder.file("a.txt", "mine");
+    elsewhere.file("a.txt", "another folder's");
+    const QByteArray mine = recordLeftBy(dir, folder.pathBytes());
+    const QByteArray others = recordLeftBy(otherDir, elsewhere.pathBytes());
+    ASSERT_FALSE(mine.isEmpty());
+
+    struct Case {
+        const char* what;
+        QByteArray record;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"whole", mine, true},
+        {"empty", QByteArray(), true},
+        {"cut in its path", mine.left(mine.indexOf("a.txt")), true},
+        {"cut in its date", mine.left(mine.size() - 4), true},
+        {"another folder's, whole", others, false},
+        {"another folder's, cut in its date", others.left(others.size() - 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(infoPath() + "a.txt.trashinfo", c.record);
+        TrashedItem found;
+        EXPECT_EQ(trash.find(dir.fd(), folder.pathBytes(), "a.txt", since, 0, found), ENOENT);
+        EXPECT_EQ(exists(infoPath() + "a.txt.trashinfo"), !c.removed);
+        EXPECT_EQ(folder.content("a.txt"), "mine");
+        ::unlink((infoPath() + "a.txt.trashinfo").constData());
+    }
+}
+
 TEST(FreedesktopTrashPath, HomeTrashFollowsXdgDataHome) {
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     const QByteArray savedHome = qgetenv("HOME");
