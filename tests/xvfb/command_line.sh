@@ -30,7 +30,7 @@ no_window_start() {
     while kill -0 "$pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || xv_fail "$what: still runs after 10 s"
         [ -z "$(xv_windows_of "$pid")" ] || xv_fail "$what: showed a window"
-        sleep 0.05
+        xv_sleep 0.05
     done
     local status=0
     wait "$pid" || status=$?

@@ -51,7 +51,7 @@ while :; do
         fi
         kill -CONT "$TAVELO_PID"
     fi
-    sleep 0.05
+    xv_sleep 0.05
 done
 xv_wait_gone "$TAVELO_PID"
 [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"

@@ -39,7 +39,7 @@ kill_when() {
             fi
             kill -CONT "$TAVELO_PID"
         fi
-        sleep 0.02
+        xv_sleep 0.02
     done
     xv_wait_gone "$TAVELO_PID"
     [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"

@@ -35,6 +35,12 @@ XV_CAPTION='Tavelo 3.05b'
 
 xv_log() { echo "[$XV_NAME] $*" >&2; }
 
+# Sleeps $1 seconds without starting a process: the polls below run many times a second while
+# the program works, and a process per poll took a good part of a processor from it.
+xv_sleep() {
+    read -rt "$1" -u "$XV_SLEEP_FD" || true
+}
+
 xv_fail() {
     xv_log "FAIL: $*"
     if [ -n "${DISPLAY:-}" ]; then
@@ -64,7 +70,7 @@ xv_cleanup() {
     for pid in "${XV_PIDS[@]}"; do
         for _ in $(seq 50); do
             kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
+            xv_sleep 0.05
         done
         kill -9 "$pid" 2>/dev/null || true
     done
@@ -94,6 +100,9 @@ xv_init() {
 xv_init_folders() {
     XV_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavelo-$XV_NAME.XXXXXX")
     trap xv_cleanup EXIT
+    # xv_sleep's clock: a pipe nobody writes to, so that a read of it only ever times out.
+    mkfifo "$XV_TMP/sleep"
+    exec {XV_SLEEP_FD}<>"$XV_TMP/sleep"
     trap 'exit 130' INT TERM
     export HOME=$XV_TMP/home
     export XDG_CONFIG_HOME=$XV_TMP/config
@@ -117,7 +126,7 @@ xv_wait_for() {
     local end=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
         [ $SECONDS -lt $end ] || return 1
-        sleep 0.1
+        xv_sleep 0.1
     done
 }
 
@@ -146,7 +155,7 @@ xv_start_display() {
                 # The server's log stays: a failure later prints it.
                 return 0
             fi
-            sleep 0.1
+            xv_sleep 0.1
         done
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -196,6 +205,7 @@ xv_windows_of() {
 # and $! is the program's process. A script's background job ignores SIGINT (there is no job
 # control), a program the desktop starts does not: every signal gets its default handling back.
 xv_launch() {
+    exec {XV_SLEEP_FD}>&-
     cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO" "$@"
 }
 
@@ -209,7 +219,7 @@ xv_start_tavelo() {
         kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended at start"
         [ $SECONDS -lt $end ] || xv_fail "no window appeared"
         WID=$(xv_windows_of "$TAVELO_PID" | head -n 1)
-        [ -n "$WID" ] || sleep 0.1
+        [ -n "$WID" ] || xv_sleep 0.1
     done
     # A window manager gives the new window the keyboard; without one the pointer decides.
     if [ -n "$XV_WM" ]; then
@@ -224,25 +234,33 @@ xv_start_tavelo() {
 # thread and the thread that reads its X connection both wait in poll(), and none of its
 # sockets holds unread bytes.
 xv_idle() {
-    local task wchan
+    local task comm wchan state queued rest
     for task in "/proc/$TAVELO_PID/task/"*; do
-        [ "${task##*/}" = "$TAVELO_PID" ] ||
-            [ "$(cat "$task/comm" 2>/dev/null)" = QXcbEventQueue ] || continue
-        wchan=$(cat "$task/wchan" 2>/dev/null) || return 1
+        if [ "${task##*/}" != "$TAVELO_PID" ]; then
+            comm=
+            read -r comm <"$task/comm" 2>/dev/null || true
+            [ "$comm" = QXcbEventQueue ] || continue
+        fi
+        # wchan ends without a newline: read then says end of file, with the text read.
+        wchan=
+        read -r wchan <"$task/wchan" 2>/dev/null || true
         case $wchan in
         *poll*) ;;
         *) return 1 ;;
         esac
     done
-    ! ss -xpH 2>/dev/null |
-        awk -v pid="pid=$TAVELO_PID," 'index($0, pid) && $3 > 0 { busy = 1 } END { exit !busy }'
+    while read -r _ state queued rest; do
+        [[ $rest != *"pid=$TAVELO_PID,"* ]] || [ "$queued" -eq 0 ] || return 1
+    done < <(ss -xpH 2>/dev/null)
 }
 
 # Whether the program has ended (a zombie that the script has not yet waited for, too).
 xv_ended() {
-    local state
-    state=$(sed 's/^.*) //' "/proc/$TAVELO_PID/stat" 2>/dev/null | cut -c1) || return 0
-    [ -z "$state" ] || [ "$state" = Z ]
+    local stat=
+    read -r stat <"/proc/$TAVELO_PID/stat" 2>/dev/null || return 0
+    # The state is the first letter after the name, which ends at the last ") ".
+    stat=${stat##*) }
+    [ -z "$stat" ] || [ "${stat:0:1}" = Z ]
 }
 
 # Waits until the program has handled everything it was sent so far, or has ended; fails after
@@ -258,7 +276,7 @@ xv_settle() {
             streak=0
         fi
         [ $SECONDS -lt $end ] || xv_fail "the program was still busy 30 s after the last input"
-        sleep 0.05
+        xv_sleep 0.05
     done
 }
 
@@ -309,7 +327,7 @@ xv_wait_gone() {
     local pid=$1 end=$((SECONDS + 10))
     while kill -0 "$pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || xv_fail "process $pid did not end"
-        sleep 0.1
+        xv_sleep 0.1
     done
     XV_STATUS=0
     wait "$pid" 2>/dev/null || XV_STATUS=$?
@@ -349,7 +367,7 @@ xv_expect_clean_exit() {
     local what=${1:+$1: } end=$((SECONDS + 10)) status=0
     while kill -0 "$TAVELO_PID" 2>/dev/null; do
         [ $SECONDS -lt $end ] || xv_fail "${what}the program did not end"
-        sleep 0.1
+        xv_sleep 0.1
     done
     wait "$TAVELO_PID" || status=$?
     [ "$status" -eq 0 ] || xv_fail "${what}the program ended, $(xv_status_text "$status")"

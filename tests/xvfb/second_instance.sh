@@ -36,7 +36,7 @@ later_start() {
         [ $SECONDS -lt $end ] || xv_fail "$1: the later start still runs after 5 s"
         [ -z "$(xdotool search --onlyvisible --pid "$later" 2>/dev/null || true)" ] ||
             xv_fail "$1: the later start showed a window"
-        sleep 0.05
+        xv_sleep 0.05
     done
     local rc=0
     wait "$later" || rc=$?

@@ -37,7 +37,7 @@ expect() {
     until "$@" >/dev/null 2>&1; do
         running
         [ $SECONDS -lt $end ] || xv_fail "$case: $message"
-        sleep 0.1
+        xv_sleep 0.1
     done
 }
 wait_for_icon() {
@@ -47,7 +47,7 @@ wait_for_icon() {
         running
         [ $SECONDS -lt $end ] || xv_fail "$case: no icon in the notification area"
         icon=$(others | head -n 1)
-        [ -n "$icon" ] || sleep 0.1
+        [ -n "$icon" ] || xv_sleep 0.1
     done
 }
 # Presses button $1 on the icon and clicks the menu's item at Y $2 (the menu's items:
@@ -59,7 +59,7 @@ choose() {
         running
         [ $SECONDS -lt $end ] || xv_fail "$case: pressing the icon opened no menu"
         menu=$(others | grep -vx "$icon" | head -n 1 || true)
-        [ -n "$menu" ] || sleep 0.1
+        [ -n "$menu" ] || xv_sleep 0.1
     done
     xdotool mousemove --window "$menu" 40 "$2" sleep 0.1 click 1
 }
