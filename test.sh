@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tavelo and runs every test through ctest: the packaging checks and the format check on
-# the release build, every other test once in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 10
-# by default) on top of its committed corpus.
+# Builds Tavelo and runs every test through ctest: every test, the packaging checks and the
+# format check among them, once in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a bounded time (TAVELO_FUZZ_SECONDS, 10 by default) on top of its
+# committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
@@ -13,44 +13,26 @@ step() {
   echo "== $1 ($((SECONDS - started)) s so far)"
 }
 
-step "Building the program and the package, and every test and the benchmark with the sanitizers"
-# The test programs and the benchmark are built once, in the sanitizer build: the release build
-# makes only what the packaging checks need. Its debug information is line tables only, as
-# ./run.sh builds it: a backtrace still names file and line, and the build takes half the time.
-# Both builds compile a few files at a time as one unit: most of a build from nothing goes into
-# reading the same Qt headers and compiling the same inline Qt code once per file. A developer's
-# own build leaves that off, so that touching one file rebuilds one file.
+step "Building the program, every test and the benchmark with the sanitizers"
+# One build for every test: the packaging checks build their package from it too, since what
+# they check (the files installed, the package's fields, the installed program starting) is made
+# by the same rules whatever the build; ./run.sh builds the optimized program.
+# The build is optimized a little, with line tables only: the real-window tests and the large
+# folders run at a useful speed, and a report still names file and line. It compiles a few
+# files at a time as one unit: most of a build from nothing goes into reading the same Qt
+# headers and compiling the same inline Qt code once per file. A developer's own build leaves
+# that off, so that touching one file rebuilds one file.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
-# The sanitizer build is optimized a little, with line tables only: the real-window tests and
-# the large folders run at a useful speed, and a report still names file and line.
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DTAVELO_SANITIZE=ON >/dev/null
-# Both at once: each has steps that keep one processor busy and the other idle (headers
-# precompiled, programs linked, the package checked), which the other build fills.
-release_log="$here/build/release.log"
-(
-  cmake --build "$here/build" -j2 --target tavelo &&
-    cd "$here/build" && ctest --output-on-failure -j2 -L '^(packaging|style)$'
-) >"$release_log" 2>&1 &
-release=$!
-trap 'kill "$release" 2>/dev/null || true' EXIT
 cmake --build "$here/build-asan" -j3
-
-step "The packaging checks and the format check, on the release build"
-release_status=0
-wait "$release" || release_status=$?
-trap - EXIT
-cat "$release_log"
-[ "$release_status" -eq 0 ] || exit "$release_status"
 
 step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 # The fuzz targets are built meanwhile, a few files as one unit and with line tables only, as
-# the other builds: built file by file with full debug information they took a processor for
+# the build above: built file by file with full debug information they took a processor for
 # the whole of the tests.
 fuzz_log="$here/build-asan/fuzz-build.log"
 (
@@ -64,7 +46,7 @@ trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
 # Three at a time on two processors: the real-window tests spend much of their time waiting for
 # the window, the display server or a file, and every test waits for its conditions, never for
 # a fixed time.
-(cd "$here/build-asan" && ctest --output-on-failure -j3 -LE '^(packaging|style)$')
+(cd "$here/build-asan" && ctest --output-on-failure -j3)
 
 step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-10} s each, all at once"
 if ! wait "$fuzz_build"; then
