@@ -43,10 +43,10 @@ fuzz_log="$here/build-asan/fuzz-build.log"
 ) >"$fuzz_log" 2>&1 &
 fuzz_build=$!
 trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
-# Three at a time on two processors: the real-window tests spend much of their time waiting for
+# Four at a time on two processors: the real-window tests spend much of their time waiting for
 # the window, the display server or a file, and every test waits for its conditions, never for
 # a fixed time.
-(cd "$here/build-asan" && ctest --output-on-failure -j3)
+(cd "$here/build-asan" && ctest --output-on-failure -j4)
 
 step "Fuzz targets, ${TAVELO_FUZZ_SECONDS:-10} s each, all at once"
 if ! wait "$fuzz_build"; then
