@@ -75,6 +75,7 @@ void UndoRecord::startFromJournal(std::shared_ptr<HeldFolder> folder,
     start(std::move(folder));
     fromJournal_ = true;
     names_ = std::move(journal.names);
+    renamedFrom_ = journal.began * 1'000'000;
     if (journal.operation == UndoJournal::Operation::Rename) {
         newNames_ = std::move(journal.newNames);
         identities_ = std::move(journal.identities);
@@ -87,6 +88,7 @@ void UndoRecord::clear() {
     folder_.reset();
     inodesHold_ = true;
     fromJournal_ = false;
+    renamedFrom_ = 0;
     names_.clear();
     newNames_.clear();
     identities_.clear();
@@ -149,8 +151,12 @@ bool UndoRecord::stillHolds(size_t index, const QByteArray& name,
         return folder_->identify(name, now) == 0 && now.inode == recorded.inode;
     }
     FileIdentity now;
-    return recorded.size >= 0 && folder_->identify(name, now) == 0 && now.size == recorded.size &&
-           sameModificationTime(now.modified, recorded.modified);
+    if (recorded.size < 0 || folder_->identify(name, now) != 0 || now.size != recorded.size)
+        return false;
+    // The journal took each file's time before its rename, and some volumes stamp a rename as
+    // a change of the file (fusefat does): a time from the operation on is that stamp.
+    return sameModificationTime(now.modified, recorded.modified) ||
+           (renamedFrom_ > 0 && now.modified >= renamedFrom_ - ModificationTimeGrain);
 }
 
 void UndoRecord::note(const ItemEvent& event) {

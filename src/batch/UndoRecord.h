@@ -107,6 +107,8 @@ private:
     std::shared_ptr<HeldFolder> folder_;
     bool inodesHold_ = true;
     bool fromJournal_ = false;
+    // Read back from the journal: when the operation began (nanoseconds since the epoch).
+    std::int64_t renamedFrom_ = 0;
     PackedNames names_;
     PackedNames newNames_;
     LargeArray<FileIdentity> identities_;

@@ -50,12 +50,13 @@ QByteArray pathOfOpenFolder(int fd);
 // lookup to the next, for as long as the file lives.
 bool volumeKeepsInodes(int fd);
 
-// Whether two modification times (nanoseconds) of a file on a volume that does not keep inode
-// numbers are one: FAT keeps them to two seconds, and until it looks again the kernel may show
-// the precise time of the last write made through it.
+// How far apart two modification times (nanoseconds) of one file may be on a volume that does
+// not keep inode numbers: FAT keeps them to two seconds, and until it looks again the kernel may
+// show the precise time of the last write made through it.
+inline constexpr std::int64_t ModificationTimeGrain = 2'000'000'000;
+// Whether two such times are one.
 inline bool sameModificationTime(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t Grain = 2'000'000'000;
-    return a - b < Grain && b - a < Grain;
+    return a - b < ModificationTimeGrain && b - a < ModificationTimeGrain;
 }
 
 // A folder held open by the descriptor taken when it was first read. Every operation works

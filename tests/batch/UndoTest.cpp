@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -393,8 +396,9 @@ TEST(UndoJournal, InAnotherFolderAsksFirst) {
         UndoJournal::Journal journal;
         EXPECT_EQ(UndoJournal::read(journal),
                   yes ? UndoJournal::ReadResult::Missing : UndoJournal::ReadResult::Read);
-        if (yes)
+        if (yes) {
             EXPECT_EQ(w->status->text(), QStringLiteral("Status: Undo completed"));
+        }
     }
 }
 
@@ -463,10 +467,11 @@ TEST(UndoJournal, ItemsNeverDoneOrAlreadyBackArePassedWithoutAnError) {
         startActive(f);
         test::typeAndRunBatch(f, Batch::Extension);
         ASSERT_EQ(f->status->text(), QString::fromUtf8(c.batchStatus));
-        if (c.f1BackByHand)
+        if (c.f1BackByHand) {
             ASSERT_EQ(::rename((folder.pathBytes() + "/f1.bak").constData(),
                                (folder.pathBytes() + "/f1.txt").constData()),
                       0);
+        }
         Restart restart(f, folder, renameExtension);
         pressCtrlZ(restart.window());
         EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.undoStatus));
@@ -751,6 +756,13 @@ TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
         volume.file("IMG_1.JPG", "one");
         volume.file("IMG_2.JPG", "two");
         volume.file("notes.txt", "keep");
+        // Written an hour ago: the volume stamps a rename with its own time.
+        for (const char* name : {"/IMG_1.JPG", "/IMG_2.JPG"}) {
+            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0},
+                                           {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (volume.pathBytes() + name).constData(), anHourAgo, 0),
+                      0);
+        }
         const std::vector<QByteArray> original = volume.names();
         FormFixture f(volume.path());
         startActive(f);
