@@ -17,16 +17,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+// Named rather than anonymous: FolderEntries, which has linkage, holds an EntryTable.
+namespace PlanKeys {
 
 constexpr std::uint32_t NoIndex = UINT32_MAX;
-
-// No system takes a path of more bytes than this, so a longer new name can never be given.
-constexpr qsizetype LongestPath = PATH_MAX;
-
-// Lookups of names not listed, to learn how the folder compares names: a few are enough, and a
-// folder whose first names all fail to answer tells nothing more from the next ones.
-constexpr int LetterCaseProbes = 8;
 
 // A name's key in the folder's sense of "the same name": its bytes, or where the folder ignores
 // letter case its case-folded code points. Keys are put together in buffers reused from one name
@@ -114,6 +108,40 @@ private:
     size_t mask_ = 0;
 };
 
+// The entries of one reading by key.
+class EntryTable {
+public:
+    explicit EntryTable(const FolderEntries& entries)
+        : table(entries.names.size()) {
+        NameKeys keys(entries.ignoresLetterCase);
+        const auto entryName = [&](std::uint32_t e) { return entries.names.at(e); };
+        for (size_t e = 0; e < entries.names.size(); ++e) {
+            const QByteArrayView name = entries.names.at(e);
+            table.add(keys.hash(name), name, std::uint32_t(e), keys, entryName);
+        }
+    }
+
+    // Looked up with the names of the entries it was made from: const for every reader, since
+    // each lookup uses a slot found, never changes one.
+    mutable KeyTable table;
+};
+
+} // namespace PlanKeys
+
+namespace {
+
+using PlanKeys::EntryTable;
+using PlanKeys::KeyTable;
+using PlanKeys::NameKeys;
+using PlanKeys::NoIndex;
+
+// No system takes a path of more bytes than this, so a longer new name can never be given.
+constexpr qsizetype LongestPath = PATH_MAX;
+
+// Lookups of names not listed, to learn how the folder compares names: a few are enough, and a
+// folder whose first names all fail to answer tells nothing more from the next ones.
+constexpr int LetterCaseProbes = 8;
+
 // `name` with every ASCII letter in the other case; the same name when it has none.
 QByteArray otherLetterCase(QByteArrayView name) {
     QByteArray out = name.toByteArray();
@@ -168,6 +196,7 @@ int FolderEntries::read(HeldFolder& folder) {
     if (const int error = folder.listInodes(names, inodes))
         return error;
     ignoresLetterCase = ignoresLetterCaseIn(folder, names);
+    table = std::make_shared<const EntryTable>(*this);
     return 0;
 }
 
@@ -233,11 +262,10 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     const auto entryName = [&](std::uint32_t e) { return entries.names.at(e); };
     const auto newNameOf = [&](std::uint32_t i) { return newNames_.at(i); };
 
-    KeyTable held(entryCount);
-    for (size_t e = 0; e < entryCount; ++e) {
-        const QByteArrayView name = entries.names.at(e);
-        held.add(keys.hash(name), name, std::uint32_t(e), keys, entryName);
-    }
+    // Made with the reading, on the thread that read, while this one formed the new names.
+    const std::shared_ptr<const EntryTable> entryTable =
+        entries.table ? entries.table : std::make_shared<const EntryTable>(entries);
+    KeyTable& held = entryTable->table;
 
     // For each item: the entry it is (when one entry has its name), the hash of its new name, the
     // item that must free the new name first, and for an item that cannot get it, why and what

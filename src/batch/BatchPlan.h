@@ -7,12 +7,16 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class HeldFolder;
 struct BatchItems;
+namespace PlanKeys {
+class EntryTable;
+}
 
 // Every entry of a folder as one reading gives them: files, folders, links and hidden entries,
 // each with its inode number, and whether the folder takes two names that differ only in letter
@@ -21,9 +25,12 @@ struct FolderEntries {
     PackedNames names;
     LargeArray<std::uint64_t> inodes;
     bool ignoresLetterCase = false;
+    // The entries by name, in the folder's sense of "the same name", as RenamePlan::make() looks
+    // them up; made by read(), else by make() itself.
+    std::shared_ptr<const PlanKeys::EntryTable> table;
 
     // Reads every entry of `folder` once, then asks the folder about letter case
-    // (ignoresLetterCaseIn()). 0 or an errno.
+    // (ignoresLetterCaseIn()), then puts the entries by name into `table`. 0 or an errno.
     int read(HeldFolder& folder);
 };
 
