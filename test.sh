@@ -13,7 +13,7 @@ step() {
   echo "== $1 ($((SECONDS - started)) s so far)"
 }
 
-step "Building the program, every test and the benchmark with the sanitizers, and the fuzz targets"
+step "Building the program, every test and the benchmark with the sanitizers"
 # One build for every test: the packaging checks build their package from it too, since what
 # they check (the files installed, the package's fields, the installed program starting) is made
 # by the same rules whatever the build; ./run.sh builds the optimized program.
@@ -25,24 +25,24 @@ step "Building the program, every test and the benchmark with the sanitizers, an
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DTAVELO_SANITIZE=ON >/dev/null
-# The fuzz targets are built alongside, a few files as one unit and with line tables only, as
-# this build. Built during the tests instead, they were still building when the tests ended.
-mkdir -p "$here/build-fuzz"
-fuzz_log="$here/build-fuzz/build.log"
-(
-  CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja "${unity[@]}" \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-10}" &&
-    cmake --build "$here/build-fuzz" -j1
-) >"$fuzz_log" 2>&1 &
-fuzz_build=$!
-trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
 cmake --build "$here/build-asan" -j3
 
 step "Every test, with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
+# The fuzz targets are built meanwhile, a few files as one unit and with line tables only, as
+# the build above: built file by file with full debug information they took a processor for
+# the whole of the tests.
+fuzz_log="$here/build-asan/fuzz-build.log"
+(
+  CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$here/build-fuzz" -G Ninja "${unity[@]}" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DTAVELO_FUZZ_SECONDS="${TAVELO_FUZZ_SECONDS:-10}" &&
+    nice cmake --build "$here/build-fuzz" -j1
+) >"$fuzz_log" 2>&1 &
+fuzz_build=$!
+trap 'kill "$fuzz_build" 2>/dev/null || true' EXIT
 # Four at a time on two processors: the real-window tests spend much of their time waiting for
 # the window, the display server or a file, and every test waits for its conditions, never for
 # a fixed time.
