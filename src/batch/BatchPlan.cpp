@@ -81,9 +81,10 @@ public:
     // The slot of the key of `name`, whose hash is `hash`; its count is 0 when no name added has
     // that key. `nameOf(index)` gives the name of an index added.
     template <typename NameOf>
-    Slot& find(std::uint64_t hash, QByteArrayView name, NameKeys& keys, const NameOf& nameOf) {
+    const Slot& find(std::uint64_t hash, QByteArrayView name, NameKeys& keys,
+                     const NameOf& nameOf) const {
         for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
-            Slot& slot = slots_[at];
+            const Slot& slot = slots_[at];
             if (slot.hash == 0)
                 return slot;
             if (slot.hash == hash && keys.same(nameOf(slot.first), name))
@@ -94,7 +95,8 @@ public:
     template <typename NameOf>
     void add(std::uint64_t hash, QByteArrayView name, std::uint32_t index, NameKeys& keys,
              const NameOf& nameOf) {
-        Slot& slot = find(hash, name, keys, nameOf);
+        // The slot found, which this table owns.
+        Slot& slot = const_cast<Slot&>(find(hash, name, keys, nameOf));
         if (slot.hash == 0) {
             slot.hash = hash;
             slot.first = index;
@@ -121,9 +123,8 @@ public:
         }
     }
 
-    // Looked up with the names of the entries it was made from: const for every reader, since
-    // each lookup uses a slot found, never changes one.
-    mutable KeyTable table;
+    // Looked up with the names of the entries it was made from.
+    KeyTable table;
 };
 
 } // namespace PlanKeys
@@ -265,7 +266,7 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     // Made with the reading, on the thread that read, while this one formed the new names.
     const std::shared_ptr<const EntryTable> entryTable =
         entries.table ? entries.table : std::make_shared<const EntryTable>(entries);
-    KeyTable& held = entryTable->table;
+    const KeyTable& held = entryTable->table;
 
     // For each item: the entry it is (when one entry has its name), the hash of its new name, the
     // item that must free the new name first, and for an item that cannot get it, why and what
@@ -437,10 +438,11 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     }
 }
 
-std::optional<size_t> RenamePlan::entry(size_t item) const {
-    if (item >= entryOf_.size() || entryOf_[item] == NoIndex)
-        return std::nullopt;
-    return size_t(entryOf_[item]);
+std::uint64_t RenamePlan::inodeOf(size_t item, const FolderEntries& entries) const {
+    if (item >= entryOf_.size() || entryOf_[item] == NoIndex ||
+        entryOf_[item] >= entries.inodes.size())
+        return 0;
+    return entries.inodes[entryOf_[item]];
 }
 
 RenamePlan::Blocked RenamePlan::blocked(size_t index) const {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,9 +98,9 @@ public:
     QByteArrayView newName(size_t item) const { return newNames_.at(item); }
     // Whether the item keeps its name (and is in no step).
     bool keepsName(size_t item) const { return state_[item] == Unchanged; }
-    // The index in the entries planned against (FolderEntries) of the entry that is the item,
-    // for an item that gets its new name; none where no single entry has its name.
-    std::optional<size_t> entry(size_t item) const;
+    // The inode number that the reading planned against, `entries`, gave the entry that is the
+    // item, for an item that gets its new name; 0 where no single entry has its name.
+    std::uint64_t inodeOf(size_t item, const FolderEntries& entries) const;
 
     // The items that cannot get their new names, in the batch's order.
     size_t blockedCount() const { return blocked_.size(); }

@@ -231,8 +231,7 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
         stepInodes.resize(byInode ? plan.stepCount() : 0);
         for (size_t i = 0; i < plan.stepCount(); ++i) {
             const RenamePlan::Step step = plan.step(i);
-            const std::optional<size_t> entry = plan.entry(step.item);
-            const std::uint64_t inode = byInode && entry ? entries.inodes[*entry] : 0;
+            const std::uint64_t inode = byInode ? plan.inodeOf(step.item, entries) : 0;
             if (byInode)
                 stepInodes[i] = inode;
             if (inode != 0)

@@ -528,8 +528,7 @@ TEST(RealFolderPlan, PlannedRenamesAndTheirUndo) {
     UndoRecord record;
     record.start(real.held);
     record.takeInodes([&real](qsizetype index) -> std::uint64_t {
-        const std::optional<size_t> entry = real.plan.entry(real.plan.step(size_t(index)).item);
-        return entry ? real.entries.inodes[*entry] : 0;
+        return real.plan.inodeOf(real.plan.step(size_t(index)).item, real.entries);
     });
     Recording report(record);
     runPlan(real.plan, *real.held, report);

@@ -13,10 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
-#include <ctime>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -757,12 +754,8 @@ TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
         volume.file("IMG_2.JPG", "two");
         volume.file("notes.txt", "keep");
         // Written an hour ago: the volume stamps a rename with its own time.
-        for (const char* name : {"/IMG_1.JPG", "/IMG_2.JPG"}) {
-            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0},
-                                           {::time(nullptr) - 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, (volume.pathBytes() + name).constData(), anHourAgo, 0),
-                      0);
-        }
+        for (const char* name : {"/IMG_1.JPG", "/IMG_2.JPG"})
+            ASSERT_TRUE(test::setWrittenAnHourAgo(volume.pathBytes() + name));
         const std::vector<QByteArray> original = volume.names();
         FormFixture f(volume.path());
         startActive(f);

@@ -336,8 +336,7 @@ TEST(UndoJournal, ItemsTrashedAfterTheLastAppendAreFoundByTheirRecords) {
     folder.file("c.txt", "c.txt of an hour ago");
     ASSERT_EQ(held->moveToTrash(trash, folder.pathBytes(), "c.txt", earlier), 0);
     const QByteArray oldRecord = data.pathBytes() + "/Trash/info/c.txt.trashinfo";
-    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, oldRecord.constData(), anHourAgo, 0), 0);
+    ASSERT_TRUE(test::setWrittenAnHourAgo(oldRecord));
     elsewhere.file("b.txt", "b.txt from elsewhere");
     ASSERT_EQ(other->moveToTrash(trash, elsewhere.pathBytes(), "b.txt", earlier), 0);
     const std::vector<QByteArray> names{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -188,6 +190,11 @@ std::vector<QByteArray> entriesOf(const QByteArray& path) {
     closedir(dir);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool setWrittenAnHourAgo(const QByteArray& path) {
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, path.constData(), anHourAgo, 0) == 0;
 }
 
 Snapshot snapshotOf(const QByteArray& path, bool wholeTree) {

@@ -79,6 +79,10 @@ private:
 // be read.
 std::vector<QByteArray> entriesOf(const QByteArray& path);
 
+// Gives the entry at `path` the modification and access time of an hour ago; false when the
+// system refuses.
+bool setWrittenAnHourAgo(const QByteArray& path);
+
 // `folder` held open by the real file system, as a file list holds the folder it read.
 std::shared_ptr<HeldFolder> hold(const TempFolder& folder);
 
