@@ -85,7 +85,14 @@ FatVolume::FatVolume() {
 
 FatVolume::~FatVolume() {
     if (mounted_) {
-        const QString failed = run(QStringLiteral("fusermount"), {QStringLiteral("-u"), path()});
+        // A process of the test that has just ended may still hold a file of the volume for a
+        // moment: the system closes an ended process's files after the parent has reaped it.
+        const QDeadlineTimer deadline(10000);
+        QString failed;
+        while (!(failed = run(QStringLiteral("fusermount"), {QStringLiteral("-u"), path()}))
+                    .isEmpty() &&
+               failed.contains(QStringLiteral("busy")) && !deadline.hasExpired())
+            QThread::msleep(50);
         if (!failed.isEmpty())
             ADD_FAILURE() << failed.toStdString();
     }
