@@ -42,6 +42,10 @@ wl_init() {
     if [ "${TAVELO_TEST_DISPLAY:-wayland}" != x11 ]; then
         unset DISPLAY XAUTHORITY SESSION_MANAGER || true
         export QT_QPA_PLATFORM=wayland
+        # The window paints into shared memory whatever Qt loads for OpenGL; Mesa's software
+        # EGL driver, loaded only to offer OpenGL, leaves a block behind in a module it unloads
+        # before LeakSanitizer looks, which no suppression can then name.
+        export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
         wl_start_weston
     fi
     wl_start_bus
