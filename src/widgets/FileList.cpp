@@ -240,25 +240,20 @@ std::uint64_t headOf(const char* key, size_t length) {
     return head;
 }
 
-// Sorts by `head` with a radix sort (skipping the bytes that every entry shares), then orders
-// each run of equal heads with `less`. A comparison sort of 100,000 names spends most of its
-// time in mispredicted branches; this one walks the entries a few times in a row.
-template <typename Less>
-void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, Less less) {
-    const size_t n = entries.size();
-    if (n < 64) {
-        std::sort(entries.begin(), entries.end(), less);
-        return;
-    }
-    std::vector<std::array<size_t, 256>> counts(8);
-    for (auto& c : counts)
-        c.fill(0);
-    for (const SortEntry& e : entries)
+// Below this many entries a comparison sort is faster than another radix pass.
+constexpr size_t RadixRunSize = 64;
+
+// Sorts [entries, entries + n) by `head` with a least significant digit radix sort, skipping the
+// bytes that every entry shares; `spare` has room for n entries. `counts` is working memory.
+using RadixCounts = std::array<std::array<size_t, 256>, 8>;
+void radixByHead(SortEntry* entries, SortEntry* spare, size_t n, RadixCounts& counts) {
+    for (auto& count : counts)
+        count.fill(0);
+    for (size_t i = 0; i < n; ++i)
         for (int b = 0; b < 8; ++b)
-            ++counts[size_t(b)][(e.head >> (8 * b)) & 0xFF];
-    spare.resize(n);
-    SortEntry* from = entries.data();
-    SortEntry* to = spare.data();
+            ++counts[size_t(b)][(entries[i].head >> (8 * b)) & 0xFF];
+    SortEntry* from = entries;
+    SortEntry* to = spare;
     for (int b = 0; b < 8; ++b) {
         std::array<size_t, 256>& count = counts[size_t(b)];
         if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
@@ -273,16 +268,51 @@ void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, L
             to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    if (from != entries.data())
-        entries.swap(spare);
+    if (from != entries)
+        std::copy(from, from + n, entries);
+}
+
+// Sorts [entries, entries + n), whose keys agree in their first `depth` bytes and whose heads
+// are the eight key bytes from `depth` on, then orders each run of equal heads: with `less` when
+// it is short or its keys end within those bytes, else by the next eight bytes
+// (`headAt(entry, depth)`, `keySize(entry)`). A comparison sort of 100,000 names spends most of
+// its time in mispredicted branches, and names that share a long beginning (p1_000001...,
+// p11_000001...) would each be compared byte by byte from the start; this walks the entries a
+// few times in a row at each depth.
+template <typename HeadAt, typename KeySize, typename Less>
+void sortRun(SortEntry* entries, SortEntry* spare, size_t n, size_t depth, RadixCounts& counts,
+             const HeadAt& headAt, const KeySize& keySize, const Less& less) {
+    radixByHead(entries, spare, n, counts);
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
-        while (j < n && entries[j].head == entries[i].head)
-            ++j;
-        if (j - i > 1)
-            std::sort(entries.begin() + i, entries.begin() + j, less);
+        bool longer = keySize(entries[i]) > depth + 8;
+        for (; j < n && entries[j].head == entries[i].head; ++j)
+            longer = longer || keySize(entries[j]) > depth + 8;
+        if (j - i >= RadixRunSize && longer) {
+            for (size_t k = i; k < j; ++k)
+                entries[k].head = headAt(entries[k], depth + 8);
+            sortRun(entries + i, spare + i, j - i, depth + 8, counts, headAt, keySize, less);
+        } else if (j - i > 1) {
+            std::sort(entries + i, entries + j, less);
+        }
         i = j;
     }
+}
+
+// Sorts `entries` by their keys, whose first eight bytes are their heads; `less` orders any two
+// entries (the heads first, which it may find equal at any depth).
+template <typename HeadAt, typename KeySize, typename Less>
+void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, const HeadAt& headAt,
+                 const KeySize& keySize, const Less& less) {
+    const size_t n = entries.size();
+    if (n < RadixRunSize) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
+    }
+    spare.resize(n);
+    // One set of counts for every depth: each pass is done with them before it goes deeper.
+    RadixCounts counts;
+    sortRun(entries.data(), spare.data(), n, 0, counts, headAt, keySize, less);
 }
 
 } // namespace
@@ -444,7 +474,15 @@ void FileList::sortNames(LargeArray<std::uint32_t>& indexes) const {
         const std::uint32_t start = s.keyStarts[e.match];
         return std::string_view(keys + start, s.keyStarts[e.match + 1] - start);
     };
-    sortEntries(s.entries, s.spare, [&](const SortEntry& a, const SortEntry& b) {
+    const auto headAt = [&](const SortEntry& e, size_t depth) {
+        const std::string_view key = keyOf(e);
+        return depth < key.size() ? headOf(key.data() + depth, key.size() - depth) : 0;
+    };
+    const auto keySize = [&](const SortEntry& e) {
+        return size_t(s.keyStarts[e.match + 1] - s.keyStarts[e.match]);
+    };
+    sortEntries(s.entries, s.spare, headAt, keySize, [&](const SortEntry& a, const SortEntry& b) {
+        // Heads of one depth: equal heads leave it to the keys.
         if (a.head != b.head)
             return a.head < b.head;
         const int order = keyOf(a).compare(keyOf(b));

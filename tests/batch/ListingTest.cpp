@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -44,6 +45,50 @@ TEST(Listing, NaturalOrderWithoutRegardToCase) {
         "A.txt",      "b.txt",       "File1.txt",  "file1.txt", "file2.txt",
         "file02.txt", "file002.txt", "file10.txt", "x\xff.txt", "\xc3\x89t\xc3\xa9.txt"};
     EXPECT_EQ(listed(list), expected);
+}
+
+// Names that share long beginnings, in groups large enough that the list orders each group by
+// key bytes far past the first eight: numbered series (p1_7, p11_7, p1_0007), a long common
+// stem, names equal but for letter case, stems that end where another goes on, and names that
+// are not UTF-8; checked against the natural order of their texts, one pair at a time.
+TEST(Listing, LargeGroupsThatShareLongBeginningsAreInNaturalOrder) {
+    TempFolder folder;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> number(0, 5000), letter(0, 3);
+    const std::vector<QByteArray> stems = {"p1_",
+                                           "p11_",
+                                           "p1_0",
+                                           "Report 2026-12-31 final ",
+                                           "report 2026-12-31 final ",
+                                           "aaaaaaaaaaaaaaaaaaaaaaaa",
+                                           "aaaaaaaaaaaaaaaaaaaaaaaaa",
+                                           "x\xff\xfe stem "};
+    std::set<QByteArray> names;
+    for (const QByteArray& stem : stems) {
+        while (names.size() < 300 * size_t(&stem - stems.data() + 1)) {
+            QByteArray name = stem + QByteArray::number(number(random));
+            if (letter(random) == 0)
+                name += QByteArray(1, char("aAbB"[letter(random)])) +
+                        QByteArray::number(number(random));
+            names.insert(name + (letter(random) == 0 ? ".TXT" : ".txt"));
+        }
+        names.insert(stem + ".txt");
+    }
+    for (const QByteArray& name : names)
+        folder.file(name);
+    PosixFileSystem fs;
+    FileList list(fs);
+    list.setPattern(QStringLiteral("*.txt"));
+    list.setPath(folder.path());
+    const std::vector<QByteArray> order = listed(list);
+    ASSERT_EQ(order.size(), names.size());
+    for (size_t i = 1; i < order.size(); ++i) {
+        const QString a = FileNames::fromBytes(order[i - 1]);
+        const QString b = FileNames::fromBytes(order[i]);
+        const int natural = naturalCompare(FileNames::folded(a), FileNames::folded(b));
+        ASSERT_TRUE(natural < 0 || (natural == 0 && a < b))
+            << order[i - 1].toStdString() << " before " << order[i].toStdString();
+    }
 }
 
 TEST(Listing, EveryReadSeesTheDiskAsItIsNow) {
