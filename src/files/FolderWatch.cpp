@@ -67,10 +67,11 @@ void FolderWatch::watch(const QByteArray& folder) {
 }
 
 void FolderWatch::open() {
-    close();
+    removeWatches();
     if (refused_ || !folder_.startsWith('/'))
         return;
-    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0)
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ++watchNumber_;
     const auto refuse = [this](const char* what) {
         refused_ = true;
@@ -102,19 +103,35 @@ void FolderWatch::open() {
         child = path.mid(slash + 1);
         path.truncate(slash > 0 ? slash : 1);
     }
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &FolderWatch::read);
+    if (!notifier_) {
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, &FolderWatch::read);
+    }
+}
+
+void FolderWatch::removeWatches() {
+    // Removing a watch lets the kernel free it later; closing the descriptor waits until every
+    // watch of it is freed, which takes tens of milliseconds at times, in front of each batch.
+    for (const auto& watch : watches_)
+        ::inotify_rm_watch(fd_, watch.first);
+    watches_.clear();
+    // What the removed watches saw, and their removals, are of watches no longer in place.
+    if (fd_ >= 0) {
+        char buffer[4096];
+        while (::read(fd_, buffer, sizeof buffer) > 0) {
+        }
+    }
+    ++watchNumber_;
+    seesEveryChange_ = false;
+    quiet_.stop();
 }
 
 void FolderWatch::close() {
+    removeWatches();
     notifier_.reset();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    ++watchNumber_;
-    seesEveryChange_ = false;
-    watches_.clear();
-    quiet_.stop();
 }
 
 void FolderWatch::read() {
@@ -162,7 +179,7 @@ bool FolderWatch::changesPending() const {
     if (quiet_.isActive())
         return true;
     pollfd unread{fd_, POLLIN, 0};
-    return fd_ >= 0 && ::poll(&unread, 1, 0) > 0;
+    return watching() && ::poll(&unread, 1, 0) > 0;
 }
 
 void FolderWatch::discardPending() {
@@ -191,7 +208,7 @@ bool FolderWatch::unchangedSince(const Mark& since) {
 
 void FolderWatch::pause() {
     if (paused_++ == 0)
-        close();
+        removeWatches();
 }
 
 void FolderWatch::resume() {

@@ -39,7 +39,7 @@ public:
     void resume();
 
     // Whether a watch is in place.
-    bool watching() const { return fd_ >= 0; }
+    bool watching() const { return fd_ >= 0 && !watches_.empty(); }
     // Whether changes have been seen that are not told yet, or wait to be read.
     bool changesPending() const;
 
@@ -56,6 +56,8 @@ public:
 
 private:
     void open();
+    // Stops every watch in place, keeping the descriptor for the next ones.
+    void removeWatches();
     void close();
     void read();
     void changed();
