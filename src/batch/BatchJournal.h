@@ -22,6 +22,8 @@ public:
     // the name `name` now: the name the step's item has before the batch.
     void planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
                   const UndoRecord& record);
+    // Room for `steps` planned steps whose names take `nameBytes` in all.
+    void reserveSteps(size_t steps, size_t nameBytes) { writer_.reserveSteps(steps, nameBytes); }
     // The same with what identifies the file known already.
     void planStep(QByteArrayView from, QByteArrayView to, const FileIdentity& file);
 

@@ -92,6 +92,9 @@ public:
         }
     }
 
+    // The slot a lookup of `hash` reads first, where most lookups end at a table half full.
+    const Slot& firstSlot(std::uint64_t hash) const { return slots_[hash & mask_]; }
+
     template <typename NameOf>
     void add(std::uint64_t hash, QByteArrayView name, std::uint32_t index, NameKeys& keys,
              const NameOf& nameOf) {
@@ -109,6 +112,36 @@ private:
     LargeArray<Slot> slots_;
     size_t mask_ = 0;
 };
+
+// Lookups of many names in a table larger than the processor's caches wait for memory at each
+// step: the slot, then where the name that holds it begins, then that name's bytes. Ahead of the
+// lookup of item i, this asks for the slot of item i + 16, the start of the name in the slot of
+// item i + 8 (and `also(index)` for that name's index), and the bytes of the one of item i + 4,
+// so that each has arrived when the lookup reads it. `hashOf(i)` is item i's hash, or 0 for an
+// item that is not looked up.
+template <typename HashOf, typename Also>
+void fetchAhead(size_t i, size_t count, const KeyTable& table, const PackedNames& names,
+                const HashOf& hashOf, const Also& also) {
+    constexpr size_t SlotDistance = 16, StartDistance = 8, BytesDistance = 4;
+    if (i + SlotDistance < count) {
+        if (const std::uint64_t hash = hashOf(i + SlotDistance))
+            __builtin_prefetch(&table.firstSlot(hash));
+    }
+    if (i + StartDistance < count) {
+        const std::uint64_t hash = hashOf(i + StartDistance);
+        const KeyTable::Slot& slot = table.firstSlot(hash);
+        if (hash != 0 && slot.hash == hash) {
+            names.prefetchStart(slot.first);
+            also(slot.first);
+        }
+    }
+    if (i + BytesDistance < count) {
+        const std::uint64_t hash = hashOf(i + BytesDistance);
+        const KeyTable::Slot& slot = table.firstSlot(hash);
+        if (hash != 0 && slot.hash == hash)
+            names.prefetchBytes(slot.first);
+    }
+}
 
 // The entries of one reading by key.
 class EntryTable {
@@ -271,12 +304,14 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     // For each item: the entry it is (when one entry has its name), the hash of its new name, the
     // item that must free the new name first, and for an item that cannot get it, why and what
     // is in the way (an entry, or an item).
-    LargeArray<std::uint32_t>& entryOf = entryOf_;
+    LargeArray<std::uint32_t> entryOf;
     LargeArray<std::uint64_t> newHash;
     LargeArray<std::uint32_t> after;
     LargeArray<Why> why;
     LargeArray<std::uint32_t> inTheWay;
     LargeArray<bool> inTheWayIsItem;
+    inodes_.resize(count);
+    std::fill(inodes_.begin(), inodes_.end(), std::uint64_t(0));
     for (LargeArray<std::uint32_t>* array : {&entryOf, &after, &inTheWay}) {
         array->resize(count);
         std::fill(array->begin(), array->end(), NoIndex);
@@ -297,8 +332,29 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
         inTheWayIsItem[i] = otherIsItem;
     };
 
+    // Every name hashed first, in the batch's order, so that the lookups that follow can fetch
+    // ahead (fetchAhead()); 0 for an item that is not looked up.
+    LargeArray<std::uint64_t> ownHash;
+    ownHash.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const QByteArrayView name = names_.at(i);
+        const QByteArrayView newName = newNames_.at(i);
+        const bool lookedUp = newName != name && !newName.isEmpty();
+        ownHash[i] = lookedUp ? keys.hash(name) : 0;
+        newHash[i] = lookedUp ? keys.hash(newName) : 0;
+    }
+    const auto ownHashOf = [&](size_t i) { return ownHash[i]; };
+    const auto newHashOf = [&](size_t i) { return state_[i] == Moving ? newHash[i] : 0; };
+    const auto itemOfAhead = [&](std::uint32_t e) {
+        __builtin_prefetch(&itemOf[e], 1);
+        if (e < entries.inodes.size())
+            __builtin_prefetch(&entries.inodes[e]);
+    };
+    const auto nothingElse = [](std::uint32_t) {};
+
     size_t moving = 0;
     for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i, count, held, entries.names, ownHashOf, itemOfAhead);
         const QByteArrayView name = names_.at(i);
         const QByteArrayView newName = newNames_.at(i);
         if (newName == name) {
@@ -309,29 +365,33 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
             stick(i, Why::NameNotAllowed, NoIndex, false);
             continue;
         }
-        const KeyTable::Slot& own = held.find(keys.hash(name), name, keys, entryName);
+        const KeyTable::Slot& own = held.find(ownHash[i], name, keys, entryName);
         if (own.count() == 0) {
             stick(i, Why::ItemGone, NoIndex, false);
             continue;
         }
         state_[i] = Moving;
         ++moving;
-        newHash[i] = keys.hash(newName);
         // Two entries of one key are names the folder tells apart where this plan does not: a
         // name of that key is never taken, so neither needs to be known as an item.
         if (own.count() == 1) {
             entryOf[i] = own.first;
             itemOf[own.first] = std::uint32_t(i);
+            if (own.first < entries.inodes.size())
+                inodes_[i] = entries.inodes[own.first];
         }
     }
 
     KeyTable taken(moving);
     for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i, count, taken, newNames_, newHashOf, nothingElse);
         if (state_[i] == Moving)
             taken.add(newHash[i], newNames_.at(i), std::uint32_t(i), keys, newNameOf);
     }
 
     for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i, count, taken, newNames_, newHashOf, nothingElse);
+        fetchAhead(i, count, held, entries.names, newHashOf, itemOfAhead);
         if (state_[i] != Moving)
             continue;
         const QByteArrayView newName = newNames_.at(i);
@@ -438,11 +498,8 @@ void RenamePlan::make(PackedNames names, PackedNames newNames, const FolderEntri
     }
 }
 
-std::uint64_t RenamePlan::inodeOf(size_t item, const FolderEntries& entries) const {
-    if (item >= entryOf_.size() || entryOf_[item] == NoIndex ||
-        entryOf_[item] >= entries.inodes.size())
-        return 0;
-    return entries.inodes[entryOf_[item]];
+std::uint64_t RenamePlan::inodeOf(size_t item) const {
+    return item < inodes_.size() ? inodes_[item] : 0;
 }
 
 RenamePlan::Blocked RenamePlan::blocked(size_t index) const {

@@ -98,9 +98,10 @@ public:
     QByteArrayView newName(size_t item) const { return newNames_.at(item); }
     // Whether the item keeps its name (and is in no step).
     bool keepsName(size_t item) const { return state_[item] == Unchanged; }
-    // The inode number that the reading planned against, `entries`, gave the entry that is the
-    // item, for an item that gets its new name; 0 where no single entry has its name.
-    std::uint64_t inodeOf(size_t item, const FolderEntries& entries) const;
+    // The inode number that the reading planned against gave the entry that is the item, for an
+    // item that gets its new name; 0 where no single entry has its name, or the reading gave no
+    // numbers.
+    std::uint64_t inodeOf(size_t item) const;
 
     // The items that cannot get their new names, in the batch's order.
     size_t blockedCount() const { return blocked_.size(); }
@@ -109,6 +110,10 @@ public:
     // The items that get their new names, and the renames that give them, in the order to make.
     size_t renamedCount() const { return renamedCount_; }
     size_t stepCount() const { return steps_.size(); }
+    // The bytes the steps' names take in all, or a little more.
+    size_t stepNameBytes() const {
+        return names_.byteSize() + newNames_.byteSize() + 2 * temporaries_.byteSize();
+    }
     Step step(size_t index) const;
 
 private:
@@ -127,7 +132,8 @@ private:
     PackedNames names_;
     PackedNames newNames_;
     LargeArray<State> state_;
-    LargeArray<std::uint32_t> entryOf_;
+    // Each item's inode number (inodeOf()), taken while the plan looks its entry up.
+    LargeArray<std::uint64_t> inodes_;
     LargeArray<BlockedItem> blocked_;
     // What stands in each blocked item's way, item for item with blocked_.
     PackedNames inTheWay_;

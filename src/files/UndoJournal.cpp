@@ -444,6 +444,15 @@ void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
     endPlanned();
 }
 
+void Writer::reserveSteps(size_t steps, size_t nameBytes) {
+    // Each step: its two names with their sizes, and the file's three numbers; a record head
+    // per StepsPerRecord steps, and the plan's end.
+    const size_t perStep = 2 * sizeof(std::uint32_t) + 3 * sizeof(std::uint64_t);
+    const size_t records = steps / StepsPerRecord + 2;
+    head_.reserve(head_.size() + steps * perStep + nameBytes + records * RecordHeadSize +
+                  sizeof(std::uint64_t));
+}
+
 void Writer::plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file) {
     startPlanned(Steps);
     putBytes(head_, from);

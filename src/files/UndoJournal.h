@@ -97,6 +97,9 @@ public:
     // Starts the journal of `operation` in `folder` (HeldFolder::folderId()). Nothing is on
     // disk until commit().
     void begin(Operation operation, const FolderId& folder);
+    // Room for `steps` planned rename steps whose names take `nameBytes` in all: a journal
+    // formed in place rather than grown and copied.
+    void reserveSteps(size_t steps, size_t nameBytes);
     // One planned rename step, in the order the steps will run; `file` identifies the file
     // that has the name `from` now.
     void plan(QByteArrayView from, QByteArrayView to, const FileIdentity& file);

@@ -145,11 +145,12 @@ private:
 };
 
 // File1's list as a batch's items. Nothing refreshes the list while a batch runs: its names stay
-// those of the start.
-BatchItems listedItems(const FileList& list) {
-    // The list puts its names in order when they are first read after a refresh: here, on the
-    // window's thread, which may paint the list while the batch reads it from its own.
-    if (list.ListCount() > 0)
+// those of the start. The list puts its names in order when they are first read after a
+// refresh; `inOrderNow` has that done here, on the window's thread, for a batch that reads them
+// from its own while the window may paint the list. Without it the first read puts them in
+// order, on the thread that reads them.
+BatchItems listedItems(const FileList& list, bool inOrderNow = true) {
+    if (inOrderNow && list.ListCount() > 0)
         (void)list.listBytes(0);
     return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
 }
@@ -200,7 +201,9 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     const auto onBytes = [&rule](QByteArrayView item, std::string& out) {
         return rule.newNameBytes(item, out);
     };
-    if (planRenames(listedItems(list), rule, *folder, entries, plan, onBytes) != 0) {
+    // The plan reads the names on the window's thread, and reads the folder on another while
+    // they are put in order.
+    if (planRenames(listedItems(list, false), rule, *folder, entries, plan, onBytes) != 0) {
         // The folder can no longer be read: nothing is tried.
         form.status->setText(Texts::ErrorPrefix, FileNames::shown(list.List(0)));
         return;
@@ -227,11 +230,12 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     LargeArray<std::uint64_t> stepInodes;
     const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
         journal.start(UndoJournal::Operation::Rename, *folder);
+        journal.reserveSteps(plan.stepCount(), plan.stepNameBytes());
         const bool byInode = record.toldByInode();
         stepInodes.resize(byInode ? plan.stepCount() : 0);
         for (size_t i = 0; i < plan.stepCount(); ++i) {
             const RenamePlan::Step step = plan.step(i);
-            const std::uint64_t inode = byInode ? plan.inodeOf(step.item, entries) : 0;
+            const std::uint64_t inode = byInode ? plan.inodeOf(step.item) : 0;
             if (byInode)
                 stepInodes[i] = inode;
             if (inode != 0)

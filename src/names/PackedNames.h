@@ -38,6 +38,11 @@ public:
     }
     size_t byteSize() const { return bytes_.size(); }
 
+    // Asks the processor to fetch where the name at `index` begins, then, once that is at hand,
+    // its bytes: a lookup that will read names in no order of theirs does so a few names ahead.
+    void prefetchStart(size_t index) const { __builtin_prefetch(starts_.data() + index); }
+    void prefetchBytes(size_t index) const { __builtin_prefetch(bytes_.data() + starts_[index]); }
+
 private:
     LargeArray<char> bytes_;
     LargeArray<std::uint32_t> starts_;

@@ -528,7 +528,7 @@ TEST(RealFolderPlan, PlannedRenamesAndTheirUndo) {
     UndoRecord record;
     record.start(real.held);
     record.takeInodes([&real](qsizetype index) -> std::uint64_t {
-        return real.plan.inodeOf(real.plan.step(size_t(index)).item, real.entries);
+        return real.plan.inodeOf(real.plan.step(size_t(index)).item);
     });
     Recording report(record);
     runPlan(real.plan, *real.held, report);
