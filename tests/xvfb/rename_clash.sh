@@ -15,18 +15,30 @@ xv_start_wm
 xv_start_tavelo
 
 box_shown() { xdotool search --onlyvisible --name '^Confirmation$' >/dev/null; }
+# A person answers the box once it has the keyboard.
+box_active() {
+    local box
+    box=$(xdotool search --onlyvisible --name '^Confirmation$' | head -n 1)
+    [ -n "$box" ] && [ "$(xdotool getactivewindow)" = "$box" ]
+}
 
 xv_extension_from txt
 xv_click 336 217 # To Extension (Text2)
 xv_type bak
 xv_click 332 240 # Rename (Command1)
 xv_expect "no confirmation box" box_shown
+xv_expect "the confirmation box never got the keyboard" box_active
 xv_key Return # No, the default button
 xv_wait_for 10 eval '! box_shown' || xv_fail "the confirmation box stayed"
 xv_expect_files a.bak a.txt b.txt c.txt
 
+# The pointer was over the box, which is gone: a person moves it back to the button (a press
+# where the box closed, with no move since, reaches no button).
+xdotool mousemove --window "$WID" 300 300
+xv_settle
 xv_click 332 240 # Rename (Command1)
 xv_expect "no confirmation box" box_shown
+xv_expect "the confirmation box never got the keyboard" box_active
 xv_key alt+y
 xv_expect_files a.bak a.txt b.bak c.bak
 [ "$(cat "$XV_FIXTURE/a.bak")" = theirs ] || xv_fail "a.bak is not the file that was there"
