@@ -3,9 +3,15 @@
 #include "files/UndoJournal.h"
 
 #include <QByteArrayView>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 class HeldFolder;
+class RenamePlan;
 class UndoRecord;
 struct BatchEnd;
 struct ItemEvent;
@@ -35,9 +41,22 @@ public:
     // Starts the journal of a rename (before the planStep() calls) or of a delete (before the
     // planTrash() calls) in `folder`.
     void start(UndoJournal::Operation operation, HeldFolder& folder);
+    // A rename batch of many steps: the steps planned so far are its first `firstSteps`, and
+    // `planRest`, which plans the others (planStep()), runs on a thread of its own once commit()
+    // has made those durable, so that the batch begins meanwhile. The batch's event of a later
+    // step (note()) waits until the others are durable too. Called once, before commit().
+    void planRestMeanwhile(size_t firstSteps, std::function<void()> planRest);
+    // Of that many steps, the first ones planned before the batch begins.
+    static constexpr size_t FirstSteps = 4096;
+
     // Makes what start() and planStep() gathered durable in place of the previous journal:
     // called once, before the first change. False when it could not be (logged).
     bool commit();
+
+    BatchJournal() = default;
+    ~BatchJournal();
+    BatchJournal(const BatchJournal&) = delete;
+    BatchJournal& operator=(const BatchJournal&) = delete;
 
     // A batch's event: an item that went to the Trash is appended.
     void note(const ItemEvent& event);
@@ -49,6 +68,25 @@ public:
     void discard();
 
 private:
+    // Waits until the steps planned by planRest are durable, or could not be made so.
+    void waitForTheRest();
+
     UndoJournal::Writer writer_;
     bool started_ = false;
+    size_t firstSteps_ = 0;
+    std::function<void()> planRest_;
+    std::thread restThread_;
+    // While the rest is planned and written; set before the batch's first step.
+    std::atomic<bool> restPending_ = false;
+    std::mutex restLock_;
+    std::condition_variable restWritten_;
 };
+
+// Plans the steps of `plan` into `journal`, started for a rename, in the order they run; each
+// file is known by its inode number where `record` (the batch's, started on its folder) tells
+// files by them, which `stepInodes` then holds step by step (UndoRecord::takeInodes()), else
+// by what the record looks at. Where the steps are many and files are told by their numbers,
+// only the first ones are planned before the batch begins (planRestMeanwhile()); a file looked
+// at is looked at before the batch.
+void journalRenames(BatchJournal& journal, const RenamePlan& plan, const UndoRecord& record,
+                    LargeArray<std::uint64_t>& stepInodes);

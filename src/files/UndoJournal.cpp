@@ -35,6 +35,8 @@ enum RecordType : std::uint32_t {
     End = 5,
     // Items planned to go to the Trash, up to StepsPerRecord of them.
     ToTrash = 6,
+    // The rename steps so far are the first ones; the others follow, then the plan's end.
+    PlanGoesOn = 7,
 };
 
 constexpr std::uint32_t StepsPerRecord = 4096;
@@ -223,17 +225,25 @@ ReadResult parse(const QByteArray& data, Journal& out) {
     // A delete's plan, where it has one, is whole before the first item goes to the Trash.
     bool planned = false;
     bool planEnded = false;
+    // A rename plan whose first steps were made durable before the others were written: a kill
+    // while they were written leaves the last record cut short, and none of its steps ran.
+    bool planGoesOn = false;
     bool ended = false;
     while (pos < data.size()) {
-        if (ended || data.size() - pos < RecordHeadSize)
+        const bool cutMayEndIt = planGoesOn && !planEnded;
+        if (ended)
             return ReadResult::Damaged;
+        if (data.size() - pos < RecordHeadSize)
+            return cutMayEndIt ? ReadResult::Read : ReadResult::Damaged;
         std::uint32_t type = 0, size = 0;
         std::uint64_t sum = 0;
         std::memcpy(&type, data.constData() + pos, sizeof type);
         std::memcpy(&size, data.constData() + pos + sizeof type, sizeof size);
         std::memcpy(&sum, data.constData() + pos + sizeof type + sizeof size, sizeof sum);
         pos += RecordHeadSize;
-        if (qsizetype(size) > data.size() - pos || checksum(data.constData() + pos, size) != sum)
+        if (qsizetype(size) > data.size() - pos)
+            return cutMayEndIt ? ReadResult::Read : ReadResult::Damaged;
+        if (checksum(data.constData() + pos, size) != sum)
             return ReadResult::Damaged;
         Reader in(data.constData() + pos, qsizetype(size));
         pos += qsizetype(size);
@@ -250,6 +260,11 @@ ReadResult parse(const QByteArray& data, Journal& out) {
         } else if (type == ToTrash) {
             good = !renames && !planEnded && out.size() == 0 && parseToTrash(in, out);
             planned = planned || good;
+        } else if (type == PlanGoesOn) {
+            std::uint64_t count = 0;
+            good = renames && !planGoesOn && !planEnded && in.get(count) && in.atEnd() &&
+                   count == out.size();
+            planGoesOn = good;
         } else if (type == PlanEnd) {
             std::uint64_t count = 0;
             good = (renames || planned) && !planEnded && in.get(count) && in.atEnd() &&
@@ -267,8 +282,9 @@ ReadResult parse(const QByteArray& data, Journal& out) {
         if (!good)
             return ReadResult::Damaged;
     }
-    // A plan is written whole before the first change: one cut short is damage, not a crash.
-    if (!headRead || ((out.operation == Operation::Rename || planned) && !planEnded))
+    // A plan is written whole before the first change, or its first steps are: one cut short
+    // before is damage, not a crash.
+    if (!headRead || ((out.operation == Operation::Rename || planned) && !planEnded && !planGoesOn))
         return ReadResult::Damaged;
     return ReadResult::Read;
 }
@@ -463,16 +479,38 @@ void Writer::plan(QByteArrayView from, QByteArrayView to, const FileIdentity& fi
     endPlanned();
 }
 
-int Writer::commit() {
+void Writer::endPlan(bool planGoesOn) {
     if (chunkCount_ > 0) {
         finishRecord(head_, chunkAt_);
         chunkCount_ = 0;
     }
     if (operation_ == Operation::Rename || planned_ > 0) {
-        const size_t at = openRecord(head_, PlanEnd);
+        const size_t at = openRecord(head_, planGoesOn ? PlanGoesOn : PlanEnd);
         put(head_, planned_);
         finishRecord(head_, at);
     }
+}
+
+int Writer::commitRest() {
+    if (fd_ < 0)
+        return EBADF;
+    endPlan(false);
+    int error = writeAll(fd_, head_);
+    if (error == 0 && ::fdatasync(fd_) != 0)
+        error = errno;
+    head_ = Bytes();
+    if (error != 0) {
+        close();
+        UndoJournal::remove();
+        qCWarning(lcJournal).nospace()
+            << "the undo journal " << path()
+            << " cannot be written, the undo stays in memory only: " << std::strerror(error);
+    }
+    return error;
+}
+
+int Writer::commit(bool planGoesOn) {
+    endPlan(planGoesOn && operation_ == Operation::Rename);
     int folder = -1;
     int error = pathKnown_ ? NoReplaceMove::openStateFolder(folder, true) : ENOENT;
     int fd = -1;

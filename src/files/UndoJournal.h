@@ -19,7 +19,8 @@
 //
 // The file is a magic number followed by records, each its type, its size and a checksum of
 // its contents: a journal cut short, or written over with anything else, is told from a whole
-// one and refused.
+// one and refused. A rename plan written in two parts (Writer::commit(true)) is the one
+// exception: cut short after its first part, it is read as an operation that ended there.
 namespace UndoJournal {
 
 enum class Operation : std::uint32_t { Rename = 1, Trash = 2 };
@@ -110,7 +111,14 @@ public:
     // and the state folder synced) before the operation changes its first file. 0 or an
     // errno; on failure nothing is journaled, and the previous journal is removed where it can
     // be, so that an undo never takes back an older operation than the last.
-    int commit();
+    // With `planGoesOn`, the rename steps planned so far are only the first ones: the others
+    // are planned after it and made durable by commitRest(), before any of them runs. A journal
+    // cut short after those first steps is then read as an operation that ended there.
+    int commit(bool planGoesOn = false);
+    // Appends the steps planned since commit(planGoesOn), and the plan's end, and makes them
+    // durable. 0 or an errno; on failure the journal is removed (logged): what it holds would
+    // take back only part of the operation.
+    int commitRest();
     // Whether commit() succeeded: the operation is journaled.
     bool active() const { return fd_ >= 0; }
 
@@ -124,6 +132,9 @@ public:
 
 private:
     void close();
+    // Closes the steps record being filled, then ends the plan (PlanEnd), or with `planGoesOn`
+    // marks the steps so far as its first ones.
+    void endPlan(bool planGoesOn);
     // Around one planned item: opens a record of `type` for the next items where none is open,
     // then counts the item and closes the record once it holds its share.
     void startPlanned(std::uint32_t type);

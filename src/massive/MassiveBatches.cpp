@@ -230,19 +230,7 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     LargeArray<std::uint64_t> stepInodes;
     const auto journalFor = [&](BatchJournal& journal, const UndoRecord& record) {
         journal.start(UndoJournal::Operation::Rename, *folder);
-        journal.reserveSteps(plan.stepCount(), plan.stepNameBytes());
-        const bool byInode = record.toldByInode();
-        stepInodes.resize(byInode ? plan.stepCount() : 0);
-        for (size_t i = 0; i < plan.stepCount(); ++i) {
-            const RenamePlan::Step step = plan.step(i);
-            const std::uint64_t inode = byInode ? plan.inodeOf(step.item) : 0;
-            if (byInode)
-                stepInodes[i] = inode;
-            if (inode != 0)
-                journal.planStep(step.from, step.to, FileIdentity{inode, -1, 0});
-            else
-                journal.planStep(step.from, step.to, plan.name(step.item), record);
-        }
+        journalRenames(journal, plan, record, stepInodes);
     };
     runInFolder(
         form, folder, [&](WindowReport& report) { runPlan(plan, *folder, report); }, journalFor,

@@ -5,9 +5,15 @@
 // and every file must be whole under its old or its new name, with no temporary name and no
 // empty reservation left.
 
+#include "batch/BatchJournal.h"
+#include "batch/BatchPlan.h"
+#include "batch/BatchRunner.h"
+#include "batch/RenameRules.h"
+#include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
 #include "files/NoReplaceMove.h"
 #include "files/Trash.h"
+#include "files/UndoJournal.h"
 #include "support/FatVolume.h"
 #include "support/Seccomp.h"
 #include "support/TestSupport.h"
@@ -22,6 +28,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <set>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -399,6 +406,113 @@ TEST(KillAtEachStep, AnotherFileInOtherLettersIsNeverMovedAside) {
         }
     }
     EXPECT_EQ(folder.snapshot(), before);
+}
+
+// The numbered names of the journal test's files.
+QByteArray journalTestName(int i, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%05d.%s", i, extension);
+    return name;
+}
+
+// A rename batch txt -> bak over `names` in `path`, journaled as the Rename button journals it:
+// the plan, its journal made durable, the batch with the journal listening. Its errno.
+int renameJournaled(const QByteArray& path, const std::vector<QByteArray>& names) {
+    PosixFileSystem fileSystem;
+    int error = 0;
+    const std::shared_ptr<HeldFolder> folder = fileSystem.holdFolder(path, error);
+    if (!folder)
+        return error;
+    const RenameRules::ExtensionRule rule(QStringLiteral("txt"), QStringLiteral("bak"));
+    FolderEntries entries;
+    RenamePlan plan;
+    const BatchItems items{qsizetype(names.size()),
+                           [&names](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
+    if (const int failed = planRenames(items, rule, *folder, entries, plan,
+                                       [&rule](QByteArrayView item, std::string& out) {
+                                           return rule.newNameBytes(item, out);
+                                       }))
+        return failed;
+    UndoRecord record;
+    record.start(folder);
+    BatchJournal journal;
+    journal.start(UndoJournal::Operation::Rename, *folder);
+    LargeArray<std::uint64_t> stepInodes;
+    journalRenames(journal, plan, record, stepInodes);
+    if (!journal.commit())
+        return EIO;
+    struct Listening : BatchReport {
+        explicit Listening(BatchJournal& journal)
+            : journal_(journal) {}
+        void item(const ItemEvent& event) override { journal_.note(event); }
+        void ended(const BatchEnd& end) override { journal_.ended(end); }
+        BatchJournal& journal_;
+    } report(journal);
+    runPlan(plan, *folder, report);
+    return 0;
+}
+
+// A batch large enough that its journal is written in two parts: the first steps made durable
+// before the first rename, the others while the batch begins. Killed at each step of its start
+// (the journal's writes and syncs, the first renames, the threads in whatever order they reach
+// them) and at steps further on, the journal read back names every file renamed, and its undo
+// brings every file back under its name.
+TEST(KillAtEachStep, ARenameBatchWhoseJournalIsStillBeingWrittenIsTakenBackWhole) {
+    if (test::ThisArch == 0)
+        GTEST_SKIP() << "no seccomp filter for this architecture";
+    TempFolder folder;
+    const int count = int(BatchJournal::FirstSteps) + 300;
+    std::vector<QByteArray> names;
+    for (int i = 1; i <= count; ++i) {
+        names.push_back(journalTestName(i, "txt"));
+        folder.file(names.back(), QByteArray::number(i));
+    }
+    const Snapshot before = folder.snapshot();
+    // The state folder exists before the first child: making it is no step of the batch.
+    NoReplaceMove::recoverAll();
+    std::vector<int> steps;
+    for (int step = 1; step <= 16; ++step)
+        steps.push_back(step);
+    for (const int step : {200, count - 300, count - 290, count - 280, count})
+        steps.push_back(step);
+    for (const int step : steps) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        UndoJournal::remove();
+        const HeldRun run = runHeld(
+            step, [&] { return renameJournaled(folder.pathBytes(), names); }, [] {});
+        ASSERT_TRUE(run.killed) << "the batch ended on its own: " << run.result;
+        SCOPED_TRACE("held at system call " + std::to_string(run.heldAt));
+        std::set<QByteArray> renamed;
+        for (const QByteArray& name : folder.names())
+            if (name.endsWith(".bak"))
+                renamed.insert(name);
+        UndoJournal::Journal journal;
+        const UndoJournal::ReadResult read = UndoJournal::read(journal);
+        if (read == UndoJournal::ReadResult::Missing) {
+            EXPECT_TRUE(renamed.empty()) << renamed.size() << " files renamed with no journal";
+            continue;
+        }
+        ASSERT_EQ(read, UndoJournal::ReadResult::Read);
+        std::set<QByteArray> journaled;
+        for (size_t i = 0; i < journal.size(); ++i)
+            journaled.insert(journal.newNames.at(i).toByteArray());
+        for (const QByteArray& name : renamed)
+            ASSERT_TRUE(journaled.count(name)) << name.toStdString() << " renamed unjournaled";
+        int error = 0;
+        PosixFileSystem fileSystem;
+        std::shared_ptr<HeldFolder> held = fileSystem.holdFolder(folder.pathBytes(), error);
+        ASSERT_NE(held, nullptr) << error;
+        UndoRecord record;
+        record.startFromJournal(held, journal);
+        TempFolder home;
+        FreedesktopTrash trash(home.pathBytes() + "/Trash", geteuid());
+        struct Quiet : BatchReport {
+            void item(const ItemEvent&) override {}
+        } report;
+        runUndo(record, trash, report);
+        ASSERT_EQ(folder.snapshot(), before);
+    }
+    UndoJournal::remove();
 }
 
 // Records that recovery must leave: a live process's, and one whose folder is not the one it

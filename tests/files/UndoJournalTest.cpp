@@ -82,15 +82,25 @@ QByteArray stepTo(int i) {
 }
 
 // A rename journal of `steps` steps; the names of the first step are raw bytes no text holds.
-void writeRenames(const FolderId& folder, int steps, Ending ending) {
+// With `firstSteps`, those are made durable first and the others appended after them, as a
+// large batch writes them while it begins.
+void writeRenames(const FolderId& folder, int steps, Ending ending, int firstSteps = -1) {
     UndoJournal::Writer writer;
     writer.begin(Operation::Rename, folder);
-    for (int i = 0; i < steps; ++i)
-        writer.plan(i == 0 ? QByteArray("\xff\xfe name.txt") : stepFrom(i),
-                    i == 0 ? QByteArray("\xff\xfe name.bak") : stepTo(i),
-                    FileIdentity{std::uint64_t(1000 + i), i, std::int64_t(i) * 7});
-    ASSERT_EQ(writer.commit(), 0);
+    const auto plan = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            writer.plan(i == 0 ? QByteArray("\xff\xfe name.txt") : stepFrom(i),
+                        i == 0 ? QByteArray("\xff\xfe name.bak") : stepTo(i),
+                        FileIdentity{std::uint64_t(1000 + i), i, std::int64_t(i) * 7});
+    };
+    plan(0, firstSteps < 0 ? steps : firstSteps);
+    ASSERT_EQ(writer.commit(firstSteps >= 0), 0);
     ASSERT_TRUE(writer.active());
+    if (firstSteps >= 0) {
+        plan(firstSteps, steps);
+        ASSERT_EQ(writer.commitRest(), 0);
+        ASSERT_TRUE(writer.active());
+    }
     writer.end(ending);
 }
 
@@ -226,8 +236,10 @@ TEST(UndoJournal, TrashedItemsAreAppendedFromARestrictedThread) {
 }
 
 // A journal cut at every record boundary and inside every record: a rename plan counts only
-// whole (the crash it stands for cannot have renamed anything before the plan was whole), a
-// delete counts every whole record of items; a record cut inside is damage.
+// whole (the crash it stands for cannot have renamed anything before the plan was whole) or,
+// written in two parts, from its first part on; a delete counts every whole record of items.
+// A record cut inside is damage, but for one cut after a rename plan's first part (the kill
+// came while the rest was written, before any of its steps ran).
 TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
     struct Case {
         const char* name;
@@ -236,6 +248,9 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         // What reading gives when cut after record `cut` (0: the magic number alone, 1: the
         // head, ...), and for Read how many items.
         std::vector<std::pair<ReadResult, size_t>> atBoundary;
+        // For a rename plan in two parts: the steps of its first part; cut inside a later
+        // record, reading gives the steps before that record.
+        int firstSteps = -1;
     };
     const std::vector<Case> cases = {
         // Head, two step records (4096 + 904), the plan's end, the end.
@@ -248,6 +263,19 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
           {ReadResult::Damaged, 0},
           {ReadResult::Read, 5000},
           {ReadResult::Read, 5000}}},
+        // Head, the first part's step record (4096), the mark that more follow, the rest's
+        // step record (904), the plan's end, the end.
+        {"renames in two parts",
+         Operation::Rename,
+         false,
+         {{ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
+          {ReadResult::Read, 4096},
+          {ReadResult::Read, 5000},
+          {ReadResult::Read, 5000},
+          {ReadResult::Read, 5000}},
+         4096},
         // Head, three records of one item each, the end.
         {"deletes",
          Operation::Trash,
@@ -278,7 +306,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         JournalFolder open(folder.pathBytes());
         CapturedLog quiet(QStringLiteral("tavelo.files.journal"));
         if (c.operation == Operation::Rename)
-            writeRenames(open.id(), 5000, Ending::Completed);
+            writeRenames(open.id(), 5000, Ending::Completed, c.firstSteps);
         else
             writeTrashed(open.id(), 3, c.planned);
         const QByteArray whole = readFile(UndoJournal::path());
@@ -296,10 +324,17 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
                           i + 1 == ends.size() ? Ending::Completed : Ending::Interrupted);
             }
             // Inside the next record: its head cut, then its contents.
+            const bool cutIsAKill = c.firstSteps >= 0 && i >= 3 && i + 2 < ends.size();
             if (i + 1 < ends.size()) {
                 for (const qsizetype inside : {ends[i] + 5, (ends[i] + ends[i + 1]) / 2}) {
                     writeBytesTo(UndoJournal::path(), whole.left(inside));
-                    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Damaged) << inside;
+                    EXPECT_EQ(UndoJournal::read(journal),
+                              cutIsAKill ? ReadResult::Read : ReadResult::Damaged)
+                        << inside;
+                    if (cutIsAKill) {
+                        EXPECT_EQ(journal.size(), c.atBoundary[i].second) << inside;
+                        EXPECT_EQ(journal.ending, Ending::Interrupted);
+                    }
                 }
             }
         }
