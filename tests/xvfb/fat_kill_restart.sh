@@ -36,13 +36,26 @@ all_stopped() {
         [ "$(sed 's/^.*) //' "$task" | cut -c1)" = T ] || return 1
     done
 }
+# The batch ran to its end: every picture renamed, none under a temporary name.
+batch_done() {
+    [ "$(xv_fixture_names | grep -c '\.jpg$')" -eq "$COUNT" ] && ! xv_fixture_names | grep -q '\.tavelo-'
+}
 # Stopped where a file is under its temporary name, then killed there; a step that was under
-# way when the program stopped may have ended that, and the program goes on.
-end=$((SECONDS + 60))
+# way when the program stopped may have ended that, and the program goes on. That name lasts
+# only until fusefat has done the rename after it, so a batch may end before a stop lands at
+# the right moment (about one run in eight with 60 pictures): Ctrl+Z then takes it back, and
+# Rename is pressed again.
+end=$((SECONDS + 120))
+attempts=1
 while :; do
     [ $SECONDS -lt $end ] || xv_fail "the program was never stopped with a file under a temporary name"
     kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended during the batch"
-    if mid_batch; then
+    if batch_done && [ $attempts -lt 4 ]; then
+        xv_settle
+        xv_undo_until_files $(seq -f 'IMG_%04g.JPG' "$COUNT") notes.txt
+        attempts=$((attempts + 1))
+        xdotool mousemove --window "$WID" 332 240 click 1
+    elif mid_batch; then
         kill -STOP "$TAVELO_PID"
         xv_wait_for 10 all_stopped || xv_fail "the program did not stop"
         if mid_batch; then
@@ -55,7 +68,7 @@ while :; do
 done
 xv_wait_gone "$TAVELO_PID"
 [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"
-xv_log "killed with $(xv_fixture_names | grep -c '\.jpg$') of $COUNT renamed;" \
+xv_log "killed at the batch's attempt $attempts with $(xv_fixture_names | grep -c '\.jpg$') of $COUNT renamed;" \
     "left under a temporary name: $(xv_fixture_names | grep '\.tavelo-' | tr '\n' ' ')"
 
 # The next start puts every picture back under a name the user knows.
