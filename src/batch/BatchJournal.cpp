@@ -52,7 +52,7 @@ bool BatchJournal::commit() {
             writer_.commitRest();
         } catch (const std::bad_alloc&) {
             // A journal of the first steps alone would take back part of the batch.
-            UndoJournal::remove();
+            writer_.abandon("out of memory");
         }
         {
             const std::lock_guard<std::mutex> lock(restLock_);

@@ -499,14 +499,16 @@ int Writer::commitRest() {
     if (error == 0 && ::fdatasync(fd_) != 0)
         error = errno;
     head_ = Bytes();
-    if (error != 0) {
-        close();
-        UndoJournal::remove();
-        qCWarning(lcJournal).nospace()
-            << "the undo journal " << path()
-            << " cannot be written, the undo stays in memory only: " << std::strerror(error);
-    }
+    if (error != 0)
+        abandon(std::strerror(error));
     return error;
+}
+
+void Writer::abandon(const char* why) {
+    close();
+    UndoJournal::remove();
+    qCWarning(lcJournal).nospace() << "the undo journal " << path()
+                                   << " cannot be written, the undo stays in memory only: " << why;
 }
 
 int Writer::commit(bool planGoesOn) {

@@ -119,6 +119,9 @@ public:
     // durable. 0 or an errno; on failure the journal is removed (logged): what it holds would
     // take back only part of the operation.
     int commitRest();
+    // Gives up a journal begun with commit(true) whose rest cannot be formed (`why`, logged):
+    // it is removed, as commitRest() removes it on failure.
+    void abandon(const char* why);
     // Whether commit() succeeded: the operation is journaled.
     bool active() const { return fd_ >= 0; }
 

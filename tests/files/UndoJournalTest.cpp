@@ -5,11 +5,13 @@
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -525,6 +527,40 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
 
 // A state folder that cannot be written: nothing is journaled, one log line says so, and the
 // previous journal, which no longer tells the last operation, goes where it can.
+// The rest of a journal written in two parts that cannot be written (here the file may grow no
+// further, partway through the rest): the journal goes, with one line in the log, since its
+// first part alone would take back only part of the batch.
+TEST(UndoJournal, ARestThatCannotBeWrittenRemovesTheJournal) {
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    CapturedLog log(QStringLiteral("tavelo.files.journal"));
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Rename, open.id());
+    for (int i = 0; i < 10; ++i)
+        writer.plan(stepFrom(i), stepTo(i), FileIdentity{std::uint64_t(i + 1), 0, 0});
+    ASSERT_EQ(writer.commit(true), 0);
+    for (int i = 10; i < 5000; ++i)
+        writer.plan(stepFrom(i), stepTo(i), FileIdentity{std::uint64_t(i + 1), 0, 0});
+    struct stat written;
+    ASSERT_EQ(::stat(UndoJournal::path().constData(), &written), 0);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = rlim_t(written.st_size) + 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int error = writer.commitRest();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(writer.active());
+    writer.end(Ending::Completed);
+    EXPECT_EQ(log.messages().size(), 1u);
+    Journal journal;
+    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+}
+
 TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
     struct Case {
         const char* name;
