@@ -44,7 +44,9 @@ public:
 };
 
 // The notification area. Presses on the icon are reported through the callback with the
-// codes LeftButtonDown (left button) and RightButtonDown (right button).
+// codes LeftButtonDown (left button) and RightButtonDown (right button). An area that draws the
+// icon's menu itself (a panel that hosts StatusNotifierItems) reports no presses: it triggers
+// the menu's item that the user chose, or its default item for the icon's primary action.
 class NotificationArea {
 public:
     // The window messages the icon sends its window for a press of each button.
@@ -53,8 +55,9 @@ public:
 
     virtual ~NotificationArea() = default;
     virtual bool available() = 0;
-    // Adds the icon the record describes; no effect (false) while an icon is present.
-    virtual bool add(const NotifyIconData& data, QWidget* window) = 0;
+    // Adds the icon the record describes, with `menu` (its default item set) for an area that
+    // draws the menu itself; no effect (false) while an icon is present.
+    virtual bool add(const NotifyIconData& data, QWidget* window, QMenu* menu) = 0;
     // Removes the icon the record names; false when there is none.
     virtual bool remove(const NotifyIconData& data) = 0;
     // Shows `menu` as a popup at the pointer with `defaultItem` drawn bold, and returns when it

@@ -7,14 +7,21 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -78,22 +85,80 @@ SystemTrayArea::SystemTrayArea(std::function<void(int)> onPress)
 SystemTrayArea::~SystemTrayArea() = default;
 
 bool SystemTrayArea::available() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    (void)panelDrawsMenu();
+    return available;
 }
 
-bool SystemTrayArea::add(const NotifyIconData& data, QWidget* window) {
+bool statusNotifierHostRegistered() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")))
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierWatcher")
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
+bool SystemTrayArea::panelDrawsMenu() {
+    // Qt decides once, when it is first asked whether there is a tray, how its icons are shown,
+    // and keeps to it: so this is asked once too, right after Qt has asked.
+    if (!panelDrawsMenu_) {
+        (void)QSystemTrayIcon::isSystemTrayAvailable();
+        panelDrawsMenu_ = statusNotifierHostRegistered();
+        qCDebug(lcDesktop) << "tray icon menus drawn by the panel:" << *panelDrawsMenu_;
+    }
+    return *panelDrawsMenu_;
+}
+
+namespace {
+// The application's icon from the icon theme (installed under its application id), with the
+// window's own pictures where the theme has none.
+QIcon trayIcon(const QWidget* window) {
+    const QIcon pictures = window ? window->windowIcon() : QIcon();
+    const QString themeName = QGuiApplication::desktopFileName();
+    if (themeName.isEmpty() || !QIcon::hasThemeIcon(themeName))
+        return pictures;
+    return QIcon::fromTheme(themeName, pictures);
+}
+} // namespace
+
+bool SystemTrayArea::add(const NotifyIconData& data, QWidget* window, QMenu* menu) {
     if (icon_ || data.uId == 0)
         return false;
-    icon_ = std::make_unique<QSystemTrayIcon>(window ? window->windowIcon() : QIcon());
+    const bool panelMenu = panelDrawsMenu();
+    icon_ = std::make_unique<QSystemTrayIcon>(trayIcon(window));
     icon_->setToolTip(data.tipText());
     presentId_ = data.uId;
-    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger)
-                             onPress_(NotificationArea::LeftButtonDown);
-                         else if (reason == QSystemTrayIcon::Context)
-                             onPress_(NotificationArea::RightButtonDown);
-                     });
+    // Only a panel gets the menu: an XEmbed icon would pop it up by itself on a right press,
+    // beside the popup the press opens.
+    if (panelMenu && menu)
+        icon_->setContextMenu(menu);
+    QObject::connect(
+        icon_.get(), &QSystemTrayIcon::activated, this,
+        [this, panelMenu, menu](QSystemTrayIcon::ActivationReason reason) {
+            if (panelMenu) {
+                // The panel's call is answered when this returns; the popup
+                // would hold it in its own event loop.
+                if (reason == QSystemTrayIcon::Trigger && menu && menu->defaultAction())
+                    menu->defaultAction()->trigger();
+                else if (reason == QSystemTrayIcon::Context)
+                    QTimer::singleShot(0, this,
+                                       [this] { onPress_(NotificationArea::RightButtonDown); });
+                return;
+            }
+            // The second press of a double-click comes as DoubleClick, not as a
+            // press, as the icon's messages tell it apart: it opens nothing.
+            if (reason == QSystemTrayIcon::Trigger)
+                onPress_(NotificationArea::LeftButtonDown);
+            else if (reason == QSystemTrayIcon::Context)
+                onPress_(NotificationArea::RightButtonDown);
+        });
     icon_->show();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 class QSystemTrayIcon;
@@ -42,20 +43,31 @@ public:
              Default defaultAnswer) override;
 };
 
-// QSystemTrayIcon; left presses arrive as LeftButtonDown, right presses as RightButtonDown.
+// Whether a panel that hosts StatusNotifierItems runs on the session bus: Qt then shows its
+// tray icons over D-Bus, and the panel draws their menus itself.
+bool statusNotifierHostRegistered();
+
+// QSystemTrayIcon. Where the icon is an XEmbed window, left presses arrive as LeftButtonDown and
+// right presses as RightButtonDown. Where a panel hosts it as a StatusNotifierItem, the menu
+// goes to the panel, which draws it and triggers the item chosen; the icon's primary action
+// triggers the menu's default item. Either way the icon is the application's by its theme name
+// (its installed icon, sharp at any size) as well as by its pictures.
 class SystemTrayArea : public QObject, public NotificationArea {
 public:
     explicit SystemTrayArea(std::function<void(int code)> onPress);
     ~SystemTrayArea() override;
     bool available() override;
-    bool add(const NotifyIconData& data, QWidget* window) override;
+    bool add(const NotifyIconData& data, QWidget* window, QMenu* menu) override;
     bool remove(const NotifyIconData& data) override;
     void popup(QMenu& menu, QAction* defaultItem) override;
+    // Whether the panel draws the icon's menu (a StatusNotifierItem host).
+    bool panelDrawsMenu();
 
 private:
     std::function<void(int)> onPress_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::uint32_t presentId_ = 0;
+    std::optional<bool> panelDrawsMenu_;
 };
 
 // The folder for the one-instance lock and its channel: a folder that this user alone can reach,

@@ -25,3 +25,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSignals)
 // tavelo.instance: the one-instance lock, its folder, and the channel later starts reach it
 // through.
 Q_DECLARE_LOGGING_CATEGORY(lcInstance)
+// tavelo.desktop: the notification area (how its icons are shown) and bringing the window to
+// the front for a later start.
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)

@@ -14,7 +14,7 @@ void AddTrayIcon(Form1& form) {
     data.uCallbackMessage = NotifyIconData::MouseMoveMessage;
     data.hIcon = data.uId;
     data.szTip = trayTip(form.windowTitle());
-    (void)form.services().notificationArea.add(data, &form);
+    (void)form.services().notificationArea.add(data, &form, form.ppMenu);
 }
 
 void RemoveTrayIcon(Form1& form) {

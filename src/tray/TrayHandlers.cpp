@@ -3,6 +3,7 @@
 #include "tray/SisTray.h"
 #include "window/Twips.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -26,7 +27,10 @@ void Form1::Command16_Click() {
         return;
     }
     SisTray::AddTrayIcon(*this);
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // Minimized as the program sees it, and withdrawn from the screen. The window system is not
+    // asked to iconify a window it is about to withdraw: X11 would keep the window marked to
+    // start iconic, and the next show would bring it up minimized instead of in front.
+    hiddenMinimized_ = true;
     hide();
 }
 
@@ -35,7 +39,7 @@ void Form1::Form1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*
     // would wait for a choice that no input could make until the batch had ended.
     if (batchRunning())
         return;
-    if (isHidden() || isMinimized()) {
+    if (isHidden() || windowMinimized()) {
         SisTray::AddTrayIcon(*this);
         // The icon's code comes as the pointer's x: both it and the twips per pixel are made
         // whole numbers, and the code is their quotient without the remainder.
@@ -43,25 +47,55 @@ void Form1::Form1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*
         if (code == NotificationArea::LeftButtonDown || code == NotificationArea::RightButtonDown) {
             ppShow->setData(false);
             ppEnd->setData(false);
+            inTrayPopup_ = true;
             services_.notificationArea.popup(*ppMenu, ppShow);
-            if (marked(ppEnd)) {
-                close();
-                return;
-            }
-            if (marked(ppShow)) {
-                setWindowState(windowState() & ~Qt::WindowMinimized);
-                setVisible(true);
-            }
+            inTrayPopup_ = false;
+            applyTrayChoice();
+            return;
         }
     }
-    if (!isMinimized())
+    if (!windowMinimized())
         SisTray::RemoveTrayIcon(*this);
+}
+
+void Form1::applyTrayChoice() {
+    if (marked(ppEnd)) {
+        close();
+        return;
+    }
+    if (marked(ppShow))
+        showNormalWindow();
+    if (!windowMinimized())
+        SisTray::RemoveTrayIcon(*this);
+}
+
+void Form1::showNormalWindow() {
+    hiddenMinimized_ = false;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    setVisible(true);
+    raise();
+    activateWindow();
 }
 
 void Form1::ppShow_Click() {
     ppShow->setData(true);
+    // Chosen from a menu that a panel drew: carried out once the panel's call has been
+    // answered, as no popup of ours returns to do it.
+    if (!inTrayPopup_)
+        QTimer::singleShot(0, this, &Form1::ppMenu_Click);
 }
 
 void Form1::ppEnd_Click() {
     ppEnd->setData(true);
+    if (!inTrayPopup_)
+        QTimer::singleShot(0, this, &Form1::ppMenu_Click);
+}
+
+void Form1::ppMenu_Click() {
+    if (unloading_ || batchRunning())
+        return;
+    applyTrayChoice();
+    ppShow->setData(false);
+    ppEnd->setData(false);
 }

@@ -219,6 +219,15 @@ public:
 
     void ppShow_Click();
     void ppEnd_Click();
+    // An item of the tray menu was chosen where no popup of the window waits for the choice: a
+    // panel that draws the icon's menu itself, or its primary action on the icon.
+    void ppMenu_Click();
+
+    // The window's state as the program last set it, minimized or normal. A window hidden into
+    // the notification area stays minimized here until the program shows it: once a window is
+    // withdrawn, the window manager no longer manages it and reports it normal, which Qt then
+    // takes for the window's state.
+    bool windowMinimized() const { return hiddenMinimized_ || isMinimized(); }
 
     // The exit save of the last-used values.
     void SaveLastUsedValues();
@@ -279,6 +288,12 @@ private:
     void batchesEnded();
     void restoreOnce();
     void endWhenIdle();
+    // The window in its normal state, shown, in front and active: back from the notification
+    // area, from being minimized, or for a later start.
+    void showNormalWindow();
+    // What the tray menu's marks ask for, once the menu has closed: the end of the program, the
+    // window back, or nothing; then the icon goes when the window is in its normal state.
+    void applyTrayChoice();
 
     Services services_;
     // Watches the folder the tree shows; a child of the window.
@@ -287,6 +302,10 @@ private:
     bool startFolderGiven_ = false;
     bool unloading_ = false;
     bool endRequested_ = false;
+    // Hidden into the notification area and not shown since.
+    bool hiddenMinimized_ = false;
+    // The tray popup is open: its choice is carried out when it returns.
+    bool inTrayPopup_ = false;
     int batchesRunning_ = 0;
     InputGate* inputGate_ = nullptr;
     std::vector<void (Form1::*)()> deferred_;

@@ -150,15 +150,6 @@ void Form1::Form1_SecondStart(const QByteArray& folder) {
     // Shown as if picked in the tree; a folder that cannot be opened leaves the window as it is.
     if (!folder.isEmpty())
         (void)Dir1->setPath(FileNames::fromBytes(folder));
-    if (isHidden() || isMinimized()) {
-        // On X11 Qt leaves a window hidden while minimized marked "start iconic", and clears
-        // the mark only on a change out of the minimized state. The window manager may have
-        // reported the window as normal meanwhile, so the change is made here in full.
-        setWindowState(windowState() | Qt::WindowMinimized);
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        setVisible(true);
-    }
+    showNormalWindow();
     SisTray::RemoveTrayIcon(*this);
-    raise();
-    activateWindow();
 }

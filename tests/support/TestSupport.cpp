@@ -251,7 +251,7 @@ void chooseTab(Form1& form, int tab) {
     ASSERT_EQ(form.TabStrip1->currentIndex(), tab);
 }
 
-bool RecordingNotificationArea::add(const NotifyIconData& data, QWidget*) {
+bool RecordingNotificationArea::add(const NotifyIconData& data, QWidget*, QMenu*) {
     const bool accepted = !present;
     present = true;
     calls.push_back({Call::Add, data, accepted});

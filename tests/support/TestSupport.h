@@ -130,7 +130,7 @@ public:
     };
 
     bool available() override { return isAvailable; }
-    bool add(const NotifyIconData& data, QWidget*) override;
+    bool add(const NotifyIconData& data, QWidget*, QMenu*) override;
     bool remove(const NotifyIconData& data) override;
     void popup(QMenu& menu, QAction* defaultItem) override;
 

@@ -3,6 +3,7 @@
 #include "tray/SisTray.h"
 
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,7 @@ TEST(Hide, AddsTheIconMinimizesAndHides) {
     const Call& add = f.notificationArea.calls[0];
     EXPECT_EQ(add.kind, Call::Add);
     EXPECT_TRUE(add.accepted);
-    EXPECT_TRUE(f->isMinimized());
+    EXPECT_TRUE(f->windowMinimized());
     EXPECT_TRUE(f->isHidden());
 
     const NotifyIconData& r = add.record;
@@ -104,7 +105,7 @@ TEST(IconPress, OnlyLeftAndRightButtonPressesOpenTheMenu) {
         EXPECT_FALSE(f.notificationArea.calls[0].accepted) << c.name;
         // Dismissed or never opened: nothing changes.
         EXPECT_TRUE(f->isHidden()) << c.name;
-        EXPECT_TRUE(f->isMinimized()) << c.name;
+        EXPECT_TRUE(f->windowMinimized()) << c.name;
         EXPECT_EQ(count(f.notificationArea, Call::Remove), 0) << c.name;
         EXPECT_TRUE(f.notificationArea.present) << c.name;
     }
@@ -151,6 +152,7 @@ TEST(IconPress, ChoosingTavelosItemBringsTheWindowBackAndRemovesTheIcon) {
         pressIcon(f.form(), code);
         // Within the same event.
         EXPECT_TRUE(f->isVisible()) << code;
+        EXPECT_FALSE(f->windowMinimized()) << code;
         EXPECT_FALSE(f->isMinimized()) << code;
         ASSERT_FALSE(f.notificationArea.calls.empty()) << code;
         const Call& last = f.notificationArea.calls.back();
@@ -238,8 +240,81 @@ TEST(MenuItems, EachClickSetsOnlyItsOwnMark) {
     f->ppEnd->trigger();
     EXPECT_FALSE(f->ppShow->data().toBool());
     EXPECT_TRUE(f->ppEnd->data().toBool());
-    // Choosing Quit from the menu outside the notification area's report closes nothing.
+    // The choice is carried out later, once the caller that triggered the item has returned.
     EXPECT_TRUE(f->isVisible());
+}
+
+// Once a window manager has withdrawn the hidden window it no longer manages it, and reports it
+// in the normal state; Qt takes that for the window's state. The window must still count as
+// minimized: the icon stays until the window is back, whatever the menu's answer.
+TEST(IconPress, AWindowReportedNormalAfterItWasWithdrawnStaysAwayUntilChosenBack) {
+    struct Case {
+        const char* name;
+        int code;
+        Choice choice;
+        bool back;
+    };
+    for (const Case& c : {
+             Case{"left press, dismissed", 513, Choice::Dismiss, false},
+             Case{"right press, dismissed", 516, Choice::Dismiss, false},
+             Case{"left press, Tavelo", 513, Choice::Show, true},
+             Case{"right press, Tavelo", 516, Choice::Show, true},
+         }) {
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.start();
+        f->Command16->click();
+        // The platform window's state changes under the widget, as a window manager's report
+        // changes it.
+        f->windowHandle()->setWindowStates(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(f->isMinimized()) << c.name << ": the report did not reach the window";
+        f.notificationArea.choice = c.choice;
+        pressIcon(f.form(), c.code);
+        EXPECT_EQ(count(f.notificationArea, Call::Popup), 1) << c.name;
+        EXPECT_EQ(f->isVisible(), c.back) << c.name;
+        EXPECT_EQ(f->windowMinimized(), !c.back) << c.name;
+        EXPECT_EQ(f.notificationArea.present, !c.back) << c.name;
+        // Moving over the icon again changes nothing while the window is away.
+        f->Form1_MouseMove(0, 0, 512 * 15.0, 0);
+        EXPECT_EQ(f.notificationArea.present, !c.back) << c.name;
+        // And it goes away again.
+        if (c.back) {
+            f->Command16->click();
+            EXPECT_TRUE(f->isHidden()) << c.name;
+            EXPECT_TRUE(f.notificationArea.present) << c.name;
+        }
+    }
+}
+
+// A panel that draws the icon's menu itself triggers the item chosen, with no popup of the
+// window open: the choice is carried out once the panel's call has returned.
+TEST(PanelMenu, AnItemChosenInThePanelsMenuIsCarriedOutAfterTheCall) {
+    struct Case {
+        const char* name;
+        bool quit;
+    };
+    for (const Case& c : {Case{"Tavelo", false}, Case{"Quit", true}}) {
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.start();
+        f->Text1->setText(QStringLiteral("panel"));
+        f->Command16->click();
+        (c.quit ? f->ppEnd : f->ppShow)->trigger();
+        // Not yet: the panel waits for its call's answer.
+        EXPECT_TRUE(f->isHidden()) << c.name;
+        EXPECT_TRUE(f.notificationArea.present) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.notificationArea.present) << c.name;
+        EXPECT_EQ(f->isVisible(), !c.quit) << c.name;
+        EXPECT_EQ(count(f.notificationArea, Call::Popup), 0) << c.name;
+        // The marks are cleared for the next choice.
+        EXPECT_FALSE(f->ppShow->data().toBool()) << c.name;
+        EXPECT_FALSE(f->ppEnd->data().toBool()) << c.name;
+        if (c.quit)
+            EXPECT_EQ(f.stored(QStringLiteral("LastLogin"), QStringLiteral("LastExt Mass")),
+                      "panel");
+    }
 }
 
 TEST(SisTrayRemove, SendsTheRecordAsLastFilled) {

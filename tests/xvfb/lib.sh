@@ -4,8 +4,11 @@
 #
 #   xv_init                 private HOME, XDG folders (the home trash among them) and fixture
 #                           folder; cleanup on exit
-#   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY)
-#   xv_start_wm             openbox, a small window manager (close box, activation)
+#   xv_start_display        Xvfb on a free display number (sets DISPLAY, XAUTHORITY), with
+#                           openbox on it as every desktop has a window manager; none where
+#                           XV_WINDOW_MANAGER=none (a bare X server)
+#   xv_start_wm             openbox, a small window manager (close box, activation), unless one
+#                           runs
 #   xv_launch [ARG...] &    the program, started in the fixture folder as the desktop starts it
 #   xv_start_tavelo [ARG...] the same, waiting until its window is shown, active where a window
 #                           manager runs, and the program idle (sets TAVELO_PID, WID)
@@ -153,6 +156,7 @@ xv_start_display() {
                 XV_PIDS+=("$pid")
                 export DISPLAY=":$n"
                 # The server's log stays: a failure later prints it.
+                [ "${XV_WINDOW_MANAGER:-openbox}" = none ] || xv_start_wm
                 return 0
             fi
             xv_sleep 0.1
@@ -179,6 +183,7 @@ xv_fat_fixture() {
 }
 
 xv_start_wm() {
+    [ -z "$XV_WM" ] || return 0
     xv_need openbox
     openbox --sm-disable >"$XV_TMP/openbox.log" 2>&1 &
     XV_PIDS+=("$!")
@@ -257,7 +262,7 @@ xv_idle() {
 # Whether the program has ended (a zombie that the script has not yet waited for, too).
 xv_ended() {
     local stat=
-    read -r stat <"/proc/$TAVELO_PID/stat" 2>/dev/null || return 0
+    { read -r stat <"/proc/$TAVELO_PID/stat"; } 2>/dev/null || return 0
     # The state is the first letter after the name, which ends at the last ") ".
     stat=${stat##*) }
     [ -z "$stat" ] || [ "${stat:0:1}" = Z ]
