@@ -10,6 +10,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin
   xvfb xauth xdotool imagemagick openbox trayer
+  # A panel that hosts StatusNotifierItems and XEmbed icons, read and driven over D-Bus.
+  xfce4-panel libglib2.0-bin dbus-bin
   # The real window under Wayland, driven through its accessibility interface.
   weston qt6-wayland at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   dosfstools fusefat libsm-dev libice-dev

@@ -343,6 +343,8 @@ void Form1::createControls() {
     ppz->setObjectName(QStringLiteral("ppz"));
     ppEnd = ppMenu->addAction(QStringLiteral("Quit"));
     ppEnd->setObjectName(QStringLiteral("ppEnd"));
+    // Also the icon's primary action where a panel draws the menu.
+    ppMenu->setDefaultAction(ppShow);
     {
         QFont bold = ppShow->font();
         bold.setBold(true);
