@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  # Qt's native interface (the window's Wayland surface) and the xdg_activation_v1 protocol.
+  qt6-base-private-dev libwayland-dev wayland-protocols
   libgtest-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin

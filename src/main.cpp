@@ -1,5 +1,6 @@
 #include "desktop/LinuxDesktop.h"
 #include "desktop/TerminationSignals.h"
+#include "desktop/WindowActivation.h"
 #include "files/FileSystem.h"
 #include "files/NoReplaceMove.h"
 #include "files/Trash.h"
@@ -43,6 +44,8 @@ void answer(const CommandLine::Request& request) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The launcher's token for this start, before Qt's X11 platform takes it.
+    const QByteArray activationToken = takeActivationToken();
     // Before the application object: help, the version and a refusal need no display, and must
     // not reach a running instance.
     CommandLine::Request request =
@@ -81,18 +84,22 @@ int main(int argc, char* argv[]) {
                               QFile::encodeName(QDir::homePath()), getuid());
     LockFileInstance instanceLock(instanceFolder.isEmpty() ? QString()
                                                            : QFile::decodeName(instanceFolder) +
-                                                                 QStringLiteral("/tavelo.lock"));
+                                                                 QStringLiteral("/tavelo.lock"),
+                                  activationToken);
     MountedVolumes volumes;
     FreedesktopTrash trash(FreedesktopTrash::homeTrashPath(), getuid());
 
-    Form1 form(
-        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes, trash},
-        request.folder.isEmpty() ? startFolder() : request.folder);
+    DesktopActivation activation;
+    Services services{fileSystem,       settings,     shell,   confirmation,
+                      notificationArea, instanceLock, volumes, trash};
+    services.activation = &activation;
+    Form1 form(services, request.folder.isEmpty() ? startFolder() : request.folder);
     if (!request.folder.isEmpty())
         form.keepStartFolder();
     if (!form.Form1_Load())
         return 0;
     window = &form;
-    form.show();
+    // A compositor may give a new window the focus only with its launcher's token.
+    activation.activate(form, activationToken, [&form] { form.show(); });
     return QApplication::exec();
 }

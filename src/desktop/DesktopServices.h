@@ -11,6 +11,7 @@ class QMenu;
 class QAction;
 class QWidget;
 class RepaintTicker;
+class WindowActivation;
 struct NotifyIconData;
 
 // The desktop's settings store: text values found by application, section and key.
@@ -73,12 +74,15 @@ public:
     // one holds the lock from now on.
     virtual bool anotherInstanceRunning() = 0;
     // Asks the instance that runs to bring its window to the front, showing `folder` (an
-    // absolute path) when one is given. Returns at once; false when it could not be reached, or
-    // its channel is not this user's alone.
+    // absolute path) when one is given, with this start's activation token from its launcher.
+    // Returns at once; false when it could not be reached, or its channel is not this user's
+    // alone.
     virtual bool raiseRunningInstance(const QByteArray& folder = {}) = 0;
     // Once this instance holds the lock: `raise` runs on the window's thread, between handlers,
-    // each time a later start asks, with the folder it was given or nothing.
-    virtual void listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) = 0;
+    // each time a later start asks, with the folder it was given or nothing, and its launcher's
+    // activation token or nothing.
+    virtual void listenForLaterStarts(
+        std::function<void(const QByteArray& folder, const QByteArray& activationToken)> raise) = 0;
 };
 
 // A mounted volume the user can browse.
@@ -107,4 +111,6 @@ struct Services {
     // When a long operation repaints the window; none: every 50 ms, ticked from a thread of
     // the operation's own.
     RepaintTicker* repaintTicker = nullptr;
+    // How the window comes to the front for a later start; none: as any window asks for it.
+    WindowActivation* activation = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QVariant>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +14,14 @@
 namespace {
 
 // What a later start sends: one line, "raise", or "show " and a folder's bytes percent-encoded
-// (a name may hold a newline). Longer lines are not requests.
+// (a name may hold a newline). Longer lines are not requests. A second line, "token " and the
+// launcher's activation token percent-encoded, may follow: an instance that knows only the first
+// line reads that one and leaves.
 constexpr QByteArrayView RaiseRequest = "raise\n";
 constexpr QByteArrayView ShowPrefix = "show ";
+constexpr QByteArrayView TokenPrefix = "token ";
 constexpr qsizetype LongestRequest = 5 + 3 * 4096 + 1;
+constexpr qsizetype LongestToken = 6 + 3 * 1024 + 1;
 // A live instance accepts at once, even while it is busy (the system queues the connection),
 // so only a hung or foreign listener ever makes a start wait this long.
 constexpr int TimeoutMs = 1000;
@@ -44,7 +49,7 @@ InstanceChannel::InstanceChannel(QString socketPath)
 
 InstanceChannel::~InstanceChannel() = default;
 
-bool InstanceChannel::listen(std::function<void(const QByteArray& folder)> onRequest) {
+bool InstanceChannel::listen(std::function<void(const Request&)> onRequest) {
     onRequest_ = std::move(onRequest);
     server_ = new QLocalServer(this);
     // Qt makes the socket under a temporary name, gives it these permissions and only then
@@ -94,22 +99,65 @@ void InstanceChannel::read(QLocalSocket* peer) {
             peer->abort();
         return;
     }
-    const QByteArray line = peer->readLine(LongestRequest + 1);
-    peer->disconnectFromServer();
-    if (!onRequest_ || !line.endsWith('\n'))
+    // The request's line, then the token's: the request is answered once the token's line is
+    // there or the later start has gone without one.
+    const QByteArray all = peer->peek(LongestRequest + LongestToken + 2);
+    const qsizetype firstEnd = all.indexOf('\n');
+    if (firstEnd < 0 || firstEnd + 1 > LongestRequest) {
+        peer->abort();
         return;
-    if (line == RaiseRequest) {
-        onRequest_(QByteArray());
-    } else if (line.startsWith(ShowPrefix)) {
-        const QByteArray folder =
-            QByteArray::fromPercentEncoding(line.sliced(ShowPrefix.size()).chopped(1));
-        // Only an absolute path names a folder without knowing where the later start ran.
-        if (folder.startsWith('/') && !folder.contains('\0'))
-            onRequest_(folder);
     }
+    const QByteArray line = all.left(firstEnd + 1);
+    Request request;
+    if (line.startsWith(ShowPrefix)) {
+        request.folder = QByteArray::fromPercentEncoding(line.sliced(ShowPrefix.size()).chopped(1));
+        // Only an absolute path names a folder without knowing where the later start ran.
+        if (!request.folder.startsWith('/') || request.folder.contains('\0')) {
+            peer->abort();
+            return;
+        }
+    } else if (line != RaiseRequest) {
+        peer->abort();
+        return;
+    }
+    // The token's line may follow: the request is answered once it is there, or once the later
+    // start has gone without one.
+    const QByteArray rest = all.mid(firstEnd + 1);
+    const bool tokenComplete = rest.contains('\n');
+    const bool closed = peer->state() != QLocalSocket::ConnectedState;
+    if (!tokenComplete && !closed) {
+        if (!QByteArrayView(TokenPrefix).startsWith(rest.left(TokenPrefix.size())) ||
+            rest.size() > LongestToken) {
+            peer->abort();
+            return;
+        }
+        if (!peer->property("tavelo.waits").toBool()) {
+            peer->setProperty("tavelo.waits", true);
+            connect(peer, &QLocalSocket::disconnected, this, [this, peer] { read(peer); });
+        }
+        return;
+    }
+    if (!rest.isEmpty()) {
+        const qsizetype tokenEnd = rest.indexOf('\n');
+        if (!rest.startsWith(TokenPrefix) || tokenEnd < 0 || tokenEnd + 1 != rest.size() ||
+            rest.size() > LongestToken) {
+            peer->abort();
+            return;
+        }
+        request.activationToken =
+            QByteArray::fromPercentEncoding(rest.left(tokenEnd).sliced(TokenPrefix.size()));
+        if (request.activationToken.contains('\0')) {
+            peer->abort();
+            return;
+        }
+    }
+    disconnect(peer, nullptr, this, nullptr);
+    peer->disconnectFromServer();
+    if (onRequest_)
+        onRequest_(request);
 }
 
-bool InstanceChannel::send(const QString& socketPath, const QByteArray& folder) {
+bool InstanceChannel::send(const QString& socketPath, const Request& request) {
     if (!ownSocket(QFile::encodeName(socketPath))) {
         qCInfo(lcInstance) << "no channel of this user's alone at" << socketPath;
         return false;
@@ -124,12 +172,17 @@ bool InstanceChannel::send(const QString& socketPath, const QByteArray& folder) 
         socket.abort();
         return false;
     }
-    const QByteArray request =
-        folder.isEmpty() ? RaiseRequest.toByteArray()
-                         : ShowPrefix.toByteArray() + folder.toPercentEncoding("/") + '\n';
-    if (request.size() > LongestRequest)
+    const QByteArray line =
+        request.folder.isEmpty()
+            ? RaiseRequest.toByteArray()
+            : ShowPrefix.toByteArray() + request.folder.toPercentEncoding("/") + '\n';
+    if (line.size() > LongestRequest)
         return false;
-    socket.write(request);
+    QByteArray token;
+    if (!request.activationToken.isEmpty())
+        token = TokenPrefix.toByteArray() + request.activationToken.toPercentEncoding() + '\n';
+    // A token too long for the channel is left out: the window still comes, maybe behind.
+    socket.write(token.size() <= LongestToken ? line + token : line);
     const bool sent = socket.waitForBytesWritten(TimeoutMs);
     socket.disconnectFromServer();
     return sent;

@@ -233,8 +233,9 @@ QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray&
     return folder;
 }
 
-LockFileInstance::LockFileInstance(const QString& lockPath)
+LockFileInstance::LockFileInstance(const QString& lockPath, QByteArray activationToken)
     : lock_(lockPath)
+    , activationToken_(std::move(activationToken))
     , channel_(channelPathBeside(lockPath)) {
     if (lockPath.isEmpty())
         qCWarning(lcInstance) << "no folder of this user's own for the lock: every start runs "
@@ -252,13 +253,16 @@ bool LockFileInstance::anotherInstanceRunning() {
 }
 
 bool LockFileInstance::raiseRunningInstance(const QByteArray& folder) {
-    return InstanceChannel::send(channel_.socketPath(), folder);
+    return InstanceChannel::send(channel_.socketPath(), {folder, activationToken_});
 }
 
-void LockFileInstance::listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) {
+void LockFileInstance::listenForLaterStarts(
+    std::function<void(const QByteArray& folder, const QByteArray& activationToken)> raise) {
     // Without the lock another instance may be listening there: its socket is not replaced.
     if (lock_.isLocked())
-        (void)channel_.listen(std::move(raise));
+        (void)channel_.listen([raise = std::move(raise)](const InstanceChannel::Request& r) {
+            raise(r.folder, r.activationToken);
+        });
 }
 
 std::vector<Volume> MountedVolumes::list() {

@@ -86,13 +86,17 @@ QByteArray privateInstanceFolder(const QByteArray& runtimeDir, const QByteArray&
 // ".socket" for ".lock".
 class LockFileInstance : public InstanceLock {
 public:
-    explicit LockFileInstance(const QString& lockPath);
+    // `activationToken`: this start's, from its launcher, handed to the instance that runs.
+    explicit LockFileInstance(const QString& lockPath, QByteArray activationToken = {});
     bool anotherInstanceRunning() override;
     bool raiseRunningInstance(const QByteArray& folder = {}) override;
-    void listenForLaterStarts(std::function<void(const QByteArray& folder)> raise) override;
+    void listenForLaterStarts(
+        std::function<void(const QByteArray& folder, const QByteArray& activationToken)> raise)
+        override;
 
 private:
     QLockFile lock_;
+    QByteArray activationToken_;
     // After the lock: the socket goes before the lock is let go.
     InstanceChannel channel_;
 };

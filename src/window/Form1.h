@@ -240,9 +240,9 @@ public:
     void Form1_CommitData();
     void saveForSession();
     // A later start of the program: the window comes back from the notification area or from
-    // being minimized, and to the front; it shows `folder` (an absolute path) when one was
-    // given.
-    void Form1_SecondStart(const QByteArray& folder = {});
+    // being minimized, and to the front (with the later start's activation token from its
+    // launcher, when it had one); it shows `folder` (an absolute path) when one was given.
+    void Form1_SecondStart(const QByteArray& folder = {}, const QByteArray& activationToken = {});
 
     // The maker's details shown on the About page.
     static const QString MakerName;
@@ -310,4 +310,5 @@ private:
     InputGate* inputGate_ = nullptr;
     std::vector<void (Form1::*)()> deferred_;
     std::optional<QByteArray> deferredStart_;
+    QByteArray deferredStartToken_;
 };

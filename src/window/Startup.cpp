@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include "batch/TaskThread.h"
+#include "desktop/WindowActivation.h"
 #include "names/FileName.h"
 #include "settings/Conversions.h"
 #include "tray/SisTray.h"
@@ -22,9 +23,9 @@ bool Form1::Form1_Load() {
         return false;
     }
     services_.instanceLock.listenForLaterStarts(
-        [window = QPointer<Form1>(this)](const QByteArray& folder) {
+        [window = QPointer<Form1>(this)](const QByteArray& folder, const QByteArray& token) {
             if (window)
-                window->Form1_SecondStart(folder);
+                window->Form1_SecondStart(folder, token);
         });
     filterByExtension();
     // Every operation works in the folder the list read, and the window shows the tree's
@@ -101,7 +102,7 @@ void Form1::batchesEnded() {
     for (void (Form1::*handler)() : handlers)
         (this->*handler)();
     if (const std::optional<QByteArray> folder = std::exchange(deferredStart_, std::nullopt))
-        Form1_SecondStart(*folder);
+        Form1_SecondStart(*folder, std::exchange(deferredStartToken_, {}));
 }
 
 std::function<void()> Form1::unlessBatch(void (Form1::*handler)()) {
@@ -137,7 +138,7 @@ void Form1::saveForSession() {
     SaveLastUsedValues();
 }
 
-void Form1::Form1_SecondStart(const QByteArray& folder) {
+void Form1::Form1_SecondStart(const QByteArray& folder, const QByteArray& activationToken) {
     if (unloading_)
         return;
     // The later start waits for its answer until the batch has ended, as the tree must not
@@ -145,11 +146,16 @@ void Form1::Form1_SecondStart(const QByteArray& folder) {
     if (batchesRunning_ > 0) {
         if (!deferredStart_ || !folder.isEmpty())
             deferredStart_ = folder;
+        deferredStartToken_ = activationToken;
         return;
     }
     // Shown as if picked in the tree; a folder that cannot be opened leaves the window as it is.
     if (!folder.isEmpty())
         (void)Dir1->setPath(FileNames::fromBytes(folder));
-    showNormalWindow();
+    // The launcher's token lets the window take the focus from the program that has it.
+    if (services_.activation)
+        services_.activation->activate(*this, activationToken, [this] { showNormalWindow(); });
+    else
+        showNormalWindow();
     SisTray::RemoveTrayIcon(*this);
 }

@@ -84,14 +84,16 @@ struct FirstInstance {
     explicit FirstInstance(const Runtime& runtime)
         : lock(runtime.lock()) {
         EXPECT_FALSE(lock.anotherInstanceRunning());
-        lock.listenForLaterStarts([this](const QByteArray& folder) {
+        lock.listenForLaterStarts([this](const QByteArray& folder, const QByteArray& token) {
             ++requests;
             folders.push_back(folder);
+            tokens.push_back(token);
         });
     }
     LockFileInstance lock;
     int requests = 0;
     std::vector<QByteArray> folders;
+    std::vector<QByteArray> tokens;
 };
 
 // A later start, as its Load does it: finds the lock taken and asks the first to come forward.
@@ -137,7 +139,7 @@ TEST(Channel, InstanceKilledOutrightDoesNotStopTheNextStart) {
         LockFileInstance lock(runtime.lock());
         if (lock.anotherInstanceRunning())
             _exit(1);
-        lock.listenForLaterStarts([](const QByteArray&) {});
+        lock.listenForLaterStarts([](const QByteArray&, const QByteArray&) {});
         _exit(0);
     }
     int status = 0;
@@ -284,12 +286,12 @@ TEST(Channel, StartWithoutTheLockLeavesTheChannelAlone) {
     runtime.folder.folder("tavelo.lock");
     InstanceChannel listening(runtime.socket());
     int reached = 0;
-    ASSERT_TRUE(listening.listen([&](const QByteArray&) { ++reached; }));
+    ASSERT_TRUE(listening.listen([&](const InstanceChannel::Request&) { ++reached; }));
 
     LockFileInstance unlocked(runtime.lock());
     ASSERT_FALSE(unlocked.anotherInstanceRunning());
     int stolen = 0;
-    unlocked.listenForLaterStarts([&](const QByteArray&) { ++stolen; });
+    unlocked.listenForLaterStarts([&](const QByteArray&, const QByteArray&) { ++stolen; });
     EXPECT_TRUE(InstanceChannel::send(runtime.socket()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return reached == 1; }, 10000));
     EXPECT_EQ(stolen, 0);
@@ -310,6 +312,59 @@ TEST(Channel, LaterStartHandsOverItsFolder) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.requests == int(folders.size()); }, 10000));
     EXPECT_EQ(first.folders, folders);
+}
+
+// The launcher's activation token of a later start reaches the window as it was given, with or
+// without a folder; a start that had none hands over none.
+TEST(Channel, LaterStartHandsOverItsActivationToken) {
+    Runtime runtime;
+    FirstInstance first(runtime);
+    struct Case {
+        QByteArray folder;
+        QByteArray token;
+    };
+    const std::vector<Case> cases = {
+        {QByteArray(), "sway-token-1"},
+        {"/tmp/a b", "gnome-shell/Tavelo/1234-5-host_TIME987654"},
+        {"/tmp", "with spaces, % and caf\xc3\xa9"},
+        {"/tmp", QByteArray()},
+        {QByteArray(), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        LockFileInstance second(runtime.lock(), c.token);
+        ASSERT_TRUE(second.anotherInstanceRunning());
+        EXPECT_TRUE(second.raiseRunningInstance(c.folder));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.requests == int(cases.size()); }, 10000));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(first.folders[i], cases[i].folder) << i;
+        EXPECT_EQ(first.tokens[i], cases[i].token) << i;
+    }
+}
+
+// A request whose token's line is cut, or is not one, is no request; a token's line that comes
+// later than its request's, in another write, still counts.
+TEST(Channel, ATokensLineIsReadWholeOrNotAtAll) {
+    Runtime runtime;
+    FirstInstance first(runtime);
+    for (const QByteArray& request :
+         {QByteArray("raise\nopen x\n"), "raise\ntoken " + QByteArray(5000, 'x') + "\n"}) {
+        QLocalSocket socket;
+        socket.connectToServer(runtime.socket());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(request);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return socket.state() == QLocalSocket::UnconnectedState; }, 10000))
+            << request.left(20).constData();
+    }
+    QLocalSocket socket;
+    socket.connectToServer(runtime.socket());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("raise\ntok");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    socket.write("en late\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.requests == 1; }, 10000));
+    EXPECT_EQ(first.tokens, std::vector<QByteArray>{"late"});
 }
 
 // Requests that are not ones, sent straight to the socket, reach the window as nothing.

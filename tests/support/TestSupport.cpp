@@ -305,7 +305,7 @@ FormFixture::~FormFixture() {
 bool FormFixture::load() {
     form_ = std::make_unique<Form1>(Services{*fileSystem, *settings, shell, *confirmationService,
                                              notificationArea, *instanceLockService, volumes,
-                                             *trash, repaintTicker},
+                                             *trash, repaintTicker, &activation},
                                     startFolder_);
     if (startFolderGiven)
         form_->keepStartFolder();

@@ -3,6 +3,7 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/LinuxDesktop.h"
 #include "desktop/NotifyIconData.h"
+#include "desktop/WindowActivation.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
 #include "widgets/FileList.h"
@@ -143,6 +144,21 @@ public:
     std::function<void()> duringPopup;
 };
 
+// Records each request to bring the window to the front, with its token and whether the window
+// was shown inside it (where the window system must see the token).
+class RecordingActivation : public WindowActivation {
+public:
+    void activate(QWidget& window, const QByteArray& token,
+                  const std::function<void()>& show) override {
+        tokens.push_back(token);
+        const bool before = window.isVisible();
+        show();
+        shownInside.push_back(!before && window.isVisible());
+    }
+    std::vector<QByteArray> tokens;
+    std::vector<bool> shownInside;
+};
+
 class FixedVolumes : public Volumes {
 public:
     FixedVolumes()
@@ -161,14 +177,15 @@ public:
         raisedWith = folder;
         return running;
     }
-    void listenForLaterStarts(std::function<void(const QByteArray&)> raise) override {
+    void
+    listenForLaterStarts(std::function<void(const QByteArray&, const QByteArray&)> raise) override {
         laterStart = std::move(raise);
     }
     bool running = false;
     int raiseRequests = 0;
     // The folder of the last request to the instance that runs.
     QByteArray raisedWith;
-    std::function<void(const QByteArray&)> laterStart;
+    std::function<void(const QByteArray& folder, const QByteArray& token)> laterStart;
 };
 
 // The real settings store; notes for each write how many notification-area requests came
@@ -251,6 +268,8 @@ public:
     Trash* trash = &realTrash;
     // None: the program's own 50 ms repaint ticks.
     RepaintTicker* repaintTicker = nullptr;
+    // Records the activation tokens of later starts.
+    RecordingActivation activation;
     // The start folder was given on the command line.
     bool startFolderGiven = false;
     // The undo journal the window leaves stays for the next window (a restart); else it goes

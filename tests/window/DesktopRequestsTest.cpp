@@ -260,10 +260,12 @@ TEST(SecondStart, BringsTheWindowBackAndToTheFront) {
         const char* name;
         bool notificationArea;
         bool hide;
+        QByteArray token;
     };
-    for (const Case& c :
-         {Case{"hidden into the notification area", true, true},
-          Case{"minimized, no notification area", false, true}, Case{"shown", true, false}}) {
+    for (const Case& c : {Case{"hidden into the notification area", true, true, "token-1"},
+                          Case{"minimized, no notification area", false, true, "token-2"},
+                          Case{"shown", true, false, "token-3"},
+                          Case{"hidden, no token", true, true, QByteArray()}}) {
         TempFolder folder;
         FormFixture f(folder.path());
         f.notificationArea.isAvailable = c.notificationArea;
@@ -273,11 +275,15 @@ TEST(SecondStart, BringsTheWindowBackAndToTheFront) {
             f->Command16->click();
         ASSERT_EQ(f->isVisible() && !f->isMinimized(), !c.hide) << c.name;
 
-        f.instanceLock.laterStart(QByteArray());
+        f.instanceLock.laterStart(QByteArray(), c.token);
         EXPECT_TRUE(f->isVisible()) << c.name;
         EXPECT_FALSE(f->isMinimized()) << c.name;
         EXPECT_FALSE(f.notificationArea.present) << c.name;
         EXPECT_FALSE(QFile::exists(f.settingsFile())) << c.name;
+        // The token goes to the window system around the show, so that the show carries it.
+        EXPECT_EQ(f.activation.tokens, std::vector<QByteArray>{c.token}) << c.name;
+        EXPECT_EQ(f.activation.shownInside, std::vector<bool>{c.hide && c.notificationArea})
+            << c.name;
     }
 }
 
@@ -306,7 +312,7 @@ TEST(SecondStart, NothingHappensOnceTheWindowIsClosing) {
     f.start();
     f->Command16->click();
     f->close();
-    f.instanceLock.laterStart(QByteArray());
+    f.instanceLock.laterStart(QByteArray(), QByteArray());
     EXPECT_FALSE(f->isVisible());
 }
 
@@ -323,13 +329,13 @@ TEST(SecondStart, ShowsTheFolderItWasGiven) {
     f.start();
     f->Command16->click();
 
-    f.instanceLock.laterStart(other.pathBytes());
+    f.instanceLock.laterStart(other.pathBytes(), QByteArray());
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->Dir1->Path(), other.path());
     EXPECT_EQ(f->File1->Path(), other.path());
     EXPECT_EQ(f->File1->ListCount(), 2);
 
-    f.instanceLock.laterStart(other.pathBytes() + "/gone");
+    f.instanceLock.laterStart(other.pathBytes() + "/gone", QByteArray());
     EXPECT_EQ(f->Dir1->Path(), other.path());
     EXPECT_EQ(f->File1->ListCount(), 2);
 }
