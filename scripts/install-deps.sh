@@ -16,6 +16,8 @@ packages=(
   xfce4-panel libglib2.0-bin dbus-bin
   # The real window under Wayland, driven through its accessibility interface.
   weston qt6-wayland at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
+  # GNOME's and wlroots' compositors on their headless backends, and a screenshot of the latter.
+  mutter sway grim
   dosfstools fusefat libsm-dev libice-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils

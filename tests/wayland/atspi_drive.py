@@ -16,6 +16,9 @@ A control is named by its path of accessible names below the window, separated b
     wait-progress-between A B  waits until the progress bar's value is above A; fails once it
                            is B or more (a progress bar only grows)
     progress-between A B   fails unless the progress bar's value is above A and below B now
+    active                 fails unless the window is the active one (it has the keyboard)
+    answer TITLE BUTTON    waits for the program's question box titled TITLE, then presses its
+                           button BUTTON
 
 Exits 1 with the reason on stderr when a step fails; waits are limited to 60 seconds.
 """
@@ -173,6 +176,21 @@ def run(pid, caption, steps):
             value = bar.get_value_iface().get_current_value()
             if not float(steps[i + 1]) < value < float(steps[i + 2]):
                 raise Failure("the progress bar is at %s" % value)
+            i += 3
+        elif step == "active":
+            if not window.get_state_set().contains(Atspi.StateType.ACTIVE):
+                raise Failure("the window is not active")
+            i += 1
+        elif step == "answer":
+            box = until("the question box " + steps[i + 1],
+                        lambda: program_window(pid, steps[i + 1]))
+            buttons = find_all(box, lambda n: n.get_role_name() == "push button"
+                               and n.get_name() == steps[i + 2])
+            if len(buttons) != 1:
+                raise Failure("%d buttons %s in the box" % (len(buttons), steps[i + 2]))
+            press(buttons[0])
+            until("the question box to close",
+                  lambda: program_window(pid, steps[i + 1]) is None)
             i += 3
         else:
             raise Failure("unknown step " + step)
