@@ -20,8 +20,7 @@ constexpr qint64 LongestWaitMs = 1000;
 
 constexpr std::uint32_t ShownFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// A folder of the chain moved onto counts too: the folder that was there is replaced.
-constexpr std::uint32_t ChainEvents = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+constexpr std::uint32_t ChainEvents = IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
 
 // Whether the kernel hears every change to a folder of this volume: a network file system, or
 // one served by a FUSE process, is changed by others it never hears of.

@@ -13,11 +13,10 @@ class QSocketNotifier;
 
 // Tells when other programs change the shown folder: entries made, removed or renamed in it, the
 // folder itself removed or moved away, or one of the folders above it (the tree's chain)
-// removed, renamed or replaced by another moved onto its name. Changes are gathered (inotify) and
-// told once they have been quiet for a moment, and at least every second while they go on, so that
-// a burst of ten thousand files costs one or two refreshes rather than one per file. Where the
-// system refuses a watch (its limits), nothing is told and the lists behave as without a watch;
-// that is logged once.
+// removed or renamed. Changes are gathered (inotify) and told once they have been quiet for a
+// moment, and at least every second while they go on, so that a burst of ten thousand files
+// costs one or two refreshes rather than one per file. Where the system refuses a watch (its
+// limits), nothing is told and the lists behave as without a watch; that is logged once.
 class FolderWatch : public QObject {
 public:
     // A moment of the watch: which watch was in place and how many changes it had seen.

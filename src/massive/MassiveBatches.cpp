@@ -203,6 +203,8 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     FolderEntries entries;
     RenamePlan plan;
     const FileList& list = *form.File1;
+    // The path it was listed by: the list may have left it by the time a question is answered.
+    const QByteArray path = list.pathBytes();
     const auto onBytes = [&rule](QByteArrayView item, std::string& out) {
         return rule.newNameBytes(item, out);
     };
@@ -228,7 +230,7 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
             return;
         }
         // The plan holds the names and the folder it was made for; the list may have moved on.
-        if (goneWhileAsked(form, *folder, list.pathBytes()))
+        if (goneWhileAsked(form, *folder, path))
             return;
     }
     // The plan's steps, in the order they run; each file known by what its item's name held:
