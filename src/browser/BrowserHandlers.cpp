@@ -68,10 +68,15 @@ void Form1::Form1_FolderChange() {
     // A batch reads the folder again when it ends.
     if (batchesRunning_ > 0 || unloading_)
         return;
-    // The list first: its reading tells whether the path still names the folder it listed,
-    // before the tree lists any subfolder of another one.
+    // The tree first: the files its reading meets serve the list's. The list's reading tells
+    // whether the path still names the folder it listed; a tree rebuilt over another folder is
+    // left before it is ever painted.
+    if (!Dir1->Refresh()) {
+        leaveGoneFolder(*this);
+        return;
+    }
     File1->Refresh();
-    if (File1->folderGone() || !Dir1->Refresh()) {
+    if (File1->folderGone()) {
         leaveGoneFolder(*this);
         return;
     }
