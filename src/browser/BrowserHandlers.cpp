@@ -4,6 +4,22 @@
 #include "names/FileName.h"
 #include "window/Texts.h"
 
+namespace {
+
+// The shown folder is gone, or its path names another folder now: the nearest folder above it
+// that still exists, as a file manager does, and the status line says what became of it.
+void leaveGoneFolder(Form1& form) {
+    const QString gone = form.Dir1->Path();
+    QString up = gone;
+    do {
+        const qsizetype slash = up.lastIndexOf(u'/');
+        up = slash <= 0 ? QStringLiteral("/") : up.left(slash);
+    } while (!form.Dir1->setPath(up) && up != u"/");
+    form.status->setText(Texts::StatusPrefix, FileNames::shown(gone), Texts::DoesNotExistTail);
+}
+
+} // namespace
+
 void Form1::Drive1_Change() {
     if (Dir1->openDrive(Drive1->Drive()))
         return;
@@ -52,19 +68,25 @@ void Form1::Form1_FolderChange() {
     // A batch reads the folder again when it ends.
     if (batchesRunning_ > 0 || unloading_)
         return;
+    // The tree first: the files its reading meets serve the list's. The list's reading tells
+    // whether the path still names the folder it listed; a tree rebuilt over another folder is
+    // left before it is ever painted.
     if (!Dir1->Refresh()) {
-        // The shown folder is gone: the nearest folder above it that still exists, as a file
-        // manager does, and the status line says what became of it.
-        const QString gone = Dir1->Path();
-        QString up = gone;
-        do {
-            const qsizetype slash = up.lastIndexOf(u'/');
-            up = slash <= 0 ? QStringLiteral("/") : up.left(slash);
-        } while (!Dir1->setPath(up) && up != u"/");
-        status->setText(Texts::StatusPrefix, FileNames::shown(gone), Texts::DoesNotExistTail);
+        leaveGoneFolder(*this);
         return;
     }
     File1->Refresh();
+    if (File1->folderGone()) {
+        leaveGoneFolder(*this);
+        return;
+    }
     Label3->setText(QString::number(File1->ListCount()));
     Label23->setText(QString::number(File1->ListCount()));
+}
+
+void Form1::File1_FolderGone() {
+    // Left already, by the folder watch's change, or the folder came back meanwhile.
+    if (!File1->folderGone() || File1->Path() != Dir1->Path() || unloading_)
+        return;
+    leaveGoneFolder(*this);
 }

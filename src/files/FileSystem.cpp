@@ -251,6 +251,11 @@ public:
         return trash.find(fd_, folderPath, name, since, inode, out);
     }
     int folderId(FolderId& out) override { return folderIdOf(fd_, out); }
+    bool removed() override {
+        // A removed folder keeps its inode while it is held, with no link left to it.
+        struct stat st;
+        return ::fstat(fd_, &st) == 0 && st.st_nlink == 0;
+    }
     bool inodesHold() override { return volumeKeepsInodes(fd_); }
     int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
         names.clear();

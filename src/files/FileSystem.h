@@ -120,6 +120,9 @@ public:
 
     // Where the folder is, and what tells it from another one later at its path (folderIdOf()).
     virtual int folderId(FolderId& out) = 0;
+    // Whether the folder has been removed: the descriptor is all that is left of it, and
+    // nothing can be done in it any more.
+    virtual bool removed() = 0;
 
     // Whether this folder's volume keeps inode numbers (volumeKeepsInodes()).
     virtual bool inodesHold() = 0;

@@ -40,9 +40,11 @@ void Form1::Command1_Click() {
 void Form1::Command7_Click() {
     if (!massiveBatchMayRun(extensionNamesEveryFile(Text1->text()), Texts::EveryFileDeleteRefused))
         return;
-    if (!services_.confirmation.ask(this, Texts::deleteBatchQuestion(Text1->text()),
-                                    Texts::ConfirmationTitle, Confirmation::Default::Yes))
+    // The question is about these files in this folder, whatever becomes of the list, the
+    // folder or its path while it is open.
+    const ListedFiles asked = File1->listedNow();
+    if (!confirm(Texts::deleteBatchQuestion(Text1->text()), Confirmation::Default::Yes))
         return;
-    DeleteExtensionBatch();
+    DeleteExtensionBatch(asked);
     recountAfterBatch();
 }

@@ -144,14 +144,19 @@ private:
     Cause latest_;
 };
 
-// File1's list as a batch's items. Nothing refreshes the list while a batch runs: its names stay
-// those of the start. The list puts its names in order when they are first read after a
-// refresh; `inOrderNow` has that done here, on the window's thread, for a batch that reads them
-// from its own while the window may paint the list. Without it the first read puts them in
-// order, on the thread that reads them.
-BatchItems listedItems(const FileList& list, bool inOrderNow = true) {
-    if (inOrderNow && list.ListCount() > 0)
-        (void)list.listBytes(0);
+// The folder a question asked about is gone by the time it was answered: nothing is done, and
+// the status line says so.
+bool goneWhileAsked(Form1& form, HeldFolder& folder, const QByteArray& path) {
+    if (!folder.removed())
+        return false;
+    form.status->setText(Texts::StatusPrefix, FileNames::shown(FileNames::fromBytes(path)),
+                         Texts::DoesNotExistTail);
+    return true;
+}
+
+// File1's list as the items of a plan, which reads them on the window's thread. The list puts
+// its names in order when they are first read after a refresh: the plan's first read does that.
+BatchItems listedItems(const FileList& list) {
     return {list.ListCount(), [&list](qsizetype row) { return list.listBytes(row); }};
 }
 
@@ -198,12 +203,14 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
     FolderEntries entries;
     RenamePlan plan;
     const FileList& list = *form.File1;
+    // The path it was listed by: the list may have left it by the time a question is answered.
+    const QByteArray path = list.pathBytes();
     const auto onBytes = [&rule](QByteArrayView item, std::string& out) {
         return rule.newNameBytes(item, out);
     };
     // The plan reads the names on the window's thread, and reads the folder on another while
     // they are put in order.
-    if (planRenames(listedItems(list, false), rule, *folder, entries, plan, onBytes) != 0) {
+    if (planRenames(listedItems(list), rule, *folder, entries, plan, onBytes) != 0) {
         // The folder can no longer be read: nothing is tried.
         form.status->setText(Texts::ErrorPrefix, FileNames::shown(list.List(0)));
         return;
@@ -212,17 +219,19 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
         const RenamePlan::Blocked first = plan.blocked(0);
         const QString why = whyNotRenamed(plan, first);
         if (plan.renamedCount() == 0 ||
-            !form.services().confirmation.ask(
-                &form,
+            !form.confirm(
                 Texts::renameTheOthersQuestion(qsizetype(plan.blockedCount()),
                                                qsizetype(plan.blockedCount() + plan.renamedCount()),
                                                why, qsizetype(plan.renamedCount())),
-                Texts::ConfirmationTitle, Confirmation::Default::No)) {
+                Confirmation::Default::No)) {
             form.status->setText(Texts::ErrorPrefix,
                                  FileNames::shown(FileNames::fromBytes(plan.name(first.item))));
             form.status->setToolTip(why);
             return;
         }
+        // The plan holds the names and the folder it was made for; the list may have moved on.
+        if (goneWhileAsked(form, *folder, path))
+            return;
     }
     // The plan's steps, in the order they run; each file known by what its item's name held:
     // where inode numbers tell files apart, the number the plan's reading found for it, which
@@ -301,9 +310,14 @@ bool recordFromJournal(Form1& form, UndoRecord& record) {
             Texts::undoJournalQuestion(journal.operation == UndoJournal::Operation::Rename,
                                        journal.ending != UndoJournal::Ending::Completed,
                                        qsizetype(journal.size()), folderPath, when);
-        if (!form.services().confirmation.ask(&form, question, Texts::ConfirmationTitle,
-                                              Confirmation::Default::Yes))
+        if (!form.confirm(question, Confirmation::Default::Yes))
             return false;
+        if (folder->removed()) {
+            qCWarning(lcJournal).nospace() << "the folder of the undo journal, "
+                                           << journal.folder.path << ", was removed meanwhile";
+            form.status->setText(Texts::UndoFolderGonePrefix, folderPath, Texts::DoesNotExistTail);
+            return false;
+        }
     }
     record.startFromJournal(std::move(folder), journal);
     return true;
@@ -359,11 +373,12 @@ void Form1::RenameKeywordBatch() {
     renameInFolder(*this, RenameRules::KeywordRule(Text5->text(), Text6->text()));
 }
 
-void Form1::DeleteExtensionBatch() {
-    const std::shared_ptr<HeldFolder> folder = listedFolder();
-    if (!folder)
+void Form1::DeleteExtensionBatch(const ListedFiles& asked) {
+    const std::shared_ptr<HeldFolder>& folder = asked.folder;
+    if (!folder || goneWhileAsked(*this, *folder, asked.path))
         return;
-    const BatchItems items = listedItems(*File1);
+    const BatchItems items{qsizetype(asked.names.size()),
+                           [&asked](qsizetype i) { return asked.names.at(size_t(i)); }};
     runInFolder(
         *this, folder,
         [&](WindowReport& report) {

@@ -147,9 +147,14 @@ void Form1::Command6_Click() {
     const std::shared_ptr<HeldFolder> folder = folderHoldingSource(*this, from);
     if (!folder)
         return;
-    if (!services_.confirmation.ask(this, Texts::DeleteFileQuestion, Texts::ConfirmationTitle,
-                                    Confirmation::Default::Yes))
+    const QString folderPath = File1->Path();
+    if (!confirm(Texts::DeleteFileQuestion, Confirmation::Default::Yes))
         return;
+    // The file asked about is in the folder held when it was asked, wherever that is now.
+    if (folder->removed()) {
+        status->setText(Texts::StatusPrefix, FileNames::shown(folderPath), Texts::DoesNotExistTail);
+        return;
+    }
     // Into the Trash, never deleted for good: a file that cannot go there stays.
     const QByteArray name = FileNames::toBytes(from);
     TrashedItem where;

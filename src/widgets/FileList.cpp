@@ -206,8 +206,18 @@ void FileList::readFolderOf(const FileList& other, const QString& name) {
     patternText_ = name;
     pattern_ = WildcardPattern::named(name);
     rowsCurrent_ = false;
+    // The other list's folder, whatever this list held at that path before.
+    listedId_ = other.listedId_;
+    folderGone_ = other.folderGone_;
     read(other.folder_);
     Q_EMIT PatternChange();
+}
+
+ListedFiles FileList::listedNow() const {
+    ListedFiles listed{folder_, path_, {}};
+    for (qsizetype row = 0; row < ListCount(); ++row)
+        (void)listed.names.append(viewOf(listBytes(row)));
+    return listed;
 }
 
 // Named rather than anonymous: FileList::Scratch, which has linkage, holds these.
@@ -347,7 +357,24 @@ void FileList::read() {
     if (watch_ && !path_.isEmpty() && watch_->folder() == path_)
         since = watch_->mark();
     int error = ENOENT;
-    read(path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error), error, since);
+    std::shared_ptr<HeldFolder> folder =
+        path_.isEmpty() ? nullptr : fileSystem_.holdFolder(path_, error);
+    FolderId id;
+    const bool told = folder && folder->folderId(id) == 0;
+    // The same path read again must still name the folder it named: the files of another
+    // folder put at its place are never listed under it. A folder that cannot be opened for
+    // want of rights is still there.
+    const bool again = listedId_ && listedPath_ == path_;
+    folderGone_ = again && (folder ? told && !isSameFolder(id, *listedId_)
+                                   : error == ENOENT || error == ENOTDIR);
+    if (folderGone_) {
+        read(nullptr, ENOENT);
+        Q_EMIT FolderGone();
+        return;
+    }
+    if (!again)
+        listedId_ = told ? std::optional<FolderId>(id) : std::nullopt;
+    read(std::move(folder), error, since);
 }
 
 bool FileList::namesAreCurrent() const {
@@ -371,7 +398,7 @@ void FileList::read(std::shared_ptr<HeldFolder> folder, int holdError,
         // The list shows a folder it cannot read as an empty one, as the window always has.
         if (error != 0) {
             names_.clear();
-            if (!path_.isEmpty())
+            if (!path_.isEmpty() && !folderGone_)
                 qCWarning(lcFiles) << "could not list" << path_ << ":" << std::strerror(error);
         }
         // A link's target may change with no change to the folder, and no watch tells that.

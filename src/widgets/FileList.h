@@ -14,12 +14,23 @@
 #include <optional>
 #include <vector>
 
+// The files a list showed at one moment, in its order, and the folder they are in, held: kept
+// apart from the list, which later readings change.
+struct ListedFiles {
+    std::shared_ptr<HeldFolder> folder;
+    // The path the folder was listed by.
+    QByteArray path;
+    PackedNames names;
+};
+
 // The files of one folder that match a wildcard pattern, sorted in natural order without
 // regard to case. Names are lossless texts (see FileNames). Setting the path or the pattern,
 // and Refresh(), read the folder from the disk again, unless a folder watch vouches that the
 // names read last are still the folder's (see followChangesWith()); setting the pattern then
 // raises PatternChange, nested inside the assignment. The count is known as soon as the folder
-// is read; the order is worked out when an entry is first looked at.
+// is read; the order is worked out when an entry is first looked at. A folder is held by what it
+// is, not by its path: when a reading of the same path finds another folder there, or none, the
+// list is empty and FolderGone is raised.
 class FileList : public QListView {
     Q_OBJECT
 public:
@@ -33,8 +44,13 @@ public:
 
     QString Path() const;
     QByteArray pathBytes() const { return path_; }
-    // Lists `path` through the current pattern.
+    // Lists `path` through the current pattern. The path it lists already must still name the
+    // folder it listed.
     void setPath(const QString& path);
+    // Whether the last reading found the path no longer naming the folder listed before it
+    // (removed, moved away, another folder or a link put at its place); the list is then empty
+    // until it is given another path, or the folder is back.
+    bool folderGone() const { return folderGone_; }
 
     QString Pattern() const { return patternText_; }
     void setPattern(const QString& pattern);
@@ -60,6 +76,8 @@ public:
     // The folder of the last read, held open since (nullptr when it could not be opened). The
     // names the list shows are names of this folder, whatever became of its path.
     const std::shared_ptr<HeldFolder>& folder() const { return folder_; }
+    // The list as it is now, in its order, with its folder.
+    ListedFiles listedNow() const;
 
     // What a rename would make of a listed name: whether it changes, its new name, and why the
     // file cannot get it (empty when it can).
@@ -80,6 +98,8 @@ public:
 
 Q_SIGNALS:
     void PatternChange();
+    // A reading found the path no longer naming the folder listed (folderGone()).
+    void FolderGone();
     void Click();
     void DblClick();
 
@@ -113,6 +133,10 @@ private:
     FileSystem& fileSystem_;
     QByteArray path_;
     std::shared_ptr<HeldFolder> folder_;
+    // What tells the folder found at listedPath_ when that path was first read; none when it
+    // could not be read or told.
+    std::optional<FolderId> listedId_;
+    bool folderGone_ = false;
     QString patternText_;
     WildcardPattern pattern_;
     // Every file name of the last read, in the order the folder gave them, and the list: the

@@ -225,6 +225,10 @@ void Form1::connectHandlers() {
     connect(File1, &FileList::Click, this, afterBatch(&Form1::File1_Click));
     connect(File1, &FileList::DblClick, this, afterBatch(&Form1::File1_DblClick));
     connect(File1, &FileList::PatternChange, this, afterBatch(&Form1::File1_PatternChange));
+    // Queued: the list is read inside other handlers, which must not find the tree moved under
+    // them. The list is empty meanwhile.
+    connect(File1, &FileList::FolderGone, this, afterBatch(&Form1::File1_FolderGone),
+            Qt::QueuedConnection);
 
     // The Massive page's list shows what Rename would do; the To boxes change that too.
     File1->setPreview([this](const QString& name) { return massiveRenamePreview(name); },
@@ -272,6 +276,16 @@ void Form1::connectHandlers() {
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::Form1_CommitData);
 #endif
+}
+
+bool Form1::confirm(const QString& question, Confirmation::Default defaultAnswer) {
+    ++questionsOpen_;
+    const bool yes =
+        services_.confirmation.ask(this, question, Texts::ConfirmationTitle, defaultAnswer);
+    // Queued: what follows the answer (a batch) begins first, and the later start waits for it.
+    if (--questionsOpen_ == 0 && deferredStart_)
+        QTimer::singleShot(0, this, &Form1::batchesEnded);
+    return yes;
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -61,6 +61,10 @@ public:
     // Whether such work runs now.
     bool batchRunning() const { return batchesRunning_ > 0; }
 
+    // Asks `question` in the confirmation box; true only on Yes. While it is open a later
+    // start's folder waits, as it waits for a batch: what was asked about stays what is shown.
+    bool confirm(const QString& question, Confirmation::Default defaultAnswer);
+
     // The tab strip's tabs, in the order they are shown.
     enum Tab : int { MassiveTab = 0, SingleTab = 1, SettingTab = 2, AboutTab = 3 };
 
@@ -179,6 +183,9 @@ public:
     // Other programs changed the shown folder (or removed it, or a folder above it): the lists
     // and counts follow, the selection, the scroll positions and the typed texts stay.
     void Form1_FolderChange();
+    // File1 found its path naming another folder than the one it listed, or none: the window
+    // leaves it as it leaves a removed folder.
+    void File1_FolderGone();
     void File1_Click();
     void File1_DblClick();
     void File1_PatternChange();
@@ -197,7 +204,8 @@ public:
 
     void RenameExtensionBatch();
     void RenameKeywordBatch();
-    void DeleteExtensionBatch();
+    // Deletes the files `asked`, those the question named, in their folder.
+    void DeleteExtensionBatch(const ListedFiles& asked);
 
     void onefile_ext_text_Change();
     void OneRenameFrom_Change();
@@ -307,6 +315,7 @@ private:
     // The tray popup is open: its choice is carried out when it returns.
     bool inTrayPopup_ = false;
     int batchesRunning_ = 0;
+    int questionsOpen_ = 0;
     InputGate* inputGate_ = nullptr;
     std::vector<void (Form1::*)()> deferred_;
     std::optional<QByteArray> deferredStart_;

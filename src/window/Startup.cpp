@@ -141,9 +141,10 @@ void Form1::saveForSession() {
 void Form1::Form1_SecondStart(const QByteArray& folder, const QByteArray& activationToken) {
     if (unloading_)
         return;
-    // The later start waits for its answer until the batch has ended, as the tree must not
-    // change its folder under it; a folder asked for meanwhile replaces one asked for before.
-    if (batchesRunning_ > 0) {
+    // The later start waits for its answer until the batch has ended, or the question has been
+    // answered, as the tree must not change its folder under them; a folder asked for
+    // meanwhile replaces one asked for before.
+    if (batchesRunning_ > 0 || questionsOpen_ > 0) {
         if (!deferredStart_ || !folder.isEmpty())
             deferredStart_ = folder;
         deferredStartToken_ = activationToken;

@@ -152,6 +152,52 @@ TEST(LiveList, ShownFolderRemovedGoesToTheNearestFolderAbove) {
               QStringLiteral("Status: %1/outer/inner does not exist").arg(parent.path()));
 }
 
+// The shown folder's path comes to name another folder, or none: the window goes to the nearest
+// folder above that still exists and says the folder does not exist, as for a removed one; it
+// never lists the files of what is at the old path now.
+TEST(LiveList, ShownFolderMovedOrReplacedGoesToTheNearestFolderAbove) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"moved away", "mv outer/inner outer/moved"},
+        {"replaced by a link", "mv outer/inner outer/moved && ln -s ../other outer/inner"},
+        {"replaced by a folder", "mv outer/inner outer/moved && mkdir outer/inner && "
+                                 "echo new >outer/inner/new.txt"},
+        {"a folder above replaced by a link",
+         "mv outer outer-old && mkdir -p elsewhere/inner && echo theirs >elsewhere/inner/x.txt "
+         "&& ln -s elsewhere outer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder parent;
+        parent.folder("outer");
+        parent.folder("outer/inner");
+        parent.file("outer/inner/a.txt", "a");
+        parent.file("outer/up.txt", "up");
+        parent.folder("other");
+        parent.file("other/theirs.txt", "theirs");
+        const QString inner = parent.path() + QStringLiteral("/outer/inner");
+        FormFixture f(inner);
+        f.start();
+        listTxt(f);
+        ASSERT_EQ(test::listOf(*f->File1), (std::vector<QString>{"a.txt"}));
+        otherProgram(parent.path(), QString::fromUtf8(c.script));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Dir1->Path() != inner; }, 10000));
+        EXPECT_TRUE(settled(f));
+        const QString outer = parent.path() + QStringLiteral("/outer");
+        EXPECT_EQ(f->Dir1->Path(), outer);
+        EXPECT_EQ(f->File1->Path(), outer);
+        EXPECT_EQ(f->status->text(), "Status: " + inner + " does not exist");
+        // What the path "outer" names now: the folder itself, or what the link leads to.
+        const std::vector<QString> expected = QByteArrayView(c.script).startsWith("mv outer ")
+                                                  ? std::vector<QString>{}
+                                                  : std::vector<QString>{QStringLiteral("up.txt")};
+        EXPECT_EQ(test::listOf(*f->File1), expected);
+    }
+}
+
 TEST(LiveList, ABurstOfTenThousandFilesCostsOneOrTwoRefreshes) {
     TempFolder folder;
     FormFixture f(folder.path());

@@ -7,9 +7,12 @@
 #include "names/FileName.h"
 #include "support/TrashSupport.h"
 
+#include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +148,59 @@ TEST(ShownFolder, MovedAwayAndItsPathTakenOverOneFileIsActedOnInTheListedFolder)
             ASSERT_EQ(f.shell.opened.size(), 1u);
             EXPECT_EQ(FileNames::toBytes(f.shell.opened[0]), parent.pathBytes() + "/moved/f1.txt");
         }
+    }
+}
+
+// The path of the shown folder comes to name another folder, or none, and the list is read
+// again before the window has heard of it (a pattern typed at once): the list stays empty, so
+// nothing is done anywhere, and the window then leaves the folder as it leaves a removed one.
+TEST(ShownFolder, ReadAgainAfterItsPathNamesAnotherFolderListsNothing) {
+    struct Case {
+        const char* name;
+        // Run in the folder above "work".
+        std::function<bool(const QByteArray& parent)> change;
+    };
+    const auto moveAway = [](const QByteArray& parent) {
+        return ::rename((parent + "/work").constData(), (parent + "/moved").constData()) == 0;
+    };
+    const Case cases[] = {
+        {"moved away", moveAway},
+        {"replaced by a link",
+         [&](const QByteArray& parent) {
+             return moveAway(parent) && symlink("other", (parent + "/work").constData()) == 0;
+         }},
+        {"replaced by a folder",
+         [&](const QByteArray& parent) {
+             const QByteArray work = parent + "/work";
+             return moveAway(parent) && mkdir(work.constData(), 0700) == 0 &&
+                    symlink("../other/f1.txt", (work + "/f5.txt").constData()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder parent;
+        fillWork(parent);
+        parent.folder("other");
+        parent.file("other/f1.txt", "theirs");
+        parent.file("other/f9.txt", "theirs too");
+        FormFixture f(workPath(parent));
+        f.start();
+        test::prepareBatch(f, Batch::Extension);
+        ASSERT_EQ(f->File1->ListCount(), 2);
+
+        ASSERT_TRUE(c.change(parent.pathBytes())) << strerror(errno);
+        const Snapshot changed = parent.tree();
+        f->Text1->setText(QStringLiteral("tx"));
+        f->Text1->setText(QStringLiteral("txt"));
+        EXPECT_EQ(test::listOf(*f->File1), std::vector<QString>{});
+        EXPECT_EQ(f->Label3->text(), "0");
+        test::clickBatch(f, Batch::Extension);
+        EXPECT_EQ(f->status->text(), "Status: cannot find any files");
+        EXPECT_EQ(parent.tree(), changed);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Dir1->Path() == parent.path(); }, 10000));
+        EXPECT_EQ(f->status->text(), "Status: " + workPath(parent) + " does not exist");
+        EXPECT_EQ(f->File1->Path(), parent.path());
     }
 }
 

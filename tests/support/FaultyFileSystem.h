@@ -118,6 +118,7 @@ private:
             return real_->findInTrash(trash, folderPath, name, since, inode, out);
         }
         int folderId(FolderId& out) override { return real_->folderId(out); }
+        bool removed() override { return real_->removed(); }
         bool inodesHold() override { return real_->inodesHold(); }
         int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) override {
             return real_->listInodes(names, inodes);

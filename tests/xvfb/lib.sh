@@ -10,6 +10,7 @@
 #   xv_start_wm             openbox, a small window manager (close box, activation), unless one
 #                           runs
 #   xv_launch [ARG...] &    the program, started in the fixture folder as the desktop starts it
+#                           (as the user XV_USER when that is set)
 #   xv_start_tavelo [ARG...] the same, waiting until its window is shown, active where a window
 #                           manager runs, and the program idle (sets TAVELO_PID, WID)
 #   xv_settle               waits until the program has handled everything it was sent
@@ -209,9 +210,12 @@ xv_windows_of() {
 # Becomes the program, started in the fixture folder: run it in the background (xv_launch &),
 # and $! is the program's process. A script's background job ignores SIGINT (there is no job
 # control), a program the desktop starts does not: every signal gets its default handling back.
+# With XV_USER set (a user id), the program runs as that user, with no other groups.
 xv_launch() {
     exec {XV_SLEEP_FD}>&-
-    cd "$XV_FIXTURE" && exec env --default-signal "$TAVELO" "$@"
+    local as=()
+    [ -z "${XV_USER:-}" ] || as=(setpriv --reuid="$XV_USER" --regid="$XV_USER" --clear-groups)
+    cd "$XV_FIXTURE" && exec env --default-signal "${as[@]}" "$TAVELO" "$@"
 }
 
 xv_start_tavelo() {
