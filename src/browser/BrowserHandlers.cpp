@@ -4,6 +4,8 @@
 #include "names/FileName.h"
 #include "window/Texts.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // The shown folder is gone, or its path names another folder now: the nearest folder above it
@@ -38,6 +40,21 @@ void Form1::Dir1_Change() {
     Label3->setText(QString::number(File1->ListCount()));
     Label23->setText(QString::number(File1->ListCount()));
     File1->Refresh();
+}
+
+void Form1::Form1_DragDrop(const QByteArray& path) {
+    if (batchesRunning_ > 0 || unloading_)
+        return;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return;
+    QByteArray folder = path;
+    if (!S_ISDIR(st.st_mode)) {
+        const qsizetype slash = folder.lastIndexOf('/');
+        folder = slash <= 0 ? QByteArray("/") : folder.left(slash);
+    }
+    // Shown as if picked in the tree; a folder that cannot be opened leaves the window as it is.
+    (void)Dir1->setPath(FileNames::fromBytes(folder));
 }
 
 void Form1::File1_Click() {

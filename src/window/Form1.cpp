@@ -8,12 +8,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
 
 const QString Form1::MakerName = QStringLiteral("The Tavelo Project");
 const QString Form1::CopyrightLine = QStringLiteral("(c) 2026 The Tavelo Project");
@@ -270,6 +275,11 @@ void Form1::connectHandlers() {
     undo->setAutoRepeat(false);
     connect(undo, &QShortcut::activated, this, unlessBatch(&Form1::Form1_Undo));
 
+    // A folder, or a file for its folder, dropped anywhere on the window is shown.
+    setAcceptDrops(true);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+
     inputGate_ = new InputGate(this);
     for (QAbstractButton* button : {Command1, Command7, Command8, singlefileok, Command6})
         inputGate_->guard(button);
@@ -322,6 +332,65 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
     // The window may already be hidden (closed from the notification area): end explicitly.
     QCoreApplication::exit(0);
+}
+
+namespace {
+
+// The local path a drag carries first, as the exact bytes of its name: a URL spells a name that
+// is not UTF-8 in percent-encoded bytes, which a QString would lose.
+std::optional<QByteArray> draggedPath(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        while (path.size() > 1 && path.endsWith('/'))
+            path.chop(1);
+        if (path.startsWith('/') && !path.contains('\0'))
+            return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!batchRunning() && draggedPath(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!batchRunning() && draggedPath(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const std::optional<QByteArray> path = draggedPath(event->mimeData());
+    if (!path || batchRunning())
+        return;
+    event->acceptProposedAction();
+    Form1_DragDrop(*path);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        return event->isAccepted();
+    case QEvent::DragMove:
+        dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+        return event->isAccepted();
+    case QEvent::Drop:
+        if (!draggedPath(static_cast<QDropEvent*>(event)->mimeData()))
+            return false;
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {

@@ -252,6 +252,11 @@ public:
     // launcher, when it had one); it shows `folder` (an absolute path) when one was given.
     void Form1_SecondStart(const QByteArray& folder = {}, const QByteArray& activationToken = {});
 
+    // A folder dropped on the window (a file stands for the folder that holds it, given as the
+    // exact bytes of an absolute path): shown as a folder given on the command line is. Nothing
+    // happens during a batch, or for a path that is not there.
+    void Form1_DragDrop(const QByteArray& path);
+
     // The maker's details shown on the About page.
     static const QString MakerName;
     static const QString CopyrightLine;
@@ -267,6 +272,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The text boxes take drops of text themselves: a dragged file or folder goes to the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();

@@ -4,7 +4,10 @@
 #include "widgets/DirTree.h"
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -440,3 +443,70 @@ TEST(CountRule, EverySinglePageFilterChangeRecountsBothCountersAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A drag of `urls` from another program, let go at `target`'s centre: whether the window took
+// it.
+bool dropOn(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at = QRectF(target->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QUrl urlOf(const QByteArray& path) {
+    return QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")));
+}
+
+} // namespace
+
+// A folder dropped on the window is shown, as one given on the command line; a file stands for
+// its folder; a drop on a text box is the window's, and leaves the box's text alone. What is no
+// local folder or file changes nothing.
+TEST(DropRule, AFolderOrAFileDroppedOnTheWindowShowsItsFolder) {
+    TempFolder start;
+    TempFolder other;
+    other.file("x.txt");
+    other.file("y.txt");
+    other.folder("sub");
+    other.folder(QByteArray("caf\xe9"));
+    other.file(QByteArray("caf\xe9/z"));
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+        bool onTextBox;
+        bool taken;
+        QByteArray shown; // empty: the start folder stays
+    };
+    const QByteArray o = other.pathBytes();
+    const std::vector<Case> cases = {
+        {"a folder", {urlOf(o)}, false, true, o},
+        {"a folder with a trailing slash", {urlOf(o + "/")}, false, true, o},
+        {"a file", {urlOf(o + "/x.txt")}, false, true, o},
+        {"a folder, on a text box", {urlOf(o + "/sub")}, true, true, o + "/sub"},
+        {"a folder whose name is not UTF-8", {urlOf(o + "/caf\xe9")}, false, true, o + "/caf\xe9"},
+        {"a web address first", {QUrl("https://example.org/"), urlOf(o)}, false, true, o},
+        {"a path that is not there", {urlOf(o + "/gone")}, false, true, QByteArray()},
+        {"only a web address", {QUrl("https://example.org/")}, false, false, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        FormFixture f(start.path());
+        f.start();
+        f->Text1->setText(QStringLiteral("txt"));
+        QWidget* target = c.onTextBox ? static_cast<QWidget*>(f->Text1) : &f.form();
+        EXPECT_EQ(dropOn(target, c.urls), c.taken) << c.name;
+        const QByteArray expected = c.shown.isEmpty() ? start.pathBytes() : c.shown;
+        EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), expected) << c.name;
+        EXPECT_EQ(f->File1->pathBytes(), expected) << c.name;
+        EXPECT_EQ(f->Text1->text(), "txt") << c.name;
+        if (c.shown == o)
+            EXPECT_EQ(f->File1->ListCount(), 2) << c.name;
+    }
+}

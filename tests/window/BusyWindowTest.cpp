@@ -139,6 +139,16 @@ TEST(BusyWindow, RequestsDuringABatchWaitForItsEndOrDoNothing) {
          [](BatchWithAHook& b) {
              return FileNames::toBytes(b.f->Dir1->Path()) == b.other.pathBytes();
          }},
+        {"a folder dropped on the window",
+         [](BatchWithAHook& b) { b.f->Form1_DragDrop(b.other.pathBytes()); },
+         [](BatchWithAHook& b) {
+             return FileNames::toBytes(b.f->Dir1->Path()) != b.other.pathBytes();
+         },
+         // Refused, not kept for later: the person sees the batch running and drops again.
+         [](BatchWithAHook& b) {
+             return FileNames::toBytes(b.f->Dir1->Path()) != b.other.pathBytes() &&
+                    b.f->status->text() == "Status: Completed";
+         }},
         {"the window closed", [](BatchWithAHook& b) { b.f->close(); },
          [](BatchWithAHook& b) { return b.f->isVisible(); },
          [](BatchWithAHook& b) { return !b.f->isVisible(); }},
