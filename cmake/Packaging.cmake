@@ -37,8 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVELO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 # Opening a file with its associated program goes through xdg-open; a Wayland session shows the
-# window natively through Qt's Wayland platform (without it, through XWayland).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# window natively through Qt's Wayland platform (without it, through XWayland); on GNOME the
+# window takes the desktop's colours, a dark theme's too, through Qt's GTK platform theme.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, qt6-gtk-platformtheme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xdotool imagemagick openbox trayer
   # A panel that hosts StatusNotifierItems and XEmbed icons, read and driven over D-Bus.
   xfce4-panel libglib2.0-bin dbus-bin
+  # GNOME's colours, a dark theme among them, through Qt's GTK platform theme.
+  qt6-gtk-platformtheme
   # The real window under Wayland, driven through its accessibility interface.
   weston qt6-wayland at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # GNOME's and wlroots' compositors on their headless backends, and a screenshot of the latter.

@@ -109,3 +109,28 @@ void FloatProgressBar::setValue(float value) {
     value_ = value;
     QProgressBar::setValue(int(std::lround(value)));
 }
+
+namespace Legibility {
+
+namespace {
+double luminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+} // namespace
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readable(const QColor& preferred, const QColor& background, const QColor& fallback,
+                double minimum) {
+    return contrast(preferred, background) >= minimum ? preferred : fallback;
+}
+
+} // namespace Legibility

@@ -5,6 +5,17 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+// Colours that stay readable whatever the desktop's palette, light or dark.
+namespace Legibility {
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white), as the web's
+// accessibility guidelines measure it.
+double contrast(const QColor& a, const QColor& b);
+// `preferred` where it reaches the contrast `minimum` on `background`, else `fallback`. A
+// ratio of 3 is the guidelines' least for text and controls, 4.5 their level for normal text.
+QColor readable(const QColor& preferred, const QColor& background, const QColor& fallback,
+                double minimum = 3.0);
+} // namespace Legibility
+
 // A text box whose Change is raised only when the text really changes, nested inside the
 // assignment that changed it (typing or setText).
 class TextBox : public QLineEdit {

@@ -4,6 +4,7 @@
 #include "logging/Logging.h"
 #include "names/FileName.h"
 #include "names/NaturalOrder.h"
+#include "widgets/ClassicControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -105,8 +106,11 @@ public:
             ++tail;
         const bool selected = item.state & QStyle::State_Selected;
         QColor colour = item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        // Red, lighter on a dark list, where the deep red cannot be read.
         if (index.data(Model::BlockedRole).toBool() && !selected)
-            colour = QColor(0xC0, 0x1C, 0x28);
+            colour =
+                Legibility::readable(QColor(0xC0, 0x1C, 0x28), item.palette.color(QPalette::Base),
+                                     QColor(0xFF, 0x8A, 0x80));
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
         painter->save();
         painter->setClipRect(area);

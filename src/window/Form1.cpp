@@ -26,7 +26,21 @@ const QString Form1::SupportAddress = QStringLiteral("support@example.org");
 const QString Form1::WebAddress = QStringLiteral("https://example.org");
 
 QColor Form1::linkRestColor() {
-    return QApplication::palette().color(QPalette::Shadow);
+    const QPalette palette = QApplication::palette();
+    // A dark desktop's dark shadow is as dark as the window behind the link: the window's text
+    // colour takes its place there.
+    return Legibility::readable(palette.color(QPalette::Shadow), palette.color(QPalette::Window),
+                                palette.color(QPalette::WindowText));
+}
+
+QColor Form1::linkHoverColor() {
+    const QPalette palette = QApplication::palette();
+    const QColor window = palette.color(QPalette::Window);
+    // Pure blue is hardly legible on a dark window: the palette's own link colour, else a light
+    // blue, takes its place there.
+    return Legibility::readable(
+        QColor(0, 0, 255), window,
+        Legibility::readable(palette.color(QPalette::Link), window, QColor(0x99, 0xc1, 0xf1), 4.5));
 }
 
 namespace {
@@ -307,6 +321,10 @@ void Form1::showEvent(QShowEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // The desktop turned dark or light: the colours the window sets itself follow, once the
+    // controls have taken the new palette (the cover's colour is read off the tab strip).
+    if (event->type() == QEvent::PaletteChange)
+        QTimer::singleShot(0, this, &Form1::followPalette);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         restoreOnce();
 }

@@ -263,9 +263,10 @@ public:
     static const QString SupportAddress;
     static const QString WebAddress;
 
-    // Link colours: system colour 21 (dark shadow) at rest, pure blue under the pointer.
+    // Link colours: system colour 21 (dark shadow) at rest, pure blue under the pointer; on a
+    // dark palette, where those cannot be read, the window's text colour and a light blue.
     static QColor linkRestColor();
-    static QColor linkHoverColor() { return QColor(0, 0, 255); }
+    static QColor linkHoverColor();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -280,6 +281,9 @@ protected:
 
 private:
     void createControls();
+    // The colours the window sets itself, from the application's palette: the link labels at
+    // rest, the cover of the keyword mode's frame, the From box.
+    void followPalette();
     // The Massive page after its filter changed: File1's count in Label3, the progress bar at
     // 0, and "Ready" on the status line when there are files and the filter does not name every
     // file.

@@ -228,12 +228,8 @@ void Form1::createControls() {
         link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
 
     Frame7 = frame(Frame1, "Frame7", QStringLiteral("Rename Massive Files"), 0, 0, 2295, 2175);
-    // Opaque, since it covers Frame1's own controls, in the colour of the page area around it.
-    {
-        QPalette p = Frame7->palette();
-        p.setColor(QPalette::Window, paneColour(TabStrip1));
-        Frame7->setPalette(p);
-    }
+    // Opaque, since it covers Frame1's own controls, in the colour of the page area around it
+    // (followPalette()).
     Frame7->setAutoFillBackground(true);
     Label31 = label(Frame7, "Label31", Texts::KeywordModeInstruction, 120, 240, 2055, 615);
     Label31->setWordWrap(true);
@@ -265,11 +261,6 @@ void Form1::createControls() {
     fitFromLeft(Label19);
     OneRenameFrom = textBox(Frame4, "OneRenameFrom", QString(), Label19, 120, 1680, 2055, 285);
     OneRenameFrom->setToolTip(QStringLiteral("Source Filename"));
-    {
-        QPalette p = OneRenameFrom->palette();
-        p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-        OneRenameFrom->setPalette(p);
-    }
     Label20 = label(Frame4, "Label20", QStringLiteral("To"), 120, 2040, 195, 195);
     fitFromLeft(Label20);
     OneRenameTo = textBox(Frame4, "OneRenameTo", QString(), Label20, 120, 2280, 2055, 285);
@@ -350,4 +341,17 @@ void Form1::createControls() {
         bold.setBold(true);
         ppShow->setFont(bold);
     }
+    followPalette();
+}
+
+void Form1::followPalette() {
+    for (LinkLabel* l : {Label40, Label41, Label16, Label17})
+        l->setTextColor(linkRestColor());
+    QPalette cover = Frame7->palette();
+    cover.setColor(QPalette::Window, paneColour(TabStrip1));
+    Frame7->setPalette(cover);
+    QPalette from = OneRenameFrom->palette();
+    from.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    from.setColor(QPalette::Text, QApplication::palette().color(QPalette::ButtonText));
+    OneRenameFrom->setPalette(from);
 }

@@ -4,11 +4,13 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 using test::FormFixture;
@@ -175,3 +177,74 @@ TEST_F(Looks, CaptionsThatChangeStillFit) {
 }
 
 } // namespace
+
+namespace {
+
+// A dark desktop's palette, as a dark GTK or KDE theme gives it to Qt.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    p.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
+    p.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    p.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x35, 0x84, 0xe4));
+    return p;
+}
+
+// The application's palette for the life of a test.
+struct PaletteScope {
+    explicit PaletteScope(const QPalette& palette)
+        : before(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(before); }
+    QPalette before;
+};
+
+} // namespace
+
+// On a light palette the links keep their own colours (the dark shadow at rest, pure blue under
+// the pointer); on a dark one every colour the window sets itself reads on what is behind it,
+// and a palette that changes while the window is open (the desktop turned dark) is followed.
+TEST_F(Looks, ColoursTheWindowSetsItselfReadOnALightAndADarkPalette) {
+    const QPalette light = QApplication::palette();
+    for (const bool changeWhileOpen : {false, true}) {
+        SCOPED_TRACE(changeWhileOpen ? "turned dark while open" : "dark from the start");
+        std::optional<PaletteScope> dark;
+        if (!changeWhileOpen)
+            dark.emplace(darkPalette());
+        TempFolder folder;
+        FormFixture f(folder.path());
+        f.start();
+        if (changeWhileOpen) {
+            EXPECT_EQ(f->Label16->textColor(), light.color(QPalette::Shadow));
+            EXPECT_EQ(Form1::linkHoverColor(), QColor(0, 0, 255));
+            dark.emplace(darkPalette());
+        }
+        const QColor window = darkPalette().color(QPalette::Window);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Legibility::contrast(f->Label16->textColor(), window) >= 4.5; }, 5000));
+        for (LinkLabel* l : {f->Label40, f->Label41, f->Label16, f->Label17})
+            EXPECT_GE(Legibility::contrast(l->textColor(), window), 4.5)
+                << l->objectName().toStdString();
+        f->Label16_MouseMove();
+        EXPECT_GE(Legibility::contrast(f->Label16->textColor(), window), 4.5);
+        // The From box looks like a button, and its text reads on it.
+        const QPalette from = f->OneRenameFrom->palette();
+        EXPECT_EQ(from.color(QPalette::Base), darkPalette().color(QPalette::Button));
+        EXPECT_GE(Legibility::contrast(from.color(QPalette::Text), from.color(QPalette::Base)),
+                  4.5);
+        // The keyword frame's cover is as dark as the page it covers.
+        EXPECT_LT(Legibility::contrast(f->Frame7->palette().color(QPalette::Window), window), 2.0);
+    }
+}
