@@ -525,6 +525,135 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     EXPECT_EQ(log.messages().size(), 1u);
 }
 
+// What `work` gives, run in a child process as the user nobody, whom the system refuses what it
+// never refuses root; "exit <status>" when it ended otherwise. Each line the child logged in
+// the program's categories follows on a line of its own.
+QByteArray asNobody(const std::function<QByteArray()>& work) {
+    constexpr uid_t Nobody = 65534;
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        static QByteArray logged;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (context.category && QByteArrayView(context.category).startsWith("tavelo."))
+                logged += '\n' + m.toUtf8();
+        });
+        if (::setresgid(Nobody, Nobody, Nobody) != 0 || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            ::_exit(2);
+        const QByteArray said = work() + logged;
+        ::_exit(::write(out[1], said.constData(), size_t(said.size())) == said.size() ? 0 : 3);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        said.append(buffer, qsizetype(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "exit " + QByteArray::number(status);
+    return said;
+}
+
+const char* readResultName(ReadResult result) {
+    switch (result) {
+    case ReadResult::Read:
+        return "read";
+    case ReadResult::Missing:
+        return "missing";
+    case ReadResult::Damaged:
+        return "damaged";
+    case ReadResult::NotOwn:
+        return "not own";
+    case ReadResult::Unreadable:
+        return "unreadable";
+    }
+    return "?";
+}
+
+// A state folder that this user cannot use, told by its real cause: another user's folder is
+// not this user's (not one that cannot be read), and a state home that may not be written in
+// is refused for that (not as a folder that does not exist). One log line each.
+TEST(UndoJournal, AStateFolderThatCannotBeUsedIsToldByItsRealCause) {
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        const char* name;
+        // Makes the state home under `base`, for nobody; returns its path.
+        std::function<QByteArray(const QByteArray& base)> make;
+        // Reads the journal, else writes one.
+        bool reads;
+        // What the read gives, or the errno of the write.
+        QByteArray expected;
+        const char* logged;
+    };
+    const auto folderOf = [](const QByteArray& path, uid_t owner, mode_t mode) {
+        return ::mkdir(path.constData(), 0700) == 0 &&
+               ::chown(path.constData(), owner, owner) == 0 && ::chmod(path.constData(), mode) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"a state folder of another user",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", Nobody, 0700));
+             EXPECT_TRUE(folderOf(base + "/home/tavelo", 0, 0700));
+             return base + "/home";
+         },
+         true, "not own", "it belongs to another user"},
+        {"a state folder of its own that it may not read",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", Nobody, 0700));
+             EXPECT_TRUE(folderOf(base + "/home/tavelo", Nobody, 0000));
+             return base + "/home";
+         },
+         true, "unreadable", std::strerror(EACCES)},
+        {"a state home it may not write in",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", 0, 0755));
+             return base + "/home";
+         },
+         false, QByteArray::number(EACCES), std::strerror(EACCES)},
+        {"a missing state home in a folder it may not write in",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", 0, 0755));
+             return base + "/home/missing";
+         },
+         false, QByteArray::number(EACCES), std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir base;
+        const QByteArray basePath = base.path().toLocal8Bit();
+        ASSERT_EQ(::chmod(basePath.constData(), 0755), 0);
+        const QByteArray home = c.make(basePath);
+        StateHome state;
+        state.set(home);
+        JournalFolder open(basePath);
+        const QByteArray said = asNobody([&] {
+            if (c.reads) {
+                Journal journal;
+                return QByteArray(readResultName(UndoJournal::read(journal)));
+            }
+            UndoJournal::Writer writer;
+            writer.begin(Operation::Trash, open.id());
+            return QByteArray::number(writer.commit());
+        });
+        const QList<QByteArray> lines = said.split('\n');
+        EXPECT_EQ(lines.value(0), c.expected) << said.constData();
+        ASSERT_EQ(lines.size(), 2) << said.constData();
+        EXPECT_TRUE(lines[1].contains(c.logged)) << said.constData();
+        // Root may remove what nobody could not.
+        ::chmod((home + "/tavelo").constData(), 0700);
+    }
+}
+
 // A state folder that cannot be written: nothing is journaled, one log line says so, and the
 // previous journal, which no longer tells the last operation, goes where it can.
 // The rest of a journal written in two parts that cannot be written (here the file may grow no
