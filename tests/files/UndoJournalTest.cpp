@@ -207,7 +207,8 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
     ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
     EXPECT_EQ(journal.operation, Operation::Trash);
     EXPECT_EQ(journal.folder.path, second.pathBytes());
-    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{"undo-journal"});
+    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{own});
     UndoJournal::remove();
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
 }
@@ -515,7 +516,10 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const QByteArray written = readFile(otherPath + "/tavelo/undo-journal");
+    // The child's journal, under its own name.
+    const std::vector<QByteArray> journals = test::entriesOf(otherPath + "/tavelo");
+    ASSERT_EQ(journals.size(), 1u);
+    const QByteArray written = readFile(otherPath + "/tavelo/" + journals[0]);
     ASSERT_FALSE(written.isEmpty());
     writeTrashed(open.id(), 1);
     writeBytesTo(UndoJournal::path(), written);
@@ -523,6 +527,165 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     Journal journal;
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
     EXPECT_EQ(log.messages().size(), 1u);
+}
+
+// The journals in the state folder of `state`.
+std::vector<QByteArray> journalsOf(const StateHome& state) {
+    std::vector<QByteArray> journals;
+    for (const QByteArray& name : test::entriesOf(state.path() + "/tavelo"))
+        if (name.startsWith("undo-journal"))
+            journals.push_back(name);
+    return journals;
+}
+
+// The rename journal of `steps` steps, as one operation writes it: 0 or the commit's errno.
+int journalRenames(const FolderId& folder, int steps) {
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Rename, folder);
+    for (int i = 0; i < steps; ++i)
+        writer.plan(stepFrom(i), stepTo(i), FileIdentity{std::uint64_t(i + 1), i, 0});
+    const int error = writer.commit();
+    writer.end(Ending::Completed);
+    return error;
+}
+
+// A second Tavelo on the same state folder: a process of its own that runs `work` once it is
+// told to go, and reports what it gives (a number); then it lives on until it is killed.
+class OtherProcess {
+public:
+    explicit OtherProcess(std::function<int()> work) {
+        if (::pipe(report_) != 0 || ::pipe(go_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        ::close(report_[0]);
+        ::close(go_[1]);
+        char byte = 0;
+        if (::read(go_[0], &byte, 1) != 1)
+            ::_exit(2);
+        const int result = work();
+        if (::write(report_[1], &result, sizeof result) != ssize_t(sizeof result))
+            ::_exit(3);
+        while (::read(go_[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ~OtherProcess() { kill(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    void go() {
+        const char byte = 1;
+        if (::write(go_[1], &byte, 1) != 1)
+            ADD_FAILURE() << "the other process is not there";
+    }
+    // What its work gave, once it has done it; -1 if it ended first.
+    int result() {
+        int result = -1;
+        while (::read(report_[0], &result, sizeof result) < 0 && errno == EINTR) {
+        }
+        return result;
+    }
+    // Killed as a session is at a logout that does not wait, or as a crash ends it.
+    void kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (const int fd : {report_[0], report_[1], go_[0], go_[1]})
+            ::close(fd);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int report_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+};
+
+// Two processes on one state folder: another process's journal is neither replaced by this
+// one's operations nor removed by their undo, nor taken back while that process runs; once it
+// has been killed, Ctrl+Z here finds it and takes it over, as a later start would.
+TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    OtherProcess other([&] { return journalRenames(open.id(), 7); });
+    ASSERT_TRUE(other.running());
+    other.go();
+    ASSERT_EQ(other.result(), 0);
+    const std::vector<QByteArray> written = journalsOf(state);
+    ASSERT_EQ(written.size(), 1u);
+    const QByteArray othersPath = state.path() + "/tavelo/" + written[0];
+    const QByteArray othersJournal = readFile(othersPath);
+    ASSERT_FALSE(othersJournal.isEmpty());
+
+    ASSERT_EQ(journalRenames(open.id(), 3), 0);
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_TRUE(journal.thisRun);
+    EXPECT_EQ(journal.size(), 3u);
+    // This process's undo.
+    UndoJournal::remove();
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+    writeTrashed(open.id(), 2);
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    UndoJournal::remove();
+
+    other.kill();
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_FALSE(journal.thisRun);
+    EXPECT_EQ(journal.operation, Operation::Rename);
+    EXPECT_EQ(journal.size(), 7u);
+    // Taken over: this process's own now, which its undo removes.
+    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
+    UndoJournal::remove();
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
+}
+
+// Two processes writing, reading and removing their journals at once, many times over: each
+// reads back its own last operation every time, and never the other's.
+TEST(UndoJournal, TwoProcessesWritingAtOnceEachKeepTheirOwn) {
+    constexpr int Rounds = 150;
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    // The number of rounds that went wrong: a commit that failed, or a read that did not give
+    // this process's operation just written (`removing`: nothing once it was removed).
+    const auto rounds = [&open](bool removing) {
+        int wrong = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const int steps = 1 + round % 5;
+            if (journalRenames(open.id(), steps) != 0) {
+                ++wrong;
+                continue;
+            }
+            Journal journal;
+            if (UndoJournal::read(journal) != ReadResult::Read || !journal.thisRun ||
+                journal.size() != size_t(steps))
+                ++wrong;
+            if (removing) {
+                UndoJournal::remove();
+                if (UndoJournal::read(journal) != ReadResult::Missing)
+                    ++wrong;
+            }
+        }
+        UndoJournal::remove();
+        return wrong;
+    };
+    CapturedLog quiet(QStringLiteral("tavelo.files.journal"));
+    OtherProcess other([&] { return rounds(false); });
+    ASSERT_TRUE(other.running());
+    other.go();
+    EXPECT_EQ(rounds(true), 0);
+    EXPECT_EQ(other.result(), 0);
+    other.kill();
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
 }
 
 // What `work` gives, run in a child process as the user nobody, whom the system refuses what it
@@ -705,8 +868,9 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
              return false;
          }},
         {"the new journal's name is taken by a folder",
-         [](StateHome& state) {
-             return ::mkdir((state.path() + "/tavelo/undo-journal.new").constData(), 0700) == 0;
+         [](StateHome&) {
+             // This process's journal as it is being written.
+             return ::mkdir((UndoJournal::path() + ".new").constData(), 0700) == 0;
          }},
     };
     for (const Case& c : cases) {
