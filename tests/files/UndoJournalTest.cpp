@@ -648,6 +648,34 @@ TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
     EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
 }
 
+// The journal an earlier version left under its one name is an ended process's: found by the
+// next Ctrl+Z and taken over, and replaced by the next operation like any other.
+TEST(UndoJournal, TheJournalOfAnEarlierVersionIsFoundAndReplaced) {
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    const QByteArray earlier = state.path() + "/tavelo/undo-journal";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "a new operation" : "Ctrl+Z");
+        ASSERT_EQ(journalRenames(open.id(), 4), 0);
+        ASSERT_EQ(::rename(UndoJournal::path().constData(), earlier.constData()), 0);
+        // This process's lock goes with its journal, which is no longer its own.
+        UndoJournal::remove();
+        Journal journal;
+        if (replaced) {
+            writeTrashed(open.id(), 1);
+            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+            EXPECT_EQ(journal.operation, Operation::Trash);
+        } else {
+            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+            EXPECT_EQ(journal.size(), 4u);
+        }
+        const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+        EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
+        UndoJournal::remove();
+    }
+}
+
 // Two processes writing, reading and removing their journals at once, many times over: each
 // reads back its own last operation every time, and never the other's.
 TEST(UndoJournal, TwoProcessesWritingAtOnceEachKeepTheirOwn) {
