@@ -184,10 +184,16 @@ template <typename Each> void forEachEndedJournal(int folder, const Each& each) 
     }
     ::closedir(dir);
     for (const QByteArray& name : names) {
-        const int fd = openJournal(folder, name.constData());
+        // Opened for writing too: a volume that locks through POSIX locks (NFS) takes an
+        // exclusive one only on such a file. Nothing but a regular file is opened so.
+        struct stat st;
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::openat(folder, name.constData(),
+                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st;
         if (lockedAsEnded(fd, st))
             each(name, fd, st);
         else
