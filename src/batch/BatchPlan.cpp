@@ -22,9 +22,14 @@ namespace PlanKeys {
 
 constexpr std::uint32_t NoIndex = UINT32_MAX;
 
-// A name's key in the folder's sense of "the same name": its bytes, or where the folder ignores
-// letter case its case-folded code points. Keys are put together in buffers reused from one name
-// to the next, so that keying 100,000 names allocates nothing per name.
+// A name's key in the folder's sense of "the same name", in which canonically equivalent names
+// (the same text composed or decomposed, "\u00e9" or "e\u0301") are one name too, since a person
+// cannot tell them apart and Tavelo matches them as one: where letter case counts, the name's
+// bytes, or beyond ASCII its canonically decomposed code points (as bytes again where those are
+// all ASCII: the Kelvin sign is "K"); where the folder ignores letter case, its match key
+// (decomposed and case-folded). Keys are put together in buffers reused from one name to the
+// next, so that keying 100,000 names allocates nothing per name; a name of ASCII only, where
+// letter case counts, is its own key.
 class NameKeys {
 public:
     explicit NameKeys(bool ignoresLetterCase)
@@ -36,23 +41,42 @@ public:
         return hash != 0 ? hash : 1;
     }
     bool same(QByteArrayView a, QByteArrayView b) {
-        if (!fold_)
-            return a == b;
+        if (a == b)
+            return true;
+        if (!fold_ && FileNames::isAscii(a) && FileNames::isAscii(b))
+            return false;
         return key(a, first_) == key(b, second_);
     }
 
 private:
-    std::string_view key(QByteArrayView name, std::u32string& buffer) {
-        if (!fold_)
+    struct Buffer {
+        std::u32string points;
+        std::string bytes;
+    };
+
+    std::string_view key(QByteArrayView name, Buffer& buffer) {
+        if (fold_)
+            return asBytes(FileNames::matchKeyFromBytes(name, buffer.points));
+        if (FileNames::isAscii(name))
             return std::string_view(name.data(), size_t(name.size()));
-        const std::u32string_view folded = FileNames::foldedFromBytes(name, buffer);
-        return std::string_view(reinterpret_cast<const char*>(folded.data()),
-                                folded.size() * sizeof(char32_t));
+        const std::u32string_view points = FileNames::decomposedFromBytes(name, buffer.points);
+        if (std::all_of(points.begin(), points.end(), [](char32_t c) { return c < 0x80; })) {
+            buffer.bytes.clear();
+            for (const char32_t c : points)
+                buffer.bytes.push_back(char(c));
+            return buffer.bytes;
+        }
+        // Never the key of an ASCII name, which holds no zero byte.
+        return asBytes(points);
+    }
+    static std::string_view asBytes(std::u32string_view points) {
+        return std::string_view(reinterpret_cast<const char*>(points.data()),
+                                points.size() * sizeof(char32_t));
     }
 
     bool fold_;
-    std::u32string first_;
-    std::u32string second_;
+    Buffer first_;
+    Buffer second_;
 };
 
 // Names by key: for each key the first two indexes of a name that has it, and whether it has

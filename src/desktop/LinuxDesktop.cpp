@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,7 +26,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
                                      const QString& key) {
@@ -44,6 +48,46 @@ QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
     }
 }
 
+namespace {
+
+// The settings folder (0700) and file (0600) are the user's alone, whatever the umask: QSettings
+// would make a missing folder 0777 and a new file 0666, less the umask. Missing folders are made
+// so; the file, made empty where it is missing, keeps its mode through every later save (the
+// file that replaces it takes the mode of the one it replaces), and an existing folder or file
+// of the user's that others may read is closed to them.
+void makeSettingsPrivate(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return;
+    const QByteArray folderPath = path.left(slash);
+    makeUserFolders(folderPath);
+    const int folder =
+        ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    const auto closeToOthers = [](int fd, mode_t mode) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode &&
+            ::fchmod(fd, mode) != 0)
+            qCWarning(lcSettings) << "the settings could not be made private:"
+                                  << std::strerror(errno);
+    };
+    closeToOthers(folder, S_IRWXU);
+    const int file =
+        ::openat(folder, path.constData() + slash + 1,
+                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (file >= 0) {
+        struct stat st;
+        if (::fstat(file, &st) == 0 && S_ISREG(st.st_mode))
+            closeToOthers(file, S_IRUSR | S_IWUSR);
+        ::close(file);
+    }
+    ::close(folder);
+}
+
+} // namespace
+
 bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
                                    const QString& value) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, organization_, app);
@@ -55,6 +99,7 @@ bool IniSettingsStore::SaveSetting(const QString& app, const QString& section, c
         store.setValue(section + u'/' + key, value);
     else
         store.setValue(section + u'/' + key, FileNames::toBytes(value));
+    makeSettingsPrivate(store.fileName());
     store.sync();
     return store.status() == QSettings::NoError;
 }

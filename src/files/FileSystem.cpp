@@ -360,10 +360,16 @@ bool isSameFolder(int fd, const FolderId& id) {
     return folderIdOf(fd, now) == 0 && isSameFolder(now, id);
 }
 
-void makeUserFolders(const QByteArray& path) {
+int makeUserFolders(const QByteArray& path) {
+    int error = 0;
+    const auto make = [&error](const QByteArray& folder) {
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST && error == 0)
+            error = errno;
+    };
     for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
-        ::mkdir(path.left(slash).constData(), 0700);
-    ::mkdir(path.constData(), 0700);
+        make(path.left(slash));
+    make(path);
+    return error;
 }
 
 QByteArray pathOfOpenFolder(int fd) {

@@ -39,8 +39,9 @@ bool isSameFolder(const FolderId& now, const FolderId& id);
 bool isSameFolder(int fd, const FolderId& id);
 
 // Makes every missing folder of the absolute `path`, the last one included, with mode 0700 as
-// for the user's own data. What cannot be made is left for the caller's own open to tell.
-void makeUserFolders(const QByteArray& path);
+// for the user's own data. 0, or the errno of the first folder that could not be made (a folder
+// already there is no failure): the cause to tell when the caller's own open then finds none.
+int makeUserFolders(const QByteArray& path);
 
 // The absolute path of the folder open as `fd`, where it is now, as the system sees it; empty
 // when the system cannot tell (no /proc, or a folder outside this process's root).

@@ -227,25 +227,41 @@ constexpr char RecordPrefix[] = "moves-";
 
 int openStateFolder(int& fd, bool make) {
     const QByteArray path = NoReplaceMove::recordFolderPath();
-    fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        if (!make)
-            return ENOENT;
-        makeUserFolders(path);
-        fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const auto open = [&path] {
+        return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    };
+    fd = open();
+    int error = fd < 0 ? errno : 0;
+    if (error == ENOENT && make) {
+        const int notMade = makeUserFolders(path);
+        fd = open();
+        error = fd < 0 ? errno : 0;
+        // Missing because it could not be made: that is the cause (a state home that may not be
+        // written in, say).
+        if (error == ENOENT && notMade != 0)
+            error = notMade;
     }
-    if (fd < 0)
-        return errno;
+    const auto refuse = [&path](const char* why) {
+        qCWarning(lcFiles).nospace() << "the state folder " << path << " is refused: " << why;
+        return EPERM;
+    };
+    if (fd < 0) {
+        // A folder that this user may not open may be another user's: then that is the cause.
+        struct stat st;
+        if (error == EACCES && ::lstat(path.constData(), &st) == 0 && st.st_uid != ::geteuid())
+            return refuse("it belongs to another user");
+        return error;
+    }
     struct stat st;
-    int error = 0;
     if (::fstat(fd, &st) != 0)
         error = errno;
-    else if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)))
-        error = EPERM;
+    else if (st.st_uid != ::geteuid())
+        error = refuse("it belongs to another user");
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        error = refuse("others may write in it");
     if (error != 0) {
         ::close(fd);
         fd = -1;
-        qCWarning(lcFiles) << "the state folder" << path << "is refused:" << std::strerror(error);
     }
     return error;
 }

@@ -37,8 +37,10 @@ void recoverIn(int dir);
 QByteArray recordFolderPath();
 
 // Opens the state folder into `fd`; `make`: made first (0700) where it is missing, else a
-// missing folder is ENOENT. A folder that is not the user's own, or that others may write in,
-// is refused (EPERM, logged): someone else could plant records there. 0 or an errno.
+// missing folder is ENOENT. A folder that is not the user's own (one this user may not even
+// open among them), or that others may write in, is refused (EPERM, logged with why): someone
+// else could plant records there. 0 or an errno: where the folder could not be made, the errno
+// of that (a state home that may not be written in is EACCES, not ENOENT).
 int openStateFolder(int& fd, bool make);
 
 } // namespace NoReplaceMove

@@ -4,24 +4,36 @@
 #include "logging/Logging.h"
 #include "names/FileName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace UndoJournal {
 
 namespace {
 
 constexpr char Magic[8] = {'T', 'A', 'V', 'U', 'N', 'D', 'O', '1'};
-constexpr char JournalName[] = "undo-journal";
-// Written whole and synced under this name, then renamed over the journal: the previous
-// journal stays whole until the new one is.
-constexpr char NewJournalName[] = "undo-journal.new";
+// Each process's journal is "undo-journal-" and its run's number in 16 hexadecimal digits, so
+// that processes sharing one state folder (two sessions of one user, a container) never write
+// over each other's. A process holds an exclusive lock on its journal while it lives: a journal
+// whose lock can be taken is one of a process that has ended. "undo-journal" alone is the
+// journal of an earlier version, which took no lock.
+constexpr char JournalPrefix[] = "undo-journal";
+constexpr size_t RunDigits = 16;
+// Written whole and synced under the journal's name with this after it, then renamed over the
+// journal: the previous journal stays whole until the new one is.
+constexpr char NewSuffix[] = ".new";
 constexpr std::uint32_t Version = 1;
 
 enum RecordType : std::uint32_t {
@@ -47,13 +59,157 @@ constexpr std::int64_t LargestJournal = std::int64_t(1) << 31;
 // Trashed items are appended this often, in one write each time.
 constexpr std::int64_t FlushInterval = 50;
 
-// Tells this process's journals from those of earlier runs, whatever number the system gave it.
+// Tells this process's journals from those of earlier runs and of other processes, whatever
+// number the system gave it; a child made by fork() is a process of its own.
 std::uint64_t runId() {
-    static const std::uint64_t id = [] {
+    static std::mutex lock;
+    static pid_t owner = 0;
+    static std::uint64_t id = 0;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (owner != ::getpid()) {
         std::random_device random;
-        return (std::uint64_t(random()) << 32) ^ random() ^ std::uint64_t(::getpid());
-    }();
+        id = (std::uint64_t(random()) << 32) ^ random() ^ std::uint64_t(::getpid());
+        owner = ::getpid();
+    }
     return id;
+}
+
+// This process's journal in the state folder.
+QByteArray ownName() {
+    char name[sizeof JournalPrefix + 1 + RunDigits];
+    std::snprintf(name, sizeof name, "%s-%016llx", JournalPrefix,
+                  static_cast<unsigned long long>(runId()));
+    return QByteArray(name);
+}
+
+// Whether `name` is a journal's (of any process, or of an earlier version), or that of one
+// being written (`written`).
+bool isJournalName(QByteArrayView name, bool& written) {
+    written = name.endsWith(NewSuffix);
+    if (written)
+        name.chop(qsizetype(sizeof NewSuffix - 1));
+    const QByteArrayView prefix(JournalPrefix);
+    if (name == prefix)
+        return true;
+    if (name.size() != prefix.size() + 1 + qsizetype(RunDigits) || !name.startsWith(prefix) ||
+        name[prefix.size()] != '-')
+        return false;
+    return std::all_of(name.begin() + prefix.size() + 1, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The lock on this process's journal, held from the journal's commit (or from read(), for the
+// journal of an ended process it takes over) until it is removed or the process ends.
+class OwnLock {
+public:
+    // `fd` is the journal, locked; it is kept, and the lock of any journal before it let go.
+    void hold(int fd) {
+        const std::lock_guard<std::mutex> guard(lock_);
+        takeOwn();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    void release() { hold(-1); }
+
+private:
+    // A child made by fork() shares its parent's lock: it lets its copy go, never the lock.
+    void takeOwn() {
+        if (owner_ != ::getpid() && fd_ >= 0)
+            ::close(fd_);
+        if (owner_ != ::getpid())
+            fd_ = -1;
+        owner_ = ::getpid();
+    }
+
+    std::mutex lock_;
+    pid_t owner_ = ::getpid();
+    int fd_ = -1;
+};
+
+OwnLock& ownLock() {
+    static OwnLock lock;
+    return lock;
+}
+
+// Opens the journal `name` of the state folder `folder` for reading, without following a link
+// or waiting on a pipe. -1 with errno set.
+int openJournal(int folder, const char* name) {
+    return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Whether `fd` is a regular file of this user, and not locked: the journal of a process that
+// has ended, which from then on is locked through `fd`.
+bool lockedAsEnded(int fd, struct stat& st) {
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// The state folder locked against other processes' commits and reads while its journals are
+// looked at, taken over or removed; let go at the end of the scope. A volume that takes no lock
+// on a folder is used without one.
+class FolderLock {
+public:
+    explicit FolderLock(int folder)
+        : folder_(::flock(folder, LOCK_EX) == 0 ? folder : -1) {}
+    ~FolderLock() {
+        if (folder_ >= 0)
+            ::flock(folder_, LOCK_UN);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int folder_;
+};
+
+// Every journal of `folder` other than this process's that a process that has ended left,
+// whole or being written; `each(name, fd)` gets each, locked, and closes it. Called with the
+// folder locked.
+template <typename Each> void forEachEndedJournal(int folder, const Each& each) {
+    const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    const QByteArray own = ownName();
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        bool written = false;
+        if (isJournalName(name, written) && !name.startsWith(own))
+            names.emplace_back(name.toByteArray());
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : names) {
+        // Opened for writing too: a volume that locks through POSIX locks (NFS) takes an
+        // exclusive one only on such a file. Nothing but a regular file is opened so.
+        struct stat st;
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::openat(folder, name.constData(),
+                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (lockedAsEnded(fd, st))
+            each(name, fd, st);
+        else
+            ::close(fd);
+    }
+}
+
+// Removes the journals that processes which have ended left in `folder`: a new operation's
+// journal takes their place, one level of undo as in memory. Those of processes still running
+// stay.
+void removeEndedJournals(int folder) {
+    const FolderLock locked(folder);
+    forEachEndedJournal(folder, [folder](const QByteArray& name, int fd, const struct stat&) {
+        ::unlinkat(folder, name.constData(), 0);
+        ::close(fd);
+    });
 }
 
 std::int64_t millisecondsNow(clockid_t clock) {
@@ -297,7 +453,7 @@ ReadResult refused(ReadResult result, const char* why) {
 } // namespace
 
 QByteArray path() {
-    return NoReplaceMove::recordFolderPath() + '/' + JournalName;
+    return NoReplaceMove::recordFolderPath() + '/' + ownName();
 }
 
 ReadResult read(Journal& out) {
@@ -312,8 +468,46 @@ ReadResult read(Journal& out) {
         return refused(ReadResult::Unreadable, std::strerror(error));
     }
     // A link is never followed, nor a pipe waited on.
-    const int fd = ::openat(folder, JournalName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int openError = errno;
+    const QByteArray own = ownName();
+    int fd = openJournal(folder, own.constData());
+    int openError = errno;
+    if (fd < 0 && openError == ENOENT) {
+        // None of this process's own: the latest journal of a process that has ended, taken
+        // over under this process's name and lock, so that no other process takes it back too.
+        // A journal of a process still running is its own to take back.
+        const FolderLock locked(folder);
+        QByteArray latest;
+        timespec latestTime{};
+        forEachEndedJournal(folder, [&](const QByteArray& name, int ended, const struct stat& st) {
+            bool written = false;
+            const bool later =
+                st.st_mtim.tv_sec > latestTime.tv_sec ||
+                (st.st_mtim.tv_sec == latestTime.tv_sec && st.st_mtim.tv_nsec > latestTime.tv_nsec);
+            if (!isJournalName(name, written) || written || (fd >= 0 && !later)) {
+                ::close(ended);
+                return;
+            }
+            if (fd >= 0)
+                ::close(fd);
+            fd = ended;
+            latest = name;
+            latestTime = st.st_mtim;
+        });
+        if (fd >= 0 && ::renameat(folder, latest.constData(), folder, own.constData()) != 0) {
+            openError = errno;
+            ::close(fd);
+            fd = -1;
+            ::close(folder);
+            return refused(ReadResult::Unreadable, std::strerror(openError));
+        }
+        if (fd >= 0) {
+            // The lock goes with the descriptor kept; this one reads.
+            ownLock().hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            qCInfo(lcJournal).nospace()
+                << "the undo journal " << latest << " of a process that has ended is taken over";
+        }
+        openError = fd < 0 ? ENOENT : 0;
+    }
     ::close(folder);
     if (fd < 0) {
         if (openError == ENOENT)
@@ -399,11 +593,13 @@ void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& 
 
 void remove() {
     int folder = -1;
-    if (NoReplaceMove::openStateFolder(folder, false) != 0)
-        return;
-    if (::unlinkat(folder, JournalName, 0) != 0 && errno != ENOENT)
-        qCWarning(lcJournal) << "the undo journal could not be removed:" << std::strerror(errno);
-    ::close(folder);
+    if (NoReplaceMove::openStateFolder(folder, false) == 0) {
+        if (::unlinkat(folder, ownName().constData(), 0) != 0 && errno != ENOENT)
+            qCWarning(lcJournal) << "the undo journal could not be removed:"
+                                 << std::strerror(errno);
+        ::close(folder);
+    }
+    ownLock().release();
 }
 
 Writer::~Writer() {
@@ -511,16 +707,30 @@ void Writer::abandon(const char* why) {
                                    << " cannot be written, the undo stays in memory only: " << why;
 }
 
+void Writer::giveUp(const char* what, int error) {
+    close();
+    // Cut short, it would read as damage after a kill, and keep the room it took.
+    UndoJournal::remove();
+    qCWarning(lcJournal).nospace()
+        << "the undo journal " << path() << " could not be written on (" << what
+        << ") and is removed, the undo stays in memory only: " << std::strerror(error);
+}
+
 int Writer::commit(bool planGoesOn) {
     endPlan(planGoesOn && operation_ == Operation::Rename);
     int folder = -1;
     int error = pathKnown_ ? NoReplaceMove::openStateFolder(folder, true) : ENOENT;
+    const QByteArray own = ownName();
+    const QByteArray written = own + NewSuffix;
     int fd = -1;
     if (error == 0) {
-        fd = ::openat(folder, NewJournalName,
+        // Made and locked at once, with the folder locked: no other process takes it for one
+        // that a process which ended left behind.
+        const FolderLock locked(folder);
+        fd = ::openat(folder, written.constData(),
                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
                       S_IRUSR | S_IWUSR);
-        if (fd < 0)
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
             error = errno;
     }
     // Whole and durable before it takes the previous journal's place, and that place durable
@@ -529,25 +739,31 @@ int Writer::commit(bool planGoesOn) {
         error = writeAll(fd, head_);
     if (error == 0 && ::fdatasync(fd) != 0)
         error = errno;
-    if (error == 0 && ::renameat(folder, NewJournalName, folder, JournalName) != 0)
+    if (error == 0 && ::renameat(folder, written.constData(), folder, own.constData()) != 0)
         error = errno;
     if (error == 0 && ::fsync(folder) != 0)
         error = errno;
     head_ = Bytes();
-    if (error != 0) {
+    if (error == 0) {
+        ownLock().hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    } else {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
         if (folder >= 0) {
-            ::unlinkat(folder, NewJournalName, 0);
-            ::unlinkat(folder, JournalName, 0);
+            ::unlinkat(folder, written.constData(), 0);
+            ::unlinkat(folder, own.constData(), 0);
         }
+        ownLock().release();
         qCWarning(lcJournal).nospace()
             << "the undo journal " << path()
             << " cannot be written, the undo stays in memory only: " << std::strerror(error);
     }
-    if (folder >= 0)
+    // The journals of ended processes told operations before this one.
+    if (folder >= 0) {
+        removeEndedJournals(folder);
         ::close(folder);
+    }
     fd_ = fd;
     lastFlush_ = millisecondsNow(CLOCK_MONOTONIC_COARSE);
     return error;
@@ -576,11 +792,8 @@ void Writer::flush() {
     finishRecord(pending_, 0);
     pendingCount_ = 0;
     lastFlush_ = millisecondsNow(CLOCK_MONOTONIC_COARSE);
-    if (const int error = writeAll(fd_, pending_)) {
-        qCWarning(lcJournal) << "the undo journal could not be written on, the rest of the undo"
-                             << "stays in memory only:" << std::strerror(error);
-        close();
-    }
+    if (const int error = writeAll(fd_, pending_))
+        giveUp("the places in the Trash", error);
 }
 
 void Writer::end(Ending ending) {
@@ -592,8 +805,7 @@ void Writer::end(Ending ending) {
     put(record, std::uint32_t(ending));
     finishRecord(record, at);
     if (const int error = writeAll(fd_, record))
-        qCWarning(lcJournal) << "the end of the undo journal could not be written:"
-                             << std::strerror(error);
+        giveUp("how the operation ended", error);
     close();
 }
 

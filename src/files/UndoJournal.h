@@ -9,13 +9,16 @@
 #include <cstdint>
 
 // The way back from the last rename or delete, kept on disk so that it outlives a kill, a
-// logout or a restart: one file, undo-journal, in the user's state folder
-// (NoReplaceMove::recordFolderPath(), made 0700 at start). It holds the folder the operation
-// worked in (its path, device and inode), and for renames every planned step, old name → new
-// name byte for byte in the order they run, with what identifies each file; for deletes every
-// item planned to go to the Trash, and each item's place there, appended as the items go
-// there; then how the operation ended.
-// A new journal replaces the previous one: one level of undo, as in memory.
+// logout or a restart: one file per process, undo-journal-<its run's number>, in the user's
+// state folder (NoReplaceMove::recordFolderPath(), made 0700 at start), locked by its process
+// for as long as that runs, so that processes sharing the folder never meet. It holds the
+// folder the operation worked in (its path, device and inode), and for renames every planned
+// step, old name → new name byte for byte in the order they run, with what identifies each
+// file; for deletes every item planned to go to the Trash, and each item's place there,
+// appended as the items go there; then how the operation ended.
+// A new journal replaces this process's previous one and those that processes which have ended
+// left: one level of undo, as in memory. A journal of a process still running is never
+// replaced, removed nor read here.
 //
 // The file is a magic number followed by records, each its type, its size and a checksum of
 // its contents: a journal cut short, or written over with anything else, is told from a whole
@@ -69,7 +72,10 @@ enum class ReadResult {
     Unreadable,
 };
 
-// Reads the journal; `out` is complete only for Read. A refusal is logged once.
+// Reads this process's journal, or where it has none the latest that a process which has
+// ended left, which it takes over (renamed to this process's, under its lock): a later start
+// finds what a killed one left, and no two processes take it back. `out` is complete only for
+// Read. A refusal is logged once.
 ReadResult read(Journal& out);
 
 // A delete's items that went to the Trash after the last place the journal appended: planned,
@@ -79,10 +85,11 @@ ReadResult read(Journal& out);
 // first planned item still in the folder.
 void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& trash);
 
-// Removes the journal, once its operation has been taken back.
+// Removes this process's journal (the one read() took over, too), once its operation has been
+// taken back; never another's.
 void remove();
 
-// The path of the journal.
+// The path of this process's journal.
 QByteArray path();
 
 // Writes the journal of one operation. begin() and commit() run on a thread that may create
@@ -107,10 +114,11 @@ public:
     // One item planned to go to the Trash, in the order the items will go; `inode` is its
     // number now (0: not known).
     void planTrash(QByteArrayView name, std::uint64_t inode);
-    // Writes the journal so far in place of the previous one, and makes it durable (the file
-    // and the state folder synced) before the operation changes its first file. 0 or an
-    // errno; on failure nothing is journaled, and the previous journal is removed where it can
-    // be, so that an undo never takes back an older operation than the last.
+    // Writes the journal so far in place of this process's previous one, and makes it durable
+    // (the file and the state folder synced) before the operation changes its first file; the
+    // journals that ended processes left go. 0 or an errno; on failure nothing is journaled,
+    // and the previous journals are removed where they can be, so that an undo never takes
+    // back an older operation than the last.
     // With `planGoesOn`, the rename steps planned so far are only the first ones: the others
     // are planned after it and made durable by commitRest(), before any of them runs. A journal
     // cut short after those first steps is then read as an operation that ended there.
@@ -126,7 +134,8 @@ public:
     bool active() const { return fd_ >= 0; }
 
     // An item that went to the Trash. Appended to the file about every 50 ms in one write, not
-    // one write per item.
+    // one write per item. An append that fails (a full volume) removes the journal at once,
+    // which cut short would read as damage after a kill (logged); the undo stays in memory.
     void trashed(QByteArrayView name, const TrashedItem& where);
     // Appends what trashed() has gathered.
     void flush();
@@ -135,6 +144,8 @@ public:
 
 private:
     void close();
+    // An append that failed with `error` while writing `what`: the journal goes (logged).
+    void giveUp(const char* what, int error);
     // Closes the steps record being filled, then ends the plan (PlanEnd), or with `planGoesOn`
     // marks the steps so far as its first ones.
     void endPlan(bool planGoesOn);

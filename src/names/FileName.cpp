@@ -90,22 +90,6 @@ void appendUtf8(QByteArray& out, char32_t c) {
 
 } // namespace
 
-// Looked at eight bytes at a time.
-bool isAscii(QByteArrayView bytes) {
-    const char* p = bytes.data();
-    qsizetype n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        if (chunk & 0x8080808080808080u)
-            return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return false;
-    return true;
-}
-
 // Looked at four units at a time.
 bool isAscii(QStringView text) {
     const QChar* p = text.data();
@@ -435,6 +419,19 @@ std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buff
         out[i] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
     }
     return std::u32string_view(out, size_t(n));
+}
+
+std::u32string_view decomposedFromBytes(QByteArrayView bytes, std::u32string& buffer) {
+    buffer.clear();
+    KeyWriter writer(buffer, nullptr);
+    for (qsizetype k = 0; k < bytes.size();) {
+        const int len = validSequenceLength(bytes, k);
+        writer.add(len == 0 ? EscapeBase + static_cast<unsigned char>(bytes[k])
+                            : decodeSequence(bytes, k, len),
+                   k);
+        k += len == 0 ? 1 : len;
+    }
+    return buffer;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,22 @@ std::u32string_view foldedFromBytes(QByteArrayView bytes, std::u32string& buffer
 
 // Whether every UTF-16 unit of the text is ASCII.
 bool isAscii(QStringView text);
-// Whether every byte is below 0x80.
-bool isAscii(QByteArrayView bytes);
+// Whether every byte is below 0x80. Inline, looked at eight bytes at a time: the rename plan
+// asks it of every name it keys.
+inline bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (chunk & 0x8080808080808080u)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
 
 // Names and typed texts are compared through their match keys, so that canonically equivalent
 // texts in any letter case are equal: "café" typed on a keyboard (with U+00E9) and "café" as
@@ -81,6 +97,12 @@ void matchKeyWithOrigins(QStringView text, std::u32string& key, std::vector<qsiz
 // is reused from one name to the next, and valid until the buffer changes. A name of ASCII only
 // is keyed byte by byte, with nothing to decompose.
 std::u32string_view matchKeyFromBytes(QByteArrayView bytes, std::u32string& buffer);
+
+// The code points of fromBytes(bytes) canonically decomposed (NFD: every character decomposed,
+// the combining marks after each base in their canonical order), neither folded nor marked as a
+// match key is: two names are canonically equivalent when these are equal. Written into
+// `buffer`, whose storage is reused from one name to the next, and valid until it changes.
+std::u32string_view decomposedFromBytes(QByteArrayView bytes, std::u32string& buffer);
 
 // Whether the text holds a character that no new name is given: a C0 control (U+0000 to
 // U+001F: newline, carriage return, tab...), DEL, or a bidirectional embedding, override or

@@ -258,6 +258,62 @@ const PlanCase planCases[] = {
      true,
      {},
      {"\xc3\xa4rger.doc: taken: \xc3\x84rger.txt"}},
+    // Names that are one text composed and decomposed (here "caf\u00e9" and "cafe\u0301") are
+    // one name to a person, wherever letter case counts or not.
+    {"DecomposedNameOfAComposedEntry",
+     {"caf\xc3\xa9.txt", "cafe\xcc\x81.old"},
+     {{"cafe\xcc\x81.old", "cafe\xcc\x81.txt"}},
+     false,
+     {},
+     {"cafe\xcc\x81.old: taken: caf\xc3\xa9.txt"}},
+    {"ComposedNameOfADecomposedEntryInOtherLettersOnACaseIgnoringVolume",
+     {"CAFE\xcc\x81.txt", "caf\xc3\xa9.old"},
+     {{"caf\xc3\xa9.old", "caf\xc3\xa9.txt"}},
+     true,
+     {},
+     {"caf\xc3\xa9.old: taken: CAFE\xcc\x81.txt"}},
+    {"TwoItemsOneTextComposedAndDecomposed",
+     {"a.txt", "b.txt"},
+     {{"a.txt", "caf\xc3\xa9.txt"}, {"b.txt", "cafe\xcc\x81.txt"}},
+     false,
+     {},
+     {"a.txt: shared: b.txt", "b.txt: shared: a.txt"}},
+    // Two marks on one letter in either order: dot below (class 220) goes before acute (230).
+    {"CombiningMarksInTheOtherOrder",
+     {"a\xcc\x81\xcc\xa3.txt", "x.txt"},
+     {{"x.txt", "a\xcc\xa3\xcc\x81.txt"}},
+     false,
+     {},
+     {"x.txt: taken: a\xcc\x81\xcc\xa3.txt"}},
+    // A Hangul syllable and its three jamo.
+    {"HangulSyllableAndItsJamo",
+     {"\xed\x95\x9c.txt", "x.txt"},
+     {{"x.txt", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab.txt"}},
+     false,
+     {},
+     {"x.txt: taken: \xed\x95\x9c.txt"}},
+    // The Kelvin sign decomposes to the ASCII letter K.
+    {"NameThatDecomposesToAsciiOfAnAsciiEntry",
+     {"K.txt", "x.txt"},
+     {{"x.txt", "\xe2\x84\xaa.txt"}},
+     false,
+     {},
+     {"x.txt: taken: K.txt"}},
+    // Its own name decomposed is another name on a volume that keeps names as given, and no
+    // other entry has it.
+    {"OwnNameDecomposed",
+     {"caf\xc3\xa9.txt"},
+     {{"caf\xc3\xa9.txt", "cafe\xcc\x81.txt"}},
+     false,
+     {"caf\xc3\xa9.txt>cafe\xcc\x81.txt"},
+     {}},
+    // Bytes that are not UTF-8 are kept as they are: a name with another such byte is another.
+    {"BytesThatAreNotUtf8StayApart",
+     {"caf\xc3\xa9\xff.txt", "x.txt"},
+     {{"x.txt", "cafe\xcc\x81\xfe.txt"}},
+     false,
+     {"x.txt>cafe\xcc\x81\xfe.txt"},
+     {}},
 };
 
 class PlanTable : public testing::TestWithParam<PlanCase> {};

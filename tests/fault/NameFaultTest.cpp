@@ -68,8 +68,11 @@ Snapshot withAwkwardNames(TempFolder& folder) {
 }
 
 // The extension rename gives each listed name its new ending, the delete removes exactly the
-// listed ones, and nothing else changes.
+// listed ones, and nothing else changes. The composed and the decomposed "caf\u00e9.txt" would
+// both become "caf\u00e9.bak", one name to a person: those two keep their names, and the others
+// are renamed on the question's Yes.
 TEST(AwkwardNames, BatchesActOnExactlyTheListedNames) {
+    const QByteArray composed = "caf\xc3\xa9.txt", decomposed = "cafe\xcc\x81.txt";
     for (Batch batch : {Batch::Extension, Batch::Delete}) {
         SCOPED_TRACE(test::batchName(batch));
         TempFolder folder;
@@ -78,12 +81,15 @@ TEST(AwkwardNames, BatchesActOnExactlyTheListedNames) {
         f.start();
         test::prepareBatch(f, batch);
         ASSERT_EQ(f->File1->ListCount(), qsizetype(std::size(awkwardNames)));
+        const bool clash = batch == Batch::Extension;
         for (const QByteArray& name : awkwardNames)
-            test::applyBatch(expected, batch, name);
+            if (!clash || (name != composed && name != decomposed))
+                test::applyBatch(expected, batch, name);
         test::clickBatch(f, batch);
         EXPECT_EQ(f->status->text(), "Status: Completed");
         EXPECT_EQ(folder.tree(), expected);
-        EXPECT_EQ(f->Label3->text(), "0");
+        EXPECT_EQ(f->Label3->text(), clash ? "2" : "0");
+        EXPECT_EQ(f.confirmation.questions.size(), 1u);
     }
 }
 

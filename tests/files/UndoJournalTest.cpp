@@ -207,7 +207,8 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
     ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
     EXPECT_EQ(journal.operation, Operation::Trash);
     EXPECT_EQ(journal.folder.path, second.pathBytes());
-    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{"undo-journal"});
+    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{own});
     UndoJournal::remove();
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
 }
@@ -515,7 +516,10 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const QByteArray written = readFile(otherPath + "/tavelo/undo-journal");
+    // The child's journal, under its own name.
+    const std::vector<QByteArray> journals = test::entriesOf(otherPath + "/tavelo");
+    ASSERT_EQ(journals.size(), 1u);
+    const QByteArray written = readFile(otherPath + "/tavelo/" + journals[0]);
     ASSERT_FALSE(written.isEmpty());
     writeTrashed(open.id(), 1);
     writeBytesTo(UndoJournal::path(), written);
@@ -523,6 +527,322 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     Journal journal;
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
     EXPECT_EQ(log.messages().size(), 1u);
+}
+
+// The journals in the state folder of `state`.
+std::vector<QByteArray> journalsOf(const StateHome& state) {
+    std::vector<QByteArray> journals;
+    for (const QByteArray& name : test::entriesOf(state.path() + "/tavelo"))
+        if (name.startsWith("undo-journal"))
+            journals.push_back(name);
+    return journals;
+}
+
+// The rename journal of `steps` steps, as one operation writes it: 0 or the commit's errno.
+int journalRenames(const FolderId& folder, int steps) {
+    UndoJournal::Writer writer;
+    writer.begin(Operation::Rename, folder);
+    for (int i = 0; i < steps; ++i)
+        writer.plan(stepFrom(i), stepTo(i), FileIdentity{std::uint64_t(i + 1), i, 0});
+    const int error = writer.commit();
+    writer.end(Ending::Completed);
+    return error;
+}
+
+// A second Tavelo on the same state folder: a process of its own that runs `work` once it is
+// told to go, and reports what it gives (a number); then it lives on until it is killed.
+class OtherProcess {
+public:
+    explicit OtherProcess(std::function<int()> work) {
+        if (::pipe(report_) != 0 || ::pipe(go_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        ::close(report_[0]);
+        ::close(go_[1]);
+        char byte = 0;
+        if (::read(go_[0], &byte, 1) != 1)
+            ::_exit(2);
+        const int result = work();
+        if (::write(report_[1], &result, sizeof result) != ssize_t(sizeof result))
+            ::_exit(3);
+        while (::read(go_[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ~OtherProcess() { kill(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    void go() {
+        const char byte = 1;
+        if (::write(go_[1], &byte, 1) != 1)
+            ADD_FAILURE() << "the other process is not there";
+    }
+    // What its work gave, once it has done it; -1 if it ended first.
+    int result() {
+        int result = -1;
+        while (::read(report_[0], &result, sizeof result) < 0 && errno == EINTR) {
+        }
+        return result;
+    }
+    // Killed as a session is at a logout that does not wait, or as a crash ends it.
+    void kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (const int fd : {report_[0], report_[1], go_[0], go_[1]})
+            ::close(fd);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int report_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+};
+
+// Two processes on one state folder: another process's journal is neither replaced by this
+// one's operations nor removed by their undo, nor taken back while that process runs; once it
+// has been killed, Ctrl+Z here finds it and takes it over, as a later start would.
+TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    OtherProcess other([&] { return journalRenames(open.id(), 7); });
+    ASSERT_TRUE(other.running());
+    other.go();
+    ASSERT_EQ(other.result(), 0);
+    const std::vector<QByteArray> written = journalsOf(state);
+    ASSERT_EQ(written.size(), 1u);
+    const QByteArray othersPath = state.path() + "/tavelo/" + written[0];
+    const QByteArray othersJournal = readFile(othersPath);
+    ASSERT_FALSE(othersJournal.isEmpty());
+
+    ASSERT_EQ(journalRenames(open.id(), 3), 0);
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    Journal journal;
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_TRUE(journal.thisRun);
+    EXPECT_EQ(journal.size(), 3u);
+    // This process's undo.
+    UndoJournal::remove();
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+    writeTrashed(open.id(), 2);
+    EXPECT_EQ(readFile(othersPath), othersJournal);
+    UndoJournal::remove();
+
+    other.kill();
+    ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+    EXPECT_FALSE(journal.thisRun);
+    EXPECT_EQ(journal.operation, Operation::Rename);
+    EXPECT_EQ(journal.size(), 7u);
+    // Taken over: this process's own now, which its undo removes.
+    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
+    UndoJournal::remove();
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
+}
+
+// The journal an earlier version left under its one name is an ended process's: found by the
+// next Ctrl+Z and taken over, and replaced by the next operation like any other.
+TEST(UndoJournal, TheJournalOfAnEarlierVersionIsFoundAndReplaced) {
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    const QByteArray earlier = state.path() + "/tavelo/undo-journal";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "a new operation" : "Ctrl+Z");
+        ASSERT_EQ(journalRenames(open.id(), 4), 0);
+        ASSERT_EQ(::rename(UndoJournal::path().constData(), earlier.constData()), 0);
+        // This process's lock goes with its journal, which is no longer its own.
+        UndoJournal::remove();
+        Journal journal;
+        if (replaced) {
+            writeTrashed(open.id(), 1);
+            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+            EXPECT_EQ(journal.operation, Operation::Trash);
+        } else {
+            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+            EXPECT_EQ(journal.size(), 4u);
+        }
+        const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
+        EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
+        UndoJournal::remove();
+    }
+}
+
+// Two processes writing, reading and removing their journals at once, many times over: each
+// reads back its own last operation every time, and never the other's.
+TEST(UndoJournal, TwoProcessesWritingAtOnceEachKeepTheirOwn) {
+    constexpr int Rounds = 150;
+    StateHome state;
+    TempFolder folder;
+    JournalFolder open(folder.pathBytes());
+    // The number of rounds that went wrong: a commit that failed, or a read that did not give
+    // this process's operation just written (`removing`: nothing once it was removed).
+    const auto rounds = [&open](bool removing) {
+        int wrong = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const int steps = 1 + round % 5;
+            if (journalRenames(open.id(), steps) != 0) {
+                ++wrong;
+                continue;
+            }
+            Journal journal;
+            if (UndoJournal::read(journal) != ReadResult::Read || !journal.thisRun ||
+                journal.size() != size_t(steps))
+                ++wrong;
+            if (removing) {
+                UndoJournal::remove();
+                if (UndoJournal::read(journal) != ReadResult::Missing)
+                    ++wrong;
+            }
+        }
+        UndoJournal::remove();
+        return wrong;
+    };
+    CapturedLog quiet(QStringLiteral("tavelo.files.journal"));
+    OtherProcess other([&] { return rounds(false); });
+    ASSERT_TRUE(other.running());
+    other.go();
+    EXPECT_EQ(rounds(true), 0);
+    EXPECT_EQ(other.result(), 0);
+    other.kill();
+    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
+}
+
+// What `work` gives, run in a child process as the user nobody, whom the system refuses what it
+// never refuses root; "exit <status>" when it ended otherwise. Each line the child logged in
+// the program's categories follows on a line of its own.
+QByteArray asNobody(const std::function<QByteArray()>& work) {
+    constexpr uid_t Nobody = 65534;
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        static QByteArray logged;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (context.category && QByteArrayView(context.category).startsWith("tavelo."))
+                logged += '\n' + m.toUtf8();
+        });
+        if (::setresgid(Nobody, Nobody, Nobody) != 0 || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            ::_exit(2);
+        const QByteArray said = work() + logged;
+        ::_exit(::write(out[1], said.constData(), size_t(said.size())) == said.size() ? 0 : 3);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        said.append(buffer, qsizetype(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "exit " + QByteArray::number(status);
+    return said;
+}
+
+const char* readResultName(ReadResult result) {
+    switch (result) {
+    case ReadResult::Read:
+        return "read";
+    case ReadResult::Missing:
+        return "missing";
+    case ReadResult::Damaged:
+        return "damaged";
+    case ReadResult::NotOwn:
+        return "not own";
+    case ReadResult::Unreadable:
+        return "unreadable";
+    }
+    return "?";
+}
+
+// A state folder that this user cannot use, told by its real cause: another user's folder is
+// not this user's (not one that cannot be read), and a state home that may not be written in
+// is refused for that (not as a folder that does not exist). One log line each.
+TEST(UndoJournal, AStateFolderThatCannotBeUsedIsToldByItsRealCause) {
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        const char* name;
+        // Makes the state home under `base`, for nobody; returns its path.
+        std::function<QByteArray(const QByteArray& base)> make;
+        // Reads the journal, else writes one.
+        bool reads;
+        // What the read gives, or the errno of the write.
+        QByteArray expected;
+        const char* logged;
+    };
+    const auto folderOf = [](const QByteArray& path, uid_t owner, mode_t mode) {
+        return ::mkdir(path.constData(), 0700) == 0 &&
+               ::chown(path.constData(), owner, owner) == 0 && ::chmod(path.constData(), mode) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"a state folder of another user",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", Nobody, 0700));
+             EXPECT_TRUE(folderOf(base + "/home/tavelo", 0, 0700));
+             return base + "/home";
+         },
+         true, "not own", "it belongs to another user"},
+        {"a state folder of its own that it may not read",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", Nobody, 0700));
+             EXPECT_TRUE(folderOf(base + "/home/tavelo", Nobody, 0000));
+             return base + "/home";
+         },
+         true, "unreadable", std::strerror(EACCES)},
+        {"a state home it may not write in",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", 0, 0755));
+             return base + "/home";
+         },
+         false, QByteArray::number(EACCES), std::strerror(EACCES)},
+        {"a missing state home in a folder it may not write in",
+         [&](const QByteArray& base) {
+             EXPECT_TRUE(folderOf(base + "/home", 0, 0755));
+             return base + "/home/missing";
+         },
+         false, QByteArray::number(EACCES), std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir base;
+        const QByteArray basePath = base.path().toLocal8Bit();
+        ASSERT_EQ(::chmod(basePath.constData(), 0755), 0);
+        const QByteArray home = c.make(basePath);
+        StateHome state;
+        state.set(home);
+        JournalFolder open(basePath);
+        const QByteArray said = asNobody([&] {
+            if (c.reads) {
+                Journal journal;
+                return QByteArray(readResultName(UndoJournal::read(journal)));
+            }
+            UndoJournal::Writer writer;
+            writer.begin(Operation::Trash, open.id());
+            return QByteArray::number(writer.commit());
+        });
+        const QList<QByteArray> lines = said.split('\n');
+        EXPECT_EQ(lines.value(0), c.expected) << said.constData();
+        ASSERT_EQ(lines.size(), 2) << said.constData();
+        EXPECT_TRUE(lines[1].contains(c.logged)) << said.constData();
+        // Root may remove what nobody could not.
+        ::chmod((home + "/tavelo").constData(), 0700);
+    }
 }
 
 // A state folder that cannot be written: nothing is journaled, one log line says so, and the
@@ -576,8 +896,9 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
              return false;
          }},
         {"the new journal's name is taken by a folder",
-         [](StateHome& state) {
-             return ::mkdir((state.path() + "/tavelo/undo-journal.new").constData(), 0700) == 0;
+         [](StateHome&) {
+             // This process's journal as it is being written.
+             return ::mkdir((UndoJournal::path() + ".new").constData(), 0700) == 0;
          }},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +175,53 @@ TEST(SettingStore, ValueNeverWrittenReadsEmptyAndHandEditsAreRead) {
     EXPECT_EQ(f->Text5->text(), "txt, doc");
     EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
     EXPECT_EQ(f->Label5->text(), "*.txt");
+}
+
+// The settings are the user's alone (the folder 0700, the file 0600), made so under any umask,
+// and an earlier folder or file that others could read is closed to them at the next save.
+TEST(SettingStore, FolderAndFileAreTheUsersAloneWhateverTheUmask) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        // Modes of a folder and a file made before, or 0 for none.
+        mode_t folderBefore;
+        mode_t fileBefore;
+    };
+    const Case cases[] = {
+        {"nothing there, umask 000", 0000, 0, 0},
+        {"nothing there, umask 022", 0022, 0, 0},
+        {"a folder open to all, umask 000", 0000, 0777, 0},
+        {"a folder and a file others may read, umask 022", 0022, 0755, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        FormFixture f(folder.path());
+        const QByteArray file = QFile::encodeName(f.settingsFile());
+        const QByteArray settingsFolder = file.left(file.lastIndexOf('/'));
+        if (c.folderBefore != 0) {
+            ASSERT_EQ(::mkdir(settingsFolder.constData(), 0700), 0);
+            ASSERT_EQ(::chmod(settingsFolder.constData(), c.folderBefore), 0);
+        }
+        if (c.fileBefore != 0) {
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            ASSERT_EQ(::chmod(file.constData(), c.fileBefore), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        f.start();
+        showSettingPage(f.form());
+        f->settingok->click();
+        ::umask(before);
+        EXPECT_EQ(f->Label26->text(), "Setting Saved...");
+        EXPECT_EQ(stored(f), (QStringList{"0", "1", "0"}));
+        struct stat st;
+        ASSERT_EQ(::stat(settingsFolder.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        ASSERT_EQ(::stat(file.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }
 
 } // namespace

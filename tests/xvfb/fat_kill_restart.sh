@@ -84,7 +84,7 @@ for i in $(seq -f %04g "$COUNT"); do
 done
 [ "$(cat "$XV_FIXTURE/notes.txt")" = notes ] || xv_fail "notes.txt changed"
 # The undo journal stays, as it should: it is the way back. No record of a move is left.
-left=$(ls -A "$XDG_STATE_HOME/tavelo" | grep -vx 'undo-journal' || true)
+left=$(ls -A "$XDG_STATE_HOME/tavelo" | grep -vE '^undo-journal-[0-9a-f]{16}$' || true)
 [ -z "$left" ] || xv_fail "records are left: $left"
 
 # The batch, run again, ends what the kill interrupted.
