@@ -25,12 +25,31 @@ if [ "$(id -u)" -eq 0 ] && [ "$COMPOSITOR" = sway ]; then
     id "$USER_NAME" >/dev/null 2>&1 ||
         useradd --system --user-group --no-create-home --home-dir /nonexistent \
             --shell /usr/sbin/nologin "$USER_NAME"
-    out="$PWD/compositor-$COMPOSITOR"
-    mkdir -p "$out"
-    chown "$USER_NAME" "$out"
-    # The sanitizers' settings and the test's own pass on; the folders are the user's.
-    exec runuser -u "$USER_NAME" -- env XV_OUT="$out" TMPDIR=/tmp COMPOSITOR="$COMPOSITOR" \
-        bash "$0" "$@"
+    # The checkout may lie in a folder only root can enter: what the user runs is copied to a
+    # folder of its own, the sanitizers' suppressions too.
+    here=$(cd "$(dirname "$0")/.." && pwd)
+    stage=$(mktemp -d "${TMPDIR:-/tmp}/tavelo-wayland-stage.XXXXXX")
+    trap 'rm -rf "$stage"' EXIT
+    mkdir -p "$stage/tests/wayland" "$stage/tests/xvfb" "$stage/out"
+    cp "$here/wayland/compositor_activation.sh" "$here/wayland/lib.sh" \
+        "$here/wayland/atspi_drive.py" "$stage/tests/wayland/"
+    cp "$here/xvfb/lib.sh" "$stage/tests/xvfb/"
+    cp "$TAVELO" "$stage/tavelo"
+    cp "$TOKEN_HELPER" "$stage/activation_token"
+    lsan=${LSAN_OPTIONS:-}
+    if [[ $lsan =~ suppressions=([^:]*) ]] && [ -r "${BASH_REMATCH[1]}" ]; then
+        cp "${BASH_REMATCH[1]}" "$stage/lsan.supp"
+        lsan=${lsan/${BASH_REMATCH[1]}/$stage/lsan.supp}
+    fi
+    chmod -R a+rX "$stage"
+    chown "$USER_NAME" "$stage/out"
+    status=0
+    runuser -u "$USER_NAME" -- env XV_OUT="$stage/out" TMPDIR=/tmp COMPOSITOR="$COMPOSITOR" \
+        LSAN_OPTIONS="$lsan" bash "$stage/tests/wayland/compositor_activation.sh" \
+        "$stage/tavelo" "$stage/activation_token" || status=$?
+    mkdir -p "compositor-$COMPOSITOR"
+    cp "$stage/out/"*.png "compositor-$COMPOSITOR/" 2>/dev/null || true
+    exit "$status"
 fi
 
 source "$(dirname "$0")/lib.sh"
