@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tavelo under a real Wayland compositor on its headless backend, as a desktop user runs it:
 # sway (wlroots; it refuses to run as root, so as root the test makes an unprivileged user and
-# runs as that user), or GNOME's mutter with COMPOSITOR=mutter. Driven through the window's
+# runs as that user), GNOME's mutter with COMPOSITOR=mutter, or weston with COMPOSITOR=weston.
+# Driven through the window's
 # accessibility interface:
 #  - the window maps and has the focus;
 #  - the Yes/No question of the Single page's Delete opens, and Yes moves the file to the Trash;
@@ -12,7 +13,9 @@
 #    where it is, and the later start still ends at once). Mutter gives the focus only for a
 #    token bound to a recent input event of its seat, which a headless mutter without input
 #    devices has none of: there the window is asked to demand attention instead, and the test
-#    checks that the token reached the compositor and that the window is still there;
+#    checks that the token reached the compositor and that the window is still there. Weston 10
+#    offers no activation at all: there the later start, without a token, must still end at
+#    once and leave the window where it is;
 #  - the request to end (SIGTERM, as at logout) ends the program cleanly, its values saved.
 # Needs: sway or mutter, weston-flower (the other program), the token helper (built beside).
 TAVELO=$1
@@ -56,6 +59,7 @@ source "$(dirname "$0")/lib.sh"
 case $COMPOSITOR in
 sway) xv_need sway swaymsg ;;
 mutter) xv_need mutter ;;
+weston) xv_need weston weston-debug ;;
 esac
 xv_need weston-flower dbus-daemon /usr/bin/python3
 [ -x "$TOKEN_HELPER" ] || xv_fail "no token helper at $TOKEN_HELPER"
@@ -89,6 +93,9 @@ mutter)
     xv_expect "mutter did not start" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
     export WAYLAND_DISPLAY
     ;;
+weston)
+    wl_start_weston
+    ;;
 esac
 
 # Which window has the keyboard: "tavelo", "other" or "none". Sway tells through its tree;
@@ -109,6 +116,8 @@ print("none" if not focus else "tavelo" if focus[0]["pid"] == int(os.environ["TA
     fi
 }
 expect_focus() {
+    # Weston's headless backend has no keyboard: no window ever has the focus there.
+    [ "$COMPOSITOR" != weston ] || return 0
     XV_FOCUS=$2
     xv_expect "$1: the focus is on $(focused), not $2" eval '[ "$(focused)" = "$XV_FOCUS" ]'
 }
@@ -160,6 +169,19 @@ if [ "$COMPOSITOR" = sway ]; then
     xv_settle
     [ "$(focused)" = other ] ||
         xv_fail "a later start without a token took the focus: the test shows nothing"
+fi
+if [ "$COMPOSITOR" = weston ]; then
+    ! "$TOKEN_HELPER" org.example.Tavelo 2>/dev/null ||
+        xv_fail "weston gave an activation token: test the window coming to the front there too"
+    later_start ""
+    wl_drive window
+    screenshot raised
+    kill "$other"
+    kill -TERM "$TAVELO_PID"
+    xv_expect_clean_exit "SIGTERM"
+    xv_expect_setting LastLogin LastSelection 2
+    xv_log "ok"
+    exit 0
 fi
 token=$("$TOKEN_HELPER" org.example.Tavelo) || xv_fail "the compositor gave no activation token"
 later_start "$token"
