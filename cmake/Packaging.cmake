@@ -39,7 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 # Opening a file with its associated program goes through xdg-open; a Wayland session shows the
 # window natively through Qt's Wayland platform (without it, through XWayland); on GNOME the
 # window takes the desktop's colours, a dark theme's too, through Qt's GTK platform theme.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, qt6-gtk-platformtheme")
+# Qt's own translations give a question box's Yes and No in the user's language; the CJK fonts
+# show the Chinese translation.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, qt6-gtk-platformtheme, qt6-translations-l10n, fonts-noto-cjk, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

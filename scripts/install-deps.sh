@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  # The translations: Qt Linguist's tools for Tavelo's, Qt's own for its standard buttons, the
+  # fonts of the Chinese one.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-noto-cjk
   # Qt's native interface (the window's Wayland surface) and the xdg_activation_v1 protocol.
   qt6-base-private-dev libwayland-dev wayland-protocols
   libgtest-dev
-  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation2 fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xdg-utils librsvg2-bin
   xvfb xauth xdotool imagemagick openbox trayer
   # A panel that hosts StatusNotifierItems and XEmbed icons, read and driven over D-Bus.

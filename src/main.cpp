@@ -6,6 +6,7 @@
 #include "files/Trash.h"
 #include "window/CommandLine.h"
 #include "window/Form1.h"
+#include "window/Translations.h"
 #include "window/Twips.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Tavelo"));
+    // The user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), before any text is shown.
+    const Translations translations;
 
     Form1* window = nullptr;
     // From the start: a signal that comes before the window is up is answered once it is.

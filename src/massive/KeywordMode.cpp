@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "window/Captions.h"
 #include "window/Texts.h"
 
 namespace {
@@ -31,7 +32,7 @@ void Form1::Command8_Click() {
 
 void Form1::Label40_Click() {
     Frame7->setVisible(true);
-    Label9->setText(Texts::KeywordCaption);
+    Captions::set(Label9, Texts::KeywordCaption);
     CurrentSubSelection = 0;
     Text5_Change();
 }
@@ -39,7 +40,7 @@ void Form1::Label40_Click() {
 void Form1::Label41_Click() {
     Frame7->setVisible(false);
     Frame1->setVisible(true);
-    Label9->setText(Texts::FilesCaption);
+    Captions::set(Label9, Texts::FilesCaption);
     Text1_Change();
     CurrentSubSelection = 1;
 }

@@ -85,7 +85,7 @@ private:
         latest_ = std::move(cause);
     }
     // On the window's thread, once the batch's own thread has ended.
-    void finished() override { show(latest()); }
+    void finished() override { show(latest(), true); }
 
     // On the thread that reports: a copy of what the report holds now.
     Shown latest() const {
@@ -114,11 +114,16 @@ private:
         // Queued to an object of this report, on the window's thread: a copy still on its way
         // when the report ends is dropped, and never shows over the last values.
         QMetaObject::invokeMethod(
-            &home_, [this, shown = latest()] { show(shown); }, Qt::QueuedConnection);
+            &home_, [this, shown = latest()] { show(shown, false); }, Qt::QueuedConnection);
     }
-    void show(const Shown& shown) {
+    // A screen reader hears the end of the batch and each error it shows, never the files
+    // it goes through.
+    void show(const Shown& shown, bool last) {
         if (shown.hasStatus) {
-            form_.status->setText(shown.head, shown.name, shown.tail);
+            if (last || !shown.tip.isNull() || shown.head == Texts::ErrorPrefix.toString())
+                form_.status->setText(shown.head, shown.name, shown.tail);
+            else
+                form_.status->setProgressText(shown.head, shown.name, shown.tail);
             if (!shown.tip.isNull())
                 form_.status->setToolTip(shown.tip);
         }

@@ -1,6 +1,7 @@
 #include "panels/Setting.h"
 
 #include "settings/Conversions.h"
+#include "window/Captions.h"
 #include "window/Form1.h"
 #include "window/Texts.h"
 #include "window/Twips.h"
@@ -56,12 +57,12 @@ void ShowMassivePanel(Form1& form) {
     if (form.CurrentSubSelection.equalsOne()) {
         form.Frame7->setVisible(false);
         form.Frame1->setVisible(true);
-        form.Label9->setText(Texts::FilesCaption);
+        Captions::set(form.Label9, Texts::FilesCaption);
         // The filter, count and readiness rule of extension mode.
         form.Text1_Change();
     } else {
         form.Frame7->setVisible(true);
-        form.Label9->setText(Texts::KeywordCaption);
+        Captions::set(form.Label9, Texts::KeywordCaption);
         // The filter, count and readiness rule of keyword mode.
         form.Text5_Change();
     }

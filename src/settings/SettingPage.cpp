@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include "settings/SettingKeys.h"
+#include "window/Captions.h"
 #include "window/Texts.h"
 
 void Form1::settingok_Click() {
@@ -15,9 +16,9 @@ void Form1::settingok_Click() {
         save(SettingKeys::SingleFileDisplay, Check2) &&
         save(SettingKeys::SingleFileDisplayOnly, Check3)) {
         Label26->setVisible(true);
-        Label26->setText(Texts::SettingSaved);
+        Captions::set(Label26, Texts::SettingSaved);
     } else {
-        Label26->setText(Texts::SettingSaveFailed);
+        Captions::set(Label26, Texts::SettingSaveFailed);
         Label26->setVisible(true);
     }
 }
@@ -26,6 +27,6 @@ void Form1::reset_setting_Click() {
     Check1->setChecked(false);
     Check2->setChecked(true);
     Check3->setChecked(false);
-    Label26->setText(Texts::DefaultSettingLoaded);
+    Captions::set(Label26, Texts::DefaultSettingLoaded);
     Label26->setVisible(true);
 }

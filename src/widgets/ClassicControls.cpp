@@ -1,5 +1,6 @@
 #include "widgets/ClassicControls.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +97,33 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
     style()->drawItemText(&painter, area,
                           int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
                           isEnabled(), shownText(), foregroundRole());
+}
+
+StatusLine::StatusLine(const QString& text, QWidget* parent)
+    : ElidingLabel(text, parent) {
+    // A label with no accessible name of its own tells a screen reader each new text, which
+    // would read out every file of a batch. Its accessible text is the text all the same (the
+    // window's accessible interface for it says so).
+    setAccessibleName(QStringLiteral("status"));
+}
+
+void StatusLine::setText(const QString& text) {
+    ElidingLabel::setText(text);
+    announce();
+}
+
+void StatusLine::setText(const QString& head, const QString& name, const QString& tail) {
+    ElidingLabel::setText(head, name, tail);
+    announce();
+}
+
+void StatusLine::setProgressText(const QString& head, const QString& name, const QString& tail) {
+    ElidingLabel::setText(head, name, tail);
+}
+
+void StatusLine::announce() {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 FloatProgressBar::FloatProgressBar(QWidget* parent)

@@ -83,6 +83,20 @@ private:
     QString tail_;
 };
 
+// The status line: an eliding label whose changes a screen reader announces, as a status bar's.
+// A text given as progress (the file a batch is at) is shown without an announcement, so that a
+// batch over thousands of files is announced at its end and at its errors, not file by file.
+class StatusLine : public ElidingLabel {
+    Q_OBJECT
+public:
+    explicit StatusLine(const QString& text = QString(), QWidget* parent = nullptr);
+    void setText(const QString& text);
+    void setText(const QString& head, const QString& name, const QString& tail = QString());
+    void setProgressText(const QString& head, const QString& name, const QString& tail);
+    // Tells a screen reader the text shown now.
+    void announce();
+};
+
 // A progress bar from 0 to 100 whose value is kept as a single-precision number.
 class FloatProgressBar : public QProgressBar {
     Q_OBJECT

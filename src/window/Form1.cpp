@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include "names/FileName.h"
+#include "window/Accessibility.h"
 #include "window/InputGate.h"
 #include "window/Texts.h"
 #include "window/Twips.h"
@@ -69,6 +70,9 @@ public:
                 policies_.push_back(w->focusPolicy());
             }
         }
+        for (QWidget* w : form.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != form.Frame7)
+                hidden_.push_back(w);
         setCovered(!form.Frame7->isHidden());
         connect(qApp, &QApplication::focusChanged, this, &Keyboard::focusChanged);
     }
@@ -166,6 +170,9 @@ private:
         // Keys typed into a covered text box would change its filter unseen.
         if (covered && focusWasCovered)
             form_.Text5->setFocus(Qt::OtherFocusReason);
+        // Under the frame nobody sees them; a screen reader must not find them showing either.
+        for (QWidget* w : hidden_)
+            w->setVisible(!covered);
     }
 
     // The browser column, the tabs, the shown page from top to bottom, then Hide and Quit. Only
@@ -186,6 +193,8 @@ private:
     Form1& form_;
     std::vector<QWidget*> covered_;
     std::vector<Qt::FocusPolicy> policies_;
+    // Frame1's own controls, which the keyword mode's frame covers.
+    std::vector<QWidget*> hidden_;
 };
 
 } // namespace
@@ -195,6 +204,7 @@ Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* p
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , services_(services) {
+    Accessibility::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(Caption));
     QIcon icon;

@@ -86,7 +86,7 @@ public:
     QPushButton* Command3;
     QTabWidget* TabStrip1;
     FloatProgressBar* ProgressBar;
-    ElidingLabel* status;
+    StatusLine* status;
     Frame* Frame2;
     Frame* Frame1;
     Frame* Frame4;

@@ -1,10 +1,12 @@
 #include "window/Form1.h"
 
+#include "window/Captions.h"
 #include "window/Texts.h"
 #include "window/Twips.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -12,9 +14,10 @@
 namespace {
 
 // The last sentence of the Rename and Delete buttons' tooltips.
-const QString UndoHint = QStringLiteral("Ctrl+Z undoes the last rename or delete.");
+const char* const UndoHint = QT_TRANSLATE_NOOP("Form1", "Ctrl+Z undoes the last rename or delete.");
 // What a rename batch does before its first rename.
-const QString ClashHint = QStringLiteral(
+const char* const ClashHint = QT_TRANSLATE_NOOP(
+    "Form1",
     "Every new name is checked first: when some files cannot get theirs (the name is taken, or "
     "two files would get it), nothing is renamed unless you answer Yes to renaming the others. "
     "With the file list shown, each row shows what Rename will do to it. ");
@@ -121,7 +124,9 @@ void compactTabs(QTabWidget* tabs) {
     style->setParent(tabs);
     tabs->tabBar()->setStyle(style);
     tabs->tabBar()->setUsesScrollButtons(false);
-    tabs->tabBar()->setElideMode(Qt::ElideNone);
+    // A caption that does not fit in the user's language gives way in its middle; none does in
+    // English or a shipped translation.
+    tabs->tabBar()->setElideMode(Qt::ElideMiddle);
 }
 
 // A label widened to its text when the text is longer than its box, up to `right` (in twips, in
@@ -160,46 +165,45 @@ void Form1::createControls() {
     setFont(fontOf(sans, 8));
     const QFont counterFont = fontOf(sans, 9.75);
 
-    Label1 = label(this, "Label1", QStringLiteral("Current Path: "), 240, 120, 975, 255);
+    Label1 = label(this, "Label1", tr("Current Path: "), 240, 120, 975, 255);
     Label2 = label(this, "Label2", QString(), 1200, 120, 2895, 255);
     // "Current Path: " ends where the path begins: keep a small gap before the path.
     Label2->setIndent(3);
     Drive1 = place(new DriveList(services_.volumes, this), 240, 360, 2775, 315);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleName(QStringLiteral("Volume"));
+    Drive1->setAccessibleName(tr("Volume"));
     Dir1 = place(new DirTree(services_.fileSystem, services_.volumes, this), 240, 720, 2775, 1665);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    Dir1->setAccessibleName(tr("Folders"));
     File1 = place(new FileList(services_.fileSystem, this), 240, 2520, 2775, 1650);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Files"));
+    File1->setAccessibleName(tr("Files"));
     File1->setPattern(QStringLiteral("*.prn"));
     File2 = place(new FileList(services_.fileSystem, this), 0, 2280, 1215, 870);
     File2->setObjectName(QStringLiteral("File2"));
     File2->setVisible(false);
-    Command16 = button(this, "Command16", QStringLiteral("Hide"), 3840, 120, 855, 255);
-    Command3 = button(this, "Command3", QStringLiteral("Quit"), 4680, 120, 855, 255);
+    Command16 = button(this, "Command16", tr("Hide"), 3840, 120, 855, 255);
+    Command3 = button(this, "Command3", tr("Quit"), 4680, 120, 855, 255);
 
     TabStrip1 = place(new QTabWidget(this), 3120, 360, 2535, 3855);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     compactTabs(TabStrip1);
     // In the order of Form1::Tab.
-    for (const QString& caption : {QStringLiteral("&Massive"), QStringLiteral("&Single"),
-                                   QStringLiteral("Setting"), QStringLiteral("&About")})
+    for (const QString& caption :
+         {tr("&Massive"), tr("&Single"), tr("Setting", "page tab"), tr("&About")})
         TabStrip1->addTab(new QWidget, caption);
 
     ProgressBar = place(new FloatProgressBar(this), 3120, 4200, 2535, 135);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setAccessibleName(QStringLiteral("Progress"));
-    status = label<ElidingLabel>(this, "status", QStringLiteral("Status"), 240, 4320, 5415, 255);
+    ProgressBar->setAccessibleName(tr("Progress"));
+    status = label<StatusLine>(this, "status", QStringLiteral("Status"), 240, 4320, 5415, 255);
     status->setAlignment(Qt::AlignCenter);
     status->setFont(fontOf(QStringLiteral("DejaVu Sans"), 8.25));
 
-    Frame2 = frame(this, "Frame2", QStringLiteral("Details"), 3240, 960, 2295, 855);
-    Frame1 =
-        frame(this, "Frame1", QStringLiteral("Rename Files' Extension"), 3240, 1920, 2295, 2175);
-    Frame4 = frame(this, "Frame4", QStringLiteral("Rename Single File"), 3240, 960, 2295, 3135);
-    Frame5 = frame(this, "Frame5", QStringLiteral("Setting"), 3240, 960, 2295, 3135);
+    Frame2 = frame(this, "Frame2", tr("Details"), 3240, 960, 2295, 855);
+    Frame1 = frame(this, "Frame1", tr("Rename Files' Extension"), 3240, 1920, 2295, 2175);
+    Frame4 = frame(this, "Frame4", tr("Rename Single File"), 3240, 960, 2295, 3135);
+    Frame5 = frame(this, "Frame5", tr("Setting", "frame title"), 3240, 960, 2295, 3135);
     Frame3 = frame(this, "Frame3", QString(), 3240, 960, 2295, 3135);
 
     Label9 = label(Frame2, "Label9", Texts::FilesCaption, 240, 240, 615, 255);
@@ -208,7 +212,7 @@ void Form1::createControls() {
     Label9->resize(Twips::toPixels(1455 - 240), Label9->height());
     Label5 = label<ElidingLabel>(Frame2, "Label5", QStringLiteral("label5"), 1560, 240, 615, 255);
     Label5->setFont(counterFont);
-    Label10 = label(Frame2, "Label10", QStringLiteral("Number of Files"), 240, 480, 1095, 255);
+    Label10 = label(Frame2, "Label10", tr("Number of Files"), 240, 480, 1095, 255);
     widenToText(Label10, 1545);
     Label3 = label(Frame2, "Label3", QStringLiteral("Label3"), 1560, 480, 615, 255);
     Label3->setAlignment(Qt::AlignCenter);
@@ -216,77 +220,72 @@ void Form1::createControls() {
 
     Label33 = label(Frame1, "Label33", Texts::ExtensionModeInstruction, 240, 240, 1935, 495);
     Label33->setWordWrap(true);
-    Label6 = label(Frame1, "Label6", QStringLiteral("From Extension"), 120, 840, 1215, 255);
+    Label6 = label(Frame1, "Label6", tr("From Extension"), 120, 840, 1215, 255);
     Text1 = textBox(Frame1, "Text1", QStringLiteral("*"), Label6, 1440, 840, 735, 285);
-    Label8 = label(Frame1, "Label8", QStringLiteral("To Extension"), 120, 1200, 1095, 255);
+    Label8 = label(Frame1, "Label8", tr("To Extension"), 120, 1200, 1095, 255);
     Text2 = textBox(Frame1, "Text2", QString(), Label8, 1440, 1200, 735, 285);
-    Command7 = button(Frame1, "Command7", QStringLiteral("Delete"), 240, 1560, 855, 255);
-    Command1 = button(Frame1, "Command1", QStringLiteral("Rename"), 1320, 1560, 855, 255);
-    Command7->setToolTip(QStringLiteral("Moves the listed files to the Trash. ") + UndoHint);
-    Command1->setToolTip(QStringLiteral("Renames the listed files. ") + ClashHint + UndoHint);
-    Label40 =
-        link(Frame1, "Label40", QStringLiteral("Change to Normal Mode"), 240, 1920, 1815, 255);
+    Command7 = button(Frame1, "Command7", tr("Delete"), 240, 1560, 855, 255);
+    Command1 = button(Frame1, "Command1", tr("Rename"), 1320, 1560, 855, 255);
+    Command7->setToolTip(tr("Moves the listed files to the Trash. ") + tr(UndoHint));
+    Command1->setToolTip(tr("Renames the listed files. ") + tr(ClashHint) + tr(UndoHint));
+    Label40 = link(Frame1, "Label40", tr("Change to Normal Mode"), 240, 1920, 1815, 255);
 
-    Frame7 = frame(Frame1, "Frame7", QStringLiteral("Rename Massive Files"), 0, 0, 2295, 2175);
+    Frame7 = frame(Frame1, "Frame7", tr("Rename Massive Files"), 0, 0, 2295, 2175);
     // Opaque, since it covers Frame1's own controls, in the colour of the page area around it
     // (followPalette()).
     Frame7->setAutoFillBackground(true);
     Label31 = label(Frame7, "Label31", Texts::KeywordModeInstruction, 120, 240, 2055, 615);
     Label31->setWordWrap(true);
-    Label38 = label(Frame7, "Label38", QStringLiteral("From"), 240, 960, 615, 255);
+    Label38 = label(Frame7, "Label38", tr("From", "keyword"), 240, 960, 615, 255);
     Text5 = textBox(Frame7, "Text5", QString(), Label38, 840, 960, 1335, 285);
-    Label39 = label(Frame7, "Label39", QStringLiteral("To"), 240, 1320, 375, 255);
+    Label39 = label(Frame7, "Label39", tr("To", "keyword"), 240, 1320, 375, 255);
     Text6 = textBox(Frame7, "Text6", QString(), Label39, 840, 1320, 1335, 285);
-    Command8 = button(Frame7, "Command8", QStringLiteral("Rename"), 1200, 1680, 975, 255);
-    Command8->setToolTip(QStringLiteral("Renames the listed files. ") + ClashHint + UndoHint);
-    Label41 =
-        link(Frame7, "Label41", QStringLiteral("Change to Extension Mode"), 120, 1920, 2055, 255);
+    Command8 = button(Frame7, "Command8", tr("Rename"), 1200, 1680, 975, 255);
+    Command8->setToolTip(tr("Renames the listed files. ") + tr(ClashHint) + tr(UndoHint));
+    Label41 = link(Frame7, "Label41", tr("Change to Extension Mode"), 120, 1920, 2055, 255);
     Frame7->raise();
 
-    Label22 = label(Frame4, "Label22", QStringLiteral("Number of Files"), 120, 240, 1215, 255);
+    Label22 = label(Frame4, "Label22", tr("Number of Files"), 120, 240, 1215, 255);
     // Right-aligned and widened to the left, so that a count of several digits stays whole.
     Label23 = label(Frame4, "Label23", QStringLiteral("No."), 1380, 240, 795, 255);
     Label23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label23->setFont(counterFont);
-    Label21 = label(Frame4, "Label21", QStringLiteral("Search Extension"), 120, 600, 1335, 255);
+    Label21 = label(Frame4, "Label21", tr("Search Extension"), 120, 600, 1335, 255);
     onefile_ext_text =
         textBox(Frame4, "onefile_ext_text", QStringLiteral("Text5"), Label21, 1560, 600, 615, 285);
-    Label35 = label(Frame4, "Label35",
-                    QStringLiteral("Choose the file you want to rename from the file list"), 120,
-                    960, 1935, 375);
+    Label35 = label(Frame4, "Label35", tr("Choose the file you want to rename from the file list"),
+                    120, 960, 1935, 375);
     Label35->setAlignment(Qt::AlignCenter);
     Label35->setWordWrap(true);
     growToWrappedText(Label35, 1440);
-    Label19 = label(Frame4, "Label19", QStringLiteral("From"), 120, 1440, 345, 195);
+    Label19 = label(Frame4, "Label19", tr("From"), 120, 1440, 345, 195);
     fitFromLeft(Label19);
     OneRenameFrom = textBox(Frame4, "OneRenameFrom", QString(), Label19, 120, 1680, 2055, 285);
-    OneRenameFrom->setToolTip(QStringLiteral("Source Filename"));
-    Label20 = label(Frame4, "Label20", QStringLiteral("To"), 120, 2040, 195, 195);
+    OneRenameFrom->setToolTip(tr("Source Filename"));
+    Label20 = label(Frame4, "Label20", tr("To"), 120, 2040, 195, 195);
     fitFromLeft(Label20);
     OneRenameTo = textBox(Frame4, "OneRenameTo", QString(), Label20, 120, 2280, 2055, 285);
-    OneRenameTo->setToolTip(QStringLiteral("Destination Filename"));
-    Command6 = button(Frame4, "Command6", QStringLiteral("Delete"), 120, 2760, 855, 255);
-    singlefileok = button(Frame4, "singlefileok", QStringLiteral("Rename"), 1320, 2760, 855, 255);
-    Command6->setToolTip(QStringLiteral("Moves the file to the Trash. ") + UndoHint);
-    singlefileok->setToolTip(QStringLiteral("Renames the file. ") + UndoHint);
+    OneRenameTo->setToolTip(tr("Destination Filename"));
+    Command6 = button(Frame4, "Command6", tr("Delete"), 120, 2760, 855, 255);
+    singlefileok = button(Frame4, "singlefileok", tr("Rename"), 1320, 2760, 855, 255);
+    Command6->setToolTip(tr("Moves the file to the Trash. ") + tr(UndoHint));
+    singlefileok->setToolTip(tr("Renames the file. ") + tr(UndoHint));
 
-    Label24 = label(Frame5, "Label24", QStringLiteral("Display Files in Massive Mode"), 240, 720,
-                    1215, 495);
+    Label24 = label(Frame5, "Label24", tr("Display Files in Massive Mode"), 240, 720, 1215, 495);
     Label24->setWordWrap(true);
     Check1 = checkBox(Frame5, "Check1", Label24, false, 1800, 840);
-    Label25 = label(Frame5, "Label25", QStringLiteral("Display Files in Single Mode"), 240, 1320,
-                    1215, 375);
+    Label25 = label(Frame5, "Label25", tr("Display Files in Single Mode"), 240, 1320, 1215, 375);
     Label25->setWordWrap(true);
     growToWrappedText(Label25, 1920);
     Check2 = checkBox(Frame5, "Check2", Label25, true, 1800, 1440);
-    Label27 = label(Frame5, "Label27", QStringLiteral("Disable Directory in Single Mode"), 240,
-                    1920, 1335, 495);
+    Label27 =
+        label(Frame5, "Label27", tr("Disable Directory in Single Mode"), 240, 1920, 1335, 495);
     Label27->setWordWrap(true);
     Check3 = checkBox(Frame5, "Check3", Label27, false, 1800, 2040);
-    reset_setting = button(Frame5, "reset_setting", QStringLiteral("Default"), 240, 2520, 855, 255);
-    settingok = button(Frame5, "settingok", QStringLiteral("Save"), 1200, 2520, 855, 255);
+    reset_setting = button(Frame5, "reset_setting", tr("Default"), 240, 2520, 855, 255);
+    settingok = button(Frame5, "settingok", tr("Save"), 1200, 2520, 855, 255);
     settingok->setDefault(true);
-    Label26 = label(Frame5, "Label26", QStringLiteral("Setting Saved."), 720, 2880, 1050, 195);
+    Label26 = label(Frame5, "Label26", tr("Setting Saved."), 720, 2880, 1050, 195);
     Label26->setAlignment(Qt::AlignCenter);
     // It shows the Setting page's feedback texts, the longest "Default setting loaded...".
     widenAroundCentre(Label26);
@@ -300,10 +299,11 @@ void Form1::createControls() {
     Label18->setAlignment(Qt::AlignCenter);
     Label18->setFont(fontOf(sans, 12, true));
     fitCentred(Label18);
-    Label12 = label(Frame3, "Label12", QStringLiteral("(Build 0916)"), 1200, 360, 855, 195);
+    Label12 =
+        label(Frame3, "Label12", tr("(Build %1)").arg(QStringLiteral("0916")), 1200, 360, 855, 195);
     Label12->setAlignment(Qt::AlignCenter);
     fitCentred(Label12);
-    Label13 = label(Frame3, "Label13", QStringLiteral("Developed by"), 360, 1440, 1095, 255);
+    Label13 = label(Frame3, "Label13", tr("Developed by"), 360, 1440, 1095, 255);
     Label14 = label(Frame3, "Label14", MakerName, 360, 1680, 1605, 495);
     Label14->setAlignment(Qt::AlignCenter);
     Label14->setWordWrap(true);
@@ -315,6 +315,9 @@ void Form1::createControls() {
     fitCentred(Label15);
     Label16 = link(Frame3, "Label16", WebAddress, 240, 2880, 1800, 195);
     fitFromLeft(Label16);
+
+    for (QWidget* w : findChildren<QWidget*>())
+        Captions::fit(w);
 
     for (Frame* f : {Frame2, Frame1, Frame4, Frame5, Frame3})
         f->raise();
@@ -332,7 +335,7 @@ void Form1::createControls() {
     ppShow->setObjectName(QStringLiteral("ppShow"));
     ppz = ppMenu->addSeparator();
     ppz->setObjectName(QStringLiteral("ppz"));
-    ppEnd = ppMenu->addAction(QStringLiteral("Quit"));
+    ppEnd = ppMenu->addAction(tr("Quit"));
     ppEnd->setObjectName(QStringLiteral("ppEnd"));
     // Also the icon's primary action where a panel draws the menu.
     ppMenu->setDefaultAction(ppShow);

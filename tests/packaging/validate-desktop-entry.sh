@@ -33,4 +33,10 @@ done
 # A later start brings the one window to the front: launchers need not offer "New Window".
 [ "$(pk_desktop_value "$entry" X-GNOME-SingleWindow)" = true ] ||
     pk_fail "the entry does not say that the program has a single main window"
+# Every shipped language has the entry's words of its own.
+for lang in de es fr pt_BR zh_CN; do
+    for key in GenericName Comment Keywords; do
+        [ -n "$(pk_desktop_value "$entry" "$key[$lang]")" ] || pk_fail "no $key[$lang]"
+    done
+done
 pk_log "ok: $entry"

@@ -16,4 +16,9 @@ echo "$report" >&2
 if grep -Eq '^[EW]:' <<<"$report"; then
     pk_fail "appstreamcli reports errors or warnings"
 fi
+# Every shipped language has its summary and its description.
+for lang in de es fr pt_BR zh_CN; do
+    grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || pk_fail "no summary in $lang"
+    grep -q "<p xml:lang=\"$lang\">" "$metainfo" || pk_fail "no description in $lang"
+done
 pk_log "ok: $metainfo"

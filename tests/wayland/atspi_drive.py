@@ -98,10 +98,9 @@ def find_all(node, keep):
 
 
 def status_label(window):
-    labels = find_all(window, lambda n: n.get_role_name() == "label"
-                      and (n.get_name() or "").startswith("Status"))
+    labels = find_all(window, lambda n: n.get_role_name() == "status bar")
     if len(labels) != 1:
-        raise Failure("%d status lines" % len(labels))
+        raise Failure("%d status bars" % len(labels))
     return labels[0]
 
 

@@ -1,9 +1,14 @@
-// The window's looks (offscreen, which draws like a real display): the narrow font is found,
-// the four tabs fit the strip, and on every page each caption fits its box without running
-// into another control.
+// The window's looks (offscreen, which draws like a real display, with the real fonts), in
+// English, in every shipped language and in a pseudo-language 40 % longer: the narrow font is
+// found, the four tabs fit the strip, and on every page and in both modes each caption fits its
+// box without running into another control. A caption of the pseudo-language may give way in its
+// middle, with the whole text in its tooltip and accessible name; the shipped ones fit whole.
+#include "support/Languages.h"
 #include "support/TestSupport.h"
+#include "window/Texts.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -39,6 +44,18 @@ bool meet(const QRect& a, const QRect& b) {
     return both.width() > 1 && both.height() > 1;
 }
 
+// A caption that gave way keeps its whole text in its tooltip and its accessible name.
+QString shortenedWithoutWhole(QWidget* w, const QString& shown) {
+    if (!shown.contains(QChar(0x2026)))
+        return {};
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+    if (w->toolTip().isEmpty() || w->toolTip().size() <= shown.size() - 1 || name != w->toolTip())
+        return QStringLiteral("shortened to \"%1\" with tooltip \"%2\" and accessible name \"%3\"")
+            .arg(shown, w->toolTip(), name);
+    return {};
+}
+
 // Why `w` does not show its caption whole (blanks at the end are no ink), or an empty text.
 QString clipped(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -46,6 +63,8 @@ QString clipped(QWidget* w) {
         if (text.isEmpty())
             return {};
         const QRect box = label->contentsRect();
+        if (const QString why = shortenedWithoutWhole(label, text); !why.isEmpty())
+            return why;
         if (label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
                 return QStringLiteral("wrapped text needs %1 px of height, has %2")
@@ -64,12 +83,16 @@ QString clipped(QWidget* w) {
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         const QString text = button->text().remove(QLatin1Char('&'));
+        if (const QString why = shortenedWithoutWhole(button, text); !why.isEmpty())
+            return why;
         const int width = button->fontMetrics().horizontalAdvance(text) + 8;
         if (!text.isEmpty() && width > button->width())
             return QStringLiteral("caption needs %1 px, button %2").arg(width).arg(button->width());
         return {};
     }
     if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+        if (const QString why = shortenedWithoutWhole(frame, frame->title()); !why.isEmpty())
+            return why;
         const int width = frame->fontMetrics().horizontalAdvance(frame->title()) + 16;
         if (width > frame->width())
             return QStringLiteral("title needs %1 px, frame %2").arg(width).arg(frame->width());
@@ -77,9 +100,25 @@ QString clipped(QWidget* w) {
     return {};
 }
 
-class Looks : public ::testing::Test {
+QString captionOf(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(w))
+        return frame->title();
+    return {};
+}
+
+bool shipped(const std::string& language) {
+    return language != "pseudo";
+}
+
+class Looks : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        language = std::make_unique<test::Language>(QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(language->installed()) << "no translation for " << GetParam();
         folder.file("notes.txt");
         fixture = std::make_unique<FormFixture>(folder.path());
         fixture->start();
@@ -95,6 +134,11 @@ protected:
             if (!w->isVisible() || w->objectName().isEmpty())
                 continue;
             shown.push_back(w);
+            // A shipped translation is written to fit: nothing of it gives way.
+            if (shipped(GetParam()))
+                EXPECT_FALSE(captionOf(w).contains(QChar(0x2026)))
+                    << page.toStdString() << ": " << w->objectName().toStdString() << " "
+                    << captionOf(w).toStdString();
             const QString why = clipped(w);
             EXPECT_TRUE(why.isEmpty()) << page.toStdString() << ": "
                                        << w->objectName().toStdString() << " " << why.toStdString();
@@ -114,16 +158,22 @@ protected:
                 checkShownControls(frame, page);
     }
 
+    void TearDown() override {
+        fixture.reset();
+        language.reset();
+    }
+
+    std::unique_ptr<test::Language> language;
     TempFolder folder;
     std::unique_ptr<FormFixture> fixture;
 };
 
-TEST_F(Looks, TheNarrowFontIsInstalled) {
+TEST_P(Looks, TheNarrowFontIsInstalled) {
     EXPECT_EQ(QFontInfo(form().font()).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(form().status->font()).family(), "DejaVu Sans");
 }
 
-TEST_F(Looks, AllFourTabsAreWholeInTheStrip) {
+TEST_P(Looks, AllFourTabsAreWholeInTheStrip) {
     const QTabBar* bar = form().TabStrip1->tabBar();
     ASSERT_EQ(bar->count(), 4);
     for (int i = 0; i < bar->count(); ++i) {
@@ -131,11 +181,15 @@ TEST_F(Looks, AllFourTabsAreWholeInTheStrip) {
         EXPECT_TRUE(QRect(QPoint(), form().TabStrip1->size()).contains(tab))
             << "tab " << i << " ends at " << tab.right();
         const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
-        EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption), tab.width() - 4) << "tab " << i;
+        // Where a caption is too long the tab bar paints it shortened; its accessible name,
+        // the tab's text, stays whole.
+        if (shipped(GetParam()))
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption), tab.width() - 4)
+                << "tab " << i << " " << caption.toStdString();
     }
 }
 
-TEST_F(Looks, EveryPageShowsEachCaptionWholeAndApart) {
+TEST_P(Looks, EveryPageShowsEachCaptionWholeAndApart) {
     struct Page {
         const char* name;
         int tab;
@@ -156,12 +210,12 @@ TEST_F(Looks, EveryPageShowsEachCaptionWholeAndApart) {
     }
 }
 
-TEST_F(Looks, CaptionsThatChangeStillFit) {
+TEST_P(Looks, CaptionsThatChangeStillFit) {
     // The filter's name in keyword mode, the Setting page's feedback texts, a large count.
     form().TabStrip1->setCurrentIndex(0);
     if (!form().Frame7->isVisible())
         form().Label40_Click();
-    EXPECT_EQ(form().Label9->text(), "Keyword");
+    EXPECT_EQ(form().Label9->text(), Texts::KeywordCaption.toString());
     EXPECT_EQ(clipped(form().Label9), QString());
 
     form().TabStrip1->setCurrentIndex(2);
@@ -175,6 +229,10 @@ TEST_F(Looks, CaptionsThatChangeStillFit) {
         EXPECT_EQ(clipped(counter), QString()) << counter->objectName().toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Looks,
+                         ::testing::Values("en", "de", "fr", "es", "pt_BR", "zh_CN", "pseudo"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 
@@ -216,7 +274,7 @@ struct PaletteScope {
 // On a light palette the links keep their own colours (the dark shadow at rest, pure blue under
 // the pointer); on a dark one every colour the window sets itself reads on what is behind it,
 // and a palette that changes while the window is open (the desktop turned dark) is followed.
-TEST_F(Looks, ColoursTheWindowSetsItselfReadOnALightAndADarkPalette) {
+TEST(Colours, TheWindowsOwnReadOnALightAndADarkPalette) {
     const QPalette light = QApplication::palette();
     for (const bool changeWhileOpen : {false, true}) {
         SCOPED_TRACE(changeWhileOpen ? "turned dark while open" : "dark from the start");
