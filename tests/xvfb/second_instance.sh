@@ -3,14 +3,17 @@
 # shows no window of its own:
 #  - the window shown: it stays the only Tavelo window;
 #  - the window behind another one (openbox): it is raised and becomes the active window;
-#  - the window hidden into the notification area (trayer): it is shown again, the icon goes.
+#  - the window hidden into the notification area (trayer): it is shown again, the icon goes;
+#  - a later start whose launcher gave it a startup notification id: the window shows with the
+#    time of the user's request that the id carries, which a window manager that prevents focus
+#    stealing weighs.
 # A channel left behind by an instance that was killed outright, or left with others'
 # permissions, never stops the next start, and later starts reach that one again. Without a
 # runtime folder, a lock another user planted in the shared temporary folder does not either.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 xv_init
-xv_need xmessage stat
+xv_need xmessage stat xprop
 xv_start_display
 xv_start_wm
 xv_start_trayer
@@ -72,6 +75,18 @@ xv_expect "Tavelo did not become the active window" eval '[ "$(xdotool getactive
 kill "$cover_pid"
 
 hide_and_start_again "hidden"
+
+# With the launcher's startup id, whose time is later than any event the program has seen.
+xv_click 284 16 # Hide
+xv_expect "startup id: the window is still shown after Hide" eval '[ -z "$(xv_windows_of "$TAVELO_PID")" ]'
+launch_time=$(( $(xprop -id "$WID" _NET_WM_USER_TIME | grep -o '[0-9]*$') + 100000 ))
+DESKTOP_STARTUP_ID="launcher-1_TIME$launch_time" later_start "startup id"
+xv_expect "startup id: the hidden window did not come back" \
+    eval '[ "$(xv_windows_of "$TAVELO_PID")" = "$WID" ]'
+xv_expect "startup id: the window did not show with the time of the request" \
+    eval 'xprop -id "$WID" _NET_WM_USER_TIME | grep -q " = $launch_time\$"'
+xv_expect "startup id: Tavelo did not become the active window" \
+    eval '[ "$(xdotool getactivewindow)" = "$WID" ]'
 
 # Killed outright: the lock and the socket stay behind.
 kill -9 "$TAVELO_PID"
