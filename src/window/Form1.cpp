@@ -384,19 +384,29 @@ std::optional<QByteArray> draggedPath(const QMimeData* data) {
 } // namespace
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!batchRunning() && draggedPath(event->mimeData()))
+    draggedPath_ = batchRunning() ? std::nullopt : draggedPath(event->mimeData());
+    if (draggedPath_)
         event->acceptProposedAction();
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!batchRunning() && draggedPath(event->mimeData()))
+    if (!batchRunning() && draggedPath_)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
+void Form1::dragLeaveEvent(QDragLeaveEvent*) {
+    draggedPath_.reset();
+}
+
 void Form1::dropEvent(QDropEvent* event) {
-    const std::optional<QByteArray> path = draggedPath(event->mimeData());
+    // The path the drag offered when it came: over X11 the drop's own data may no longer be had
+    // from the program that drags (its answer comes too late for the drop's time stamp).
+    std::optional<QByteArray> path = draggedPath(event->mimeData());
+    if (!path)
+        path = draggedPath_;
+    draggedPath_.reset();
     if (!path || batchRunning())
         return;
     event->acceptProposedAction();
@@ -411,8 +421,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
         dragMoveEvent(static_cast<QDragMoveEvent*>(event));
         return event->isAccepted();
+    case QEvent::DragLeave:
+        dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
+        return false;
     case QEvent::Drop:
-        if (!draggedPath(static_cast<QDropEvent*>(event)->mimeData()))
+        if (!draggedPath_ && !draggedPath(static_cast<QDropEvent*>(event)->mimeData()))
             return false;
         dropEvent(static_cast<QDropEvent*>(event));
         return true;

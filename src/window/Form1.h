@@ -275,6 +275,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // The text boxes take drops of text themselves: a dragged file or folder goes to the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -334,4 +335,6 @@ private:
     std::vector<void (Form1::*)()> deferred_;
     std::optional<QByteArray> deferredStart_;
     QByteArray deferredStartToken_;
+    // The path the drag over the window offers, taken when it came.
+    std::optional<QByteArray> draggedPath_;
 };

@@ -447,16 +447,19 @@ TEST(CountRule, EverySinglePageFilterChangeRecountsBothCountersAtOnce) {
 namespace {
 
 // A drag of `urls` from another program, let go at `target`'s centre: whether the window took
-// it.
-bool dropOn(QWidget* target, const QList<QUrl>& urls) {
+// it. With `dataGoneAtDrop` the drop itself carries no data, as over X11 when the dragging
+// program's answer comes too late.
+bool dropOn(QWidget* target, const QList<QUrl>& urls, bool dataGoneAtDrop = false) {
     QMimeData data;
     data.setUrls(urls);
+    QMimeData none;
     const QPointF at = QRectF(target->rect()).center();
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, dataGoneAtDrop ? &none : &data, Qt::LeftButton,
+                    Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted();
 }
@@ -482,26 +485,34 @@ TEST(DropRule, AFolderOrAFileDroppedOnTheWindowShowsItsFolder) {
         const char* name;
         QList<QUrl> urls;
         bool onTextBox;
+        bool dataGoneAtDrop;
         bool taken;
         QByteArray shown; // empty: the start folder stays
     };
     const QByteArray o = other.pathBytes();
     const std::vector<Case> cases = {
-        {"a folder", {urlOf(o)}, false, true, o},
-        {"a folder with a trailing slash", {urlOf(o + "/")}, false, true, o},
-        {"a file", {urlOf(o + "/x.txt")}, false, true, o},
-        {"a folder, on a text box", {urlOf(o + "/sub")}, true, true, o + "/sub"},
-        {"a folder whose name is not UTF-8", {urlOf(o + "/caf\xe9")}, false, true, o + "/caf\xe9"},
-        {"a web address first", {QUrl("https://example.org/"), urlOf(o)}, false, true, o},
-        {"a path that is not there", {urlOf(o + "/gone")}, false, true, QByteArray()},
-        {"only a web address", {QUrl("https://example.org/")}, false, false, QByteArray()},
+        {"a folder", {urlOf(o)}, false, false, true, o},
+        {"a folder with a trailing slash", {urlOf(o + "/")}, false, false, true, o},
+        {"a file", {urlOf(o + "/x.txt")}, false, false, true, o},
+        {"a folder, on a text box", {urlOf(o + "/sub")}, true, false, true, o + "/sub"},
+        {"a folder, its data gone at the drop", {urlOf(o)}, false, true, true, o},
+        {"a folder, on a text box, its data gone", {urlOf(o)}, true, true, true, o},
+        {"a folder whose name is not UTF-8",
+         {urlOf(o + "/caf\xe9")},
+         false,
+         false,
+         true,
+         o + "/caf\xe9"},
+        {"a web address first", {QUrl("https://example.org/"), urlOf(o)}, false, false, true, o},
+        {"a path that is not there", {urlOf(o + "/gone")}, false, false, true, QByteArray()},
+        {"only a web address", {QUrl("https://example.org/")}, false, false, false, QByteArray()},
     };
     for (const Case& c : cases) {
         FormFixture f(start.path());
         f.start();
         f->Text1->setText(QStringLiteral("txt"));
         QWidget* target = c.onTextBox ? static_cast<QWidget*>(f->Text1) : &f.form();
-        EXPECT_EQ(dropOn(target, c.urls), c.taken) << c.name;
+        EXPECT_EQ(dropOn(target, c.urls, c.dataGoneAtDrop), c.taken) << c.name;
         const QByteArray expected = c.shown.isEmpty() ? start.pathBytes() : c.shown;
         EXPECT_EQ(FileNames::toBytes(f->Dir1->Path()), expected) << c.name;
         EXPECT_EQ(f->File1->pathBytes(), expected) << c.name;
