@@ -22,8 +22,8 @@ tarball=tavelo_$version.tar.xz
 # Only what the project holds: no build folder, no version control, no tool state. (The top
 # folder is named after the folder it was built from.)
 entries=$(tar -tJf "$tarball" | cut -d / -f 2-)
-strays=$(grep -E '^(build[^/]*|\.git|\.cache|compile_commands\.json)(/|$)' <<<"$entries" |
-    head -n 5) || true
+tool_files='build[^/]*|obj-[^/]+|\.git|\.cache|compile_commands\.json|debian/(\.debhelper|tavelo|files)'
+strays=$(grep -E "^($tool_files)(/|\$)" <<<"$entries" | head -n 5) || true
 [ -z "$strays" ] || pk_fail "the source package holds build or tool files: $strays"
 for path in debian/control debian/rules debian/copyright CMakeLists.txt src/main.cpp; do
     grep -qxF "$path" <<<"$entries" || pk_fail "the source package lacks $path"
