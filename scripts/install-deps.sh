@@ -26,6 +26,8 @@ packages=(
   dosfstools fusefat libsm-dev libice-dev
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev fakeroot file x11-utils
+  # The Debian source package: dpkg-buildpackage with debhelper.
+  debhelper
   trash-cli
   # Only the benchmark links GLib: its g_file_trash loop is printed for scale.
   libglib2.0-dev

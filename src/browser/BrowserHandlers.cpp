@@ -28,7 +28,7 @@ void Form1::Drive1_Change() {
     const QString failedDrive = Drive1->Drive();
     // The root volume stands in for a volume without a readable medium.
     (void)Drive1->setDrive(QStringLiteral("/"));
-    Label2->setText(Texts::NoMediaPrefix + failedDrive);
+    Label2->setText(Texts::NoMediaPrefix, failedDrive);
 }
 
 void Form1::Dir1_Change() {

@@ -74,6 +74,28 @@ void ElidingLabel::setText(const QString& head, const QString& name, const QStri
     tail_ = tail;
     setToolTip(QString());
     QLabel::setText(head + name + tail);
+    updateWholeTextTip();
+}
+
+void ElidingLabel::setWholeTextTip(bool on) {
+    wholeTextTip_ = on;
+    updateWholeTextTip();
+}
+
+void ElidingLabel::updateWholeTextTip() {
+    if (wholeTextTip_)
+        setToolTip(shownText() == text() ? QString() : text());
+}
+
+void ElidingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateWholeTextTip();
+}
+
+void ElidingLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
+        updateWholeTextTip();
 }
 
 QString ElidingLabel::shownText() const {

@@ -63,7 +63,8 @@ protected:
 // the middle of the name gives way to "…", and what comes before and after the name stays
 // whole, so that "Status: ERROR - " and the end of the name are both seen. Only the painting is
 // shortened: text() and the accessible text are whole. A new text takes the tooltip away, which
-// told about the text before. Texts are plain, never rich text.
+// told about the text before, unless the label shows its whole text as its tooltip (see
+// setWholeTextTip). Texts are plain, never rich text.
 class ElidingLabel : public QLabel {
     Q_OBJECT
 public:
@@ -71,16 +72,24 @@ public:
     // A text that is all name: its middle gives way.
     void setText(const QString& text);
     void setText(const QString& head, const QString& name, const QString& tail = QString());
-    // The text as the label paints it in its width.
+    // The text as the label paints it in its contents rectangle.
     QString shownText() const;
+    // With this on, the tooltip is the whole text whenever the label paints it shortened, and
+    // empty when the whole text fits, so that a shortened text can always be read whole.
+    void setWholeTextTip(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateWholeTextTip();
+
     QString head_;
     QString name_;
     QString tail_;
+    bool wholeTextTip_ = false;
 };
 
 // The status line: an eliding label whose changes a screen reader announces, as a status bar's.

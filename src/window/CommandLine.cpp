@@ -27,9 +27,11 @@ Request parse(const QStringList& arguments, const QByteArray& workingFolder) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The folder to show (the current one when none is "
-                                                "given). With Tavelo already running, its window "
-                                                "shows this folder."),
+                                 QStringLiteral("The folder to show. Without FOLDER, Tavelo shows "
+                                                "the folder it showed when it last ended (the "
+                                                "current folder at its first start). With Tavelo "
+                                                "already running, its window shows FOLDER, or "
+                                                "comes to the front without one."),
                                  QStringLiteral("[FOLDER]"));
     if (!parser.parse(arguments)) {
         Request refused = refuse(parser.errorText());

@@ -77,7 +77,7 @@ public:
 
     // The controls placed directly in the window.
     QLabel* Label1;
-    QLabel* Label2;
+    ElidingLabel* Label2;
     DriveList* Drive1;
     DirTree* Dir1;
     FileList* File1;

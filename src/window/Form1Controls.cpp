@@ -166,9 +166,12 @@ void Form1::createControls() {
     const QFont counterFont = fontOf(sans, 9.75);
 
     Label1 = label(this, "Label1", tr("Current Path: "), 240, 120, 975, 255);
-    Label2 = label(this, "Label2", QString(), 1200, 120, 2895, 255);
+    // The path ends 4 px before the Hide button, which its design width of 2895 would run under;
+    // a longer path gives way in its middle, and its tooltip holds it whole.
+    Label2 = label<ElidingLabel>(this, "Label2", QString(), 1200, 120, 2580, 255);
     // "Current Path: " ends where the path begins: keep a small gap before the path.
-    Label2->setIndent(3);
+    Label2->setContentsMargins(3, 0, 0, 0);
+    Label2->setWholeTextTip(true);
     Drive1 = place(new DriveList(services_.volumes, this), 240, 360, 2775, 315);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setAccessibleName(tr("Volume"));

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# lintian finds no error in the package; its other findings are printed for the log.
-# Usage: run-lintian.sh <.deb>
+# lintian (pedantic, info tags shown) reports nothing above info level for the source package
+# and the binary packages, but what debian/ itself overrides and explains; every tag it reports
+# is printed for the log.
+# Usage: run-lintian.sh <.changes>
 source "$(dirname "$0")/lib.sh"
-deb=$1
+changes=$1
 pk_need lintian
 pk_init
 export HOME=$PK_TMP/home XDG_CACHE_HOME=$PK_TMP/cache TMPDIR=$PK_TMP
 mkdir -p "$HOME" "$XDG_CACHE_HOME"
 
 status=0
-report=$(timeout 240 lintian --info --display-info --pedantic --fail-on error "$deb" 2>&1) || status=$?
+report=$(timeout 240 lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) ||
+    status=$?
 echo "$report" >&2
-if grep -q '^E: ' <<<"$report"; then
-    pk_fail "lintian reports errors"
+if grep -Eq '^[EWX]: ' <<<"$report"; then
+    pk_fail "lintian reports errors or warnings"
 fi
-# Without error tags, any other exit status means lintian itself could not run (124: timeout).
+# Without such tags, any other exit status means lintian itself could not run (124: timeout).
 [ "$status" -eq 0 ] || pk_fail "lintian did not run (exit $status)"
-pk_log "ok: $deb"
+pk_log "ok: $changes"

@@ -39,6 +39,10 @@ TEST(CommandLine, TableOfCases) {
         {"--help", {"--help"}, Kind::Print, "Usage: tavelo [options] [FOLDER]\n"},
         {"-h", {"-h"}, Kind::Print, "--version"},
         {"--help with a folder", {"gone", "--help"}, Kind::Print, "FOLDER"},
+        {"--help on a start without FOLDER",
+         {"--help"},
+         Kind::Print,
+         "Without FOLDER, Tavelo shows the folder it showed when it last ended"},
         {"--version", {"--version"}, Kind::Print, "Tavelo " TAVELO_VERSION_FOR_TESTS "\n"},
         {"unknown option", {"--bogus"}, Kind::Refuse, "Unknown option 'bogus'", true},
         {"after --, a folder", {"--", "Pictures"}, Kind::Start, root + "/Pictures"},
@@ -54,7 +58,10 @@ TEST(CommandLine, TableOfCases) {
             EXPECT_EQ(request.folder, c.expected) << c.name;
         } else {
             EXPECT_TRUE(request.folder.isEmpty()) << c.name;
-            EXPECT_TRUE(request.text.contains(QString::fromUtf8(c.expected)))
+            // The help wraps its lines: a piece of it may be found across a line break.
+            const QString expected = QString::fromUtf8(c.expected);
+            EXPECT_TRUE(request.text.contains(expected) ||
+                        request.text.simplified().contains(expected))
                 << c.name << ": " << request.text.toStdString();
             // A refusal is one line, naming the program.
             if (c.kind == Kind::Refuse) {

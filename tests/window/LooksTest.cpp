@@ -1,8 +1,9 @@
 // The window's looks (offscreen, which draws like a real display, with the real fonts), in
 // English, in every shipped language and in a pseudo-language 40 % longer: the narrow font is
 // found, the four tabs fit the strip, and on every page and in both modes each caption fits its
-// box without running into another control. A caption of the pseudo-language may give way in its
-// middle, with the whole text in its tooltip and accessible name; the shipped ones fit whole.
+// box without running into another control, and a path too long for its label gives way in its
+// middle. A caption of the pseudo-language may give way in its middle, with the whole text in
+// its tooltip and accessible name; the shipped ones fit whole.
 #include "support/Languages.h"
 #include "support/TestSupport.h"
 #include "window/Texts.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QTabBar>
@@ -22,12 +24,14 @@ using test::FormFixture;
 using test::TempFolder;
 
 // The part of a control that shows ink: a label's text where its alignment puts it (empty when
-// it holds none), any other control's whole box. In the coordinates of its parent.
+// it holds none; a shortened text as it is painted), any other control's whole box. In the
+// coordinates of its parent.
 QRect inkRect(QWidget* w) {
     auto* label = qobject_cast<QLabel*>(w);
     if (!label)
         return w->geometry();
-    const QString text = label->text().trimmed();
+    auto* eliding = qobject_cast<ElidingLabel*>(label);
+    const QString text = (eliding ? eliding->shownText() : label->text()).trimmed();
     if (text.isEmpty())
         return {};
     QRect box = label->contentsRect().translated(label->pos());
@@ -233,6 +237,63 @@ TEST_P(Looks, CaptionsThatChangeStillFit) {
 INSTANTIATE_TEST_SUITE_P(Languages, Looks,
                          ::testing::Values("en", "de", "fr", "es", "pt_BR", "zh_CN", "pseudo"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(CurrentPath, ALongPathGivesWayInItsMiddleBeforeHideAndIsWholeInItsTip) {
+    TempFolder root;
+    struct Case {
+        const char* name;
+        QByteArray below; // folders under the temporary one
+        bool shortened;
+    };
+    for (const Case& c : {Case{"a short path", "docs", false},
+                          Case{"a long path",
+                               "Projects of the year/Invoices and receipts of every supplier/"
+                               "Scanned documents waiting to be renamed",
+                               true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(root.path() + u'/' + QString::fromUtf8(c.below)));
+        const QString path = root.path() + u'/' + QString::fromUtf8(c.below);
+        FormFixture fixture(path);
+        fixture.start();
+        ElidingLabel* label = fixture->Label2;
+
+        // The label keeps the whole path; only its painting is shortened.
+        EXPECT_EQ(label->text(), path);
+        const QString shown = label->shownText();
+        ASSERT_EQ(shown != path, c.shortened) << shown.toStdString();
+        if (c.shortened) {
+            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+            ASSERT_GT(ellipsis, 0) << shown.toStdString();
+            EXPECT_TRUE(path.startsWith(shown.left(ellipsis))) << shown.toStdString();
+            EXPECT_TRUE(path.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+            EXPECT_GT(shown.size() - ellipsis - 1, 4) << "the end of the path is shown";
+        }
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        // Neither the label nor its ink reaches the Hide button.
+        EXPECT_LT(label->geometry().right(), fixture->Command16->geometry().left());
+        EXPECT_FALSE(meet(inkRect(label), fixture->Command16->geometry()));
+
+        // Whoever cannot see it whole reads it whole: in the tip, and by its accessible name.
+        EXPECT_EQ(label->toolTip(), c.shortened ? path : QString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), path);
+
+        // What is painted is what shownText() says: the grabbed label has no ink past the
+        // shown text's end, and some at its start.
+        const QImage picture = label->grab().toImage();
+        const QRect ink = inkRect(label).translated(-label->pos());
+        const QColor background = picture.pixelColor(picture.width() - 1, 0);
+        bool inkBeyond = false;
+        bool inkWithin = false;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.pixelColor(x, y) != background)
+                    (x > ink.right() + 1 ? inkBeyond : inkWithin) = true;
+        EXPECT_TRUE(inkWithin);
+        EXPECT_FALSE(inkBeyond) << "ink past x " << ink.right();
+    }
+}
 
 } // namespace
 
