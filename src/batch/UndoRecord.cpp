@@ -1,6 +1,8 @@
 #include "batch/UndoRecord.h"
 
 #include "batch/BatchRunner.h"
+#include "files/FileSystem.h"
+#include "files/UndoJournal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "files/FileSystem.h"
+#include "files/FileIdentity.h"
 #include "files/Trash.h"
-#include "files/UndoJournal.h"
+#include "names/PackedNames.h"
 
 #include <QByteArrayView>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class HeldFolder;
 struct ItemEvent;
+namespace UndoJournal {
+struct Journal;
+}
 
 // The inode number of every entry of a folder as one reading of the folder gives them, found by
 // name: for a batch of 100,000 files one reading costs what a few hundred lookups of single

@@ -1,5 +1,6 @@
 #include "files/UndoJournal.h"
 
+#include "files/FileSystem.h"
 #include "files/NoReplaceMove.h"
 #include "logging/Logging.h"
 #include "names/FileName.h"

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "files/FileSystem.h"
+#include "files/FileIdentity.h"
 #include "files/Trash.h"
 #include "names/PackedNames.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
+
+class HeldFolder;
 
 // The way back from the last rename or delete, kept on disk so that it outlives a kill, a
 // logout or a restart: one file per process, undo-journal-<its run's number>, in the user's

@@ -1,10 +1,9 @@
 #include "window/Form1.h"
 
-#include "batch/BatchJournal.h"
 #include "batch/BatchRunner.h"
-#include "batch/UndoRecord.h"
+#include "batch/Operations.h"
+#include "batch/UndoService.h"
 #include "files/FileSystem.h"
-#include "files/Trash.h"
 #include "names/FileName.h"
 #include "window/BatchWords.h"
 #include "window/Texts.h"
@@ -112,29 +111,17 @@ void Form1::singlefileok_Click() {
         showFailure(*this, BatchAction::Rename, from, to, EINVAL);
         return;
     }
-    const QByteArray fromBytes = FileNames::toBytes(from);
-    const QByteArray toBytes = FileNames::toBytes(to);
-    UndoRecord record;
-    record.start(folder);
-    BatchJournal journal;
-    journal.start(UndoJournal::Operation::Rename, *folder);
-    journal.planStep(fromBytes, toBytes, fromBytes, record);
-    journal.commit();
-    int error = 0;
+    OperationDone done;
     {
         const BatchInProgress running(*this);
-        error = folder->rename(fromBytes, toBytes);
+        done = renameOne(folder, FileNames::toBytes(from), FileNames::toBytes(to));
     }
-    if (error != 0) {
-        // Nothing changed: Ctrl+Z still takes back the operation before.
-        journal.discard();
-        showFailure(*this, BatchAction::Rename, from, to, error);
+    if (done.error != 0) {
+        showFailure(*this, BatchAction::Rename, from, to, done.error);
         return;
     }
-    journal.ended();
     // This rename is the last operation now: what it did, and only that, can be taken back.
-    record.renamed(fromBytes, toBytes);
-    undoRecord = std::move(record);
+    undoService().record(std::move(done));
     showSingleDone(*this, Texts::RenameCompleted);
 }
 
@@ -156,29 +143,16 @@ void Form1::Command6_Click() {
         return;
     }
     // Into the Trash, never deleted for good: a file that cannot go there stays.
-    const QByteArray name = FileNames::toBytes(from);
-    TrashedItem where;
-    BatchJournal journal;
-    journal.start(UndoJournal::Operation::Trash, *folder);
-    FileIdentity now;
-    journal.planTrash(name,
-                      folder->inodesHold() && folder->identify(name, now) == 0 ? now.inode : 0);
-    journal.commit();
-    int error = 0;
+    OperationDone done;
     {
         const BatchInProgress running(*this);
-        error = folder->moveToTrash(services_.trash, folder->currentPath(), name, where);
+        done = deleteOne(folder, services_.trash, FileNames::toBytes(from));
     }
-    if (error != 0) {
-        // Nothing changed: Ctrl+Z still takes back the operation before.
-        journal.discard();
-        showFailure(*this, BatchAction::MoveToTrash, from, QString(), error);
+    if (done.error != 0) {
+        showFailure(*this, BatchAction::MoveToTrash, from, QString(), done.error);
         return;
     }
-    journal.note({ItemEvent::Done, BatchAction::MoveToTrash, 0, 1, name, {}, 0, false, &where});
-    journal.ended();
     // This delete is the last operation now: what it did, and only that, can be taken back.
-    undoRecord.start(folder);
-    undoRecord.trashed(name, where);
+    undoService().record(std::move(done));
     showSingleDone(*this, Texts::DeleteCompleted);
 }

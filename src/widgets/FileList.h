@@ -1,7 +1,8 @@
 #pragma once
 
-#include "files/FileSystem.h"
+#include "files/FileIdentity.h"
 #include "files/FolderWatch.h"
+#include "names/PackedNames.h"
 #include "names/Wildcard.h"
 
 #include <QAbstractListModel>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class FileSystem;
+class HeldFolder;
 
 // The files a list showed at one moment, in its order, and the folder they are in, held: kept
 // apart from the list, which later readings change.

@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "batch/UndoService.h"
 #include "names/FileName.h"
 #include "window/Accessibility.h"
 #include "window/InputGate.h"
@@ -203,7 +204,8 @@ Form1::Form1(const Services& services, const QByteArray& startFolder, QWidget* p
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
-    , services_(services) {
+    , services_(services)
+    , undo_(std::make_unique<UndoService>(services.fileSystem, services.trash)) {
     Accessibility::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(Caption));

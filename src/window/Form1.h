@@ -1,6 +1,5 @@
 #pragma once
 
-#include "batch/UndoRecord.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/NotifyIconData.h"
 #include "files/FolderWatch.h"
@@ -17,10 +16,12 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class InputGate;
+class UndoService;
 
 // Tavelo's one window. It holds every control and the view state; the handlers of each
 // subsystem are defined in that subsystem's folder.
@@ -167,8 +168,8 @@ public:
     // The notification-area record as last filled (all zero until the icon is first added).
     NotifyIconData TrayIconData;
 
-    // What the last rename or delete of this run did, for Ctrl+Z to take back (one level).
-    UndoRecord undoRecord;
+    // The way back from the last rename or delete, for Ctrl+Z (one level).
+    UndoService& undoService() { return *undo_; }
 
     // Handlers, named after the control and the notification.
     void Form1_Activate();
@@ -332,6 +333,7 @@ private:
     int batchesRunning_ = 0;
     int questionsOpen_ = 0;
     InputGate* inputGate_ = nullptr;
+    std::unique_ptr<UndoService> undo_;
     std::vector<void (Form1::*)()> deferred_;
     std::optional<QByteArray> deferredStart_;
     QByteArray deferredStartToken_;

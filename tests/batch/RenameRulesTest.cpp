@@ -1,6 +1,7 @@
 #include "batch/RenameRules.h"
 #include "names/FileName.h"
 #include "names/Wildcard.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "names/FileName.h"
 #include "support/CodePoints.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "batch/TaskThread.h"
 #include "files/FileSystem.h"
+#include "support/Printers.h"
 
 #include <QByteArray>
 #include <functional>
@@ -9,21 +10,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Shows names and contents readably when a folder comparison fails.
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"';
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') {
-            *os << c;
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            *os << "\\x" << hex[u >> 4] << hex[u & 15];
-        }
-    }
-    *os << '"';
-}
 
 namespace test {
 

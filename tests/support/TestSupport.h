@@ -6,6 +6,7 @@
 #include "desktop/WindowActivation.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
+#include "support/Printers.h"
 #include "widgets/FileList.h"
 #include "window/Form1.h"
 #include "window/RepaintTicker.h"
@@ -288,10 +289,3 @@ private:
 };
 
 } // namespace test
-
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
