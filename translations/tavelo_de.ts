@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
-        <translation>Jeder neue Name wird zuerst geprüft: Können einige Dateien ihren neuen Namen nicht erhalten (der Name ist vergeben oder zwei Dateien würden ihn erhalten), wird nichts umbenannt, es sei denn, Sie stimmen dem Umbenennen der übrigen mit Ja zu. Bei angezeigter Dateiliste zeigt jede Zeile, was „Ändern“ mit ihrer Datei macht. </translation>
+        <translation>Jeder neue Name wird zuerst geprüft: Können einige Dateien ihren neuen Namen nicht erhalten (der Name ist vergeben oder zwei Dateien würden ihn erhalten), wird nichts umbenannt, es sei denn, Sie stimmen dem Umbenennen der übrigen mit Ja zu. Bei angezeigter Dateiliste zeigt jede Zeile, was „Umbenennen“ mit ihrer Datei macht. </translation>
     </message>
     <message>
         <source>Current Path: </source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Rename</source>
-        <translation>Ändern</translation>
+        <translation>Umbenennen</translation>
     </message>
     <message>
         <source>Moves the listed files to the Trash. </source>

@@ -121,6 +121,9 @@ bool MessageBoxConfirmation::ask(QWidget* parent, const QString& text, const QSt
                                  Default defaultAnswer) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
+    // A screen reader reads a dialog's name and description when it opens: the question with
+    // the title, not only the title.
+    box.setAccessibleDescription(text);
     return box.exec() == QMessageBox::Yes;
 }
 

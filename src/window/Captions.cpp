@@ -7,9 +7,22 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
+
+// The narrow cut of `font`, where it is installed.
+std::optional<QFont> narrowCut(const QFont& font) {
+    QFont narrow = font;
+    narrow.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    if (QFontInfo(narrow).family() != narrow.family())
+        return std::nullopt;
+    return narrow;
+}
 
 // The room a control has for its caption, in pixels; 0 for a control without a fixed caption.
 int captionRoom(QWidget* w) {
@@ -50,12 +63,21 @@ void Captions::fit(QWidget* w) {
     };
     if (fitsIn(w->fontMetrics(), whole))
         return;
-    // First the narrow cut of the window's font, which keeps the whole text.
-    QFont narrow = w->font();
-    narrow.setFamily(QStringLiteral("Liberation Sans Narrow"));
-    if (QFontInfo(narrow).family() == narrow.family() && fitsIn(QFontMetrics(narrow), whole)) {
-        w->setFont(narrow);
-        return;
+    // First the narrow cut of the window's font, which keeps the whole text; for a button or a
+    // one-line label, then that cut half a point smaller, down to 7.5 pt, which still reads well
+    // (German "Umbenennen" on the window's 57 px buttons). Not for a frame, whose controls would
+    // take its font.
+    if (const auto narrow = narrowCut(w->font())) {
+        for (const double smaller : {0.0, 0.5}) {
+            QFont font = *narrow;
+            if (smaller > 0.0)
+                font.setPointSizeF(font.pointSizeF() - smaller);
+            if ((smaller == 0.0 || (!wrapped && !frame && font.pointSizeF() >= 7.5)) &&
+                fitsIn(QFontMetrics(font), whole)) {
+                w->setFont(font);
+                return;
+            }
+        }
     }
     const QFontMetrics metrics = w->fontMetrics();
     const auto fits = [&](const QString& text) { return fitsIn(metrics, text); };
@@ -82,4 +104,23 @@ void Captions::set(QLabel* label, const QString& text) {
     label->setToolTip(QString());
     label->setAccessibleName(QString());
     fit(label);
+}
+
+void Captions::fitTabs(QTabBar* bar, int room) {
+    // The bar's size hint is its tabs' whole width, before it shortens any to its own width.
+    if (bar->sizeHint().width() > room)
+        if (const auto narrow = narrowCut(bar->font()))
+            bar->setFont(*narrow);
+    // Tabs that fit are each as wide as the bar measures its caption, and show it whole: Qt's
+    // elider measures a Chinese caption with its access key ("批量(&M)") some pixels wider than
+    // it is painted, and would shorten it. Only tabs too wide for the bar give way.
+    bar->setElideMode(bar->sizeHint().width() <= room ? Qt::ElideNone : Qt::ElideMiddle);
+}
+
+int Captions::lineHeight(const QFont& font, const QString& text) {
+    QTextLayout layout(QString(text).remove(QLatin1Char('&')), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return int(std::ceil(line.height()));
 }

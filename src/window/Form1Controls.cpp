@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 
 namespace {
@@ -116,6 +117,24 @@ public:
     }
 };
 
+// The classic frames' style, whose caption has the height of its line: a Chinese caption is set
+// in a fallback font taller than the window's, and the style would cut the foot of its glyphs at
+// the window's font's height.
+class FrameTitleStyle : public QProxyStyle {
+public:
+    explicit FrameTitleStyle(QStyle* base)
+        : QProxyStyle(base) {}
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_GroupBox && part == SC_GroupBoxLabel && widget)
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionGroupBox*>(option))
+                r.setHeight(
+                    std::max(r.height(), Captions::lineHeight(widget->font(), frame->text)));
+        return r;
+    }
+};
+
 void compactTabs(QTabWidget* tabs) {
     QStyle* base = QStyleFactory::create(QApplication::style()->name());
     if (!base)
@@ -124,9 +143,6 @@ void compactTabs(QTabWidget* tabs) {
     style->setParent(tabs);
     tabs->tabBar()->setStyle(style);
     tabs->tabBar()->setUsesScrollButtons(false);
-    // A caption that does not fit in the user's language gives way in its middle; none does in
-    // English or a shipped translation.
-    tabs->tabBar()->setElideMode(Qt::ElideMiddle);
 }
 
 // A label widened to its text when the text is longer than its box, up to `right` (in twips, in
@@ -150,6 +166,15 @@ void widenAroundCentre(QLabel* l) {
     const int centre = l->geometry().center().x();
     const int half = std::min(centre, l->parentWidget()->width() - centre) - 2;
     l->setGeometry(centre - half, l->y(), 2 * half, l->height());
+}
+
+// A one-line label made as tall as the line of each of its texts needs, around its middle: a
+// Chinese text is set in a fallback font taller than the window's.
+void heightenAroundMiddle(QLabel* l, std::initializer_list<QString> texts) {
+    int height = l->height();
+    for (const QString& text : texts)
+        height = std::max(height, Captions::lineHeight(l->font(), text));
+    l->setGeometry(l->x(), l->y() - (height - l->height()) / 2, l->width(), height);
 }
 
 // The colour of the tab strip's page area, which shows through the frames placed above it.
@@ -195,6 +220,7 @@ void Form1::createControls() {
     for (const QString& caption :
          {tr("&Massive"), tr("&Single"), tr("Setting", "page tab"), tr("&About")})
         TabStrip1->addTab(new QWidget, caption);
+    Captions::fitTabs(TabStrip1->tabBar(), TabStrip1->width());
 
     ProgressBar = place(new FloatProgressBar(this), 3120, 4200, 2535, 135);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -292,6 +318,8 @@ void Form1::createControls() {
     Label26->setAlignment(Qt::AlignCenter);
     // It shows the Setting page's feedback texts, the longest "Default setting loaded...".
     widenAroundCentre(Label26);
+    heightenAroundMiddle(Label26, {Label26->text(), Texts::SettingSaved, Texts::SettingSaveFailed,
+                                   Texts::DefaultSettingLoaded});
     Label26->setVisible(false);
 
     Label11 = label(Frame3, "Label11", QStringLiteral("Tavelo 3.05"), 480, 120, 1335, 240);
@@ -326,7 +354,8 @@ void Form1::createControls() {
         f->raise();
     // The controls sit close below each frame's top edge: a frame whose line runs through the
     // middle of its caption leaves them room, where the default style puts the line below it.
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"))) {
+        auto* classic = new FrameTitleStyle(windows);
         classic->setParent(this);
         for (Frame* f : {Frame2, Frame1, Frame7, Frame4, Frame5, Frame3})
             f->setStyle(classic);

@@ -71,10 +71,15 @@ void WindowReport::maybeShow() {
 // through.
 void WindowReport::show(const Shown& shown, bool last) {
     if (shown.hasStatus) {
-        if (last || !shown.tip.isNull() || shown.head == Texts::ErrorPrefix.toString())
+        const bool error = !shown.tip.isNull() || shown.head == Texts::ErrorPrefix.toString();
+        const QString text = shown.head + shown.name + shown.tail;
+        // An error heard while the batch ran is not heard again at its end.
+        if ((last || error) && text != announcedError_)
             form_.status->setText(shown.head, shown.name, shown.tail);
         else
             form_.status->setProgressText(shown.head, shown.name, shown.tail);
+        if (error)
+            announcedError_ = text;
         if (!shown.tip.isNull())
             form_.status->setToolTip(shown.tip);
     }

@@ -47,6 +47,8 @@ private:
     // `last`: the batch's end, which a screen reader hears.
     void show(const Shown& shown, bool last);
 
+    // The last error the status line announced during the batch.
+    QString announcedError_;
     Form1& form_;
     RepaintTicker ownTicker_;
     RepaintTicker& ticker_;

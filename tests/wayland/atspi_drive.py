@@ -19,6 +19,10 @@ A control is named by its path of accessible names below the window, separated b
     active                 fails unless the window is the active one (it has the keyboard)
     answer TITLE BUTTON    waits for the program's question box titled TITLE, then presses its
                            button BUTTON
+    question-reads TITLE TEXT  waits for the question box titled TITLE; fails unless its
+                           description, which a screen reader reads with its title, is TEXT
+    tree                   writes the window's tree to stdout, a node a line: role, name,
+                           actions, and whether it is showing
 
 Exits 1 with the reason on stderr when a step fails; waits are limited to 60 seconds.
 """
@@ -104,6 +108,16 @@ def status_label(window):
     return labels[0]
 
 
+def dump(node, depth=0):
+    action = node.get_action_iface()
+    actions = [action.get_action_name(k) for k in range(action.get_n_actions())] if action else []
+    showing = node.get_state_set().contains(Atspi.StateType.SHOWING)
+    print("%s%s %r [%s]%s" % ("  " * depth, node.get_role_name(), node.get_name(),
+                               ",".join(actions), " showing" if showing else ""))
+    for child in children(node):
+        dump(child, depth + 1)
+
+
 def press(node):
     action = node.get_action_iface()
     names = [action.get_action_name(i) for i in range(action.get_n_actions())]
@@ -179,6 +193,15 @@ def run(pid, caption, steps):
         elif step == "active":
             if not window.get_state_set().contains(Atspi.StateType.ACTIVE):
                 raise Failure("the window is not active")
+            i += 1
+        elif step == "question-reads":
+            box = until("the question box " + steps[i + 1],
+                        lambda: program_window(pid, steps[i + 1]))
+            if box.get_description() != steps[i + 2]:
+                raise Failure("the question box reads %r" % box.get_description())
+            i += 3
+        elif step == "tree":
+            dump(window)
             i += 1
         elif step == "answer":
             box = until("the question box " + steps[i + 1],

@@ -14,8 +14,13 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -60,6 +65,16 @@ QString shortenedWithoutWhole(QWidget* w, const QString& shown) {
     return {};
 }
 
+// The height of one line of `text` in `font`, with the fallback fonts its characters take: a
+// Chinese text is set in a font taller than the window's own.
+int lineHeight(const QFont& font, const QString& text) {
+    QTextLayout layout(QString(text).remove(QLatin1Char('&')), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return int(std::ceil(line.height()));
+}
+
 // Why `w` does not show its caption whole (blanks at the end are no ink), or an empty text.
 QString clipped(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -77,10 +92,11 @@ QString clipped(QWidget* w) {
             return {};
         }
         const int width = label->fontMetrics().horizontalAdvance(text) + label->indent();
-        if (width > box.width() || label->fontMetrics().height() > box.height())
+        const int height = lineHeight(label->font(), text);
+        if (width > box.width() || height > box.height())
             return QStringLiteral("text needs %1 x %2 px, box %3 x %4")
                 .arg(width)
-                .arg(label->fontMetrics().height())
+                .arg(height)
                 .arg(box.width())
                 .arg(box.height());
         return {};
@@ -100,6 +116,19 @@ QString clipped(QWidget* w) {
         const int width = frame->fontMetrics().horizontalAdvance(frame->title()) + 16;
         if (width > frame->width())
             return QStringLiteral("title needs %1 px, frame %2").arg(width).arg(frame->width());
+        // The style paints the title inside its label's rectangle and cuts what is outside.
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, frame);
+        const int height = lineHeight(frame->font(), frame->title());
+        if (!frame->title().isEmpty() && height > title.height())
+            return QStringLiteral("title needs %1 px of height, has %2")
+                .arg(height)
+                .arg(title.height());
     }
     return {};
 }
@@ -116,6 +145,24 @@ QString captionOf(QWidget* w) {
 
 bool shipped(const std::string& language) {
     return language != "pseudo";
+}
+
+// The style's room for the text of tab `i`, as the tab bar paints it.
+QRect tabTextRoom(const QTabBar* bar, int i) {
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(i);
+    option.shape = bar->shape();
+    option.text = bar->tabText(i);
+    if (i == bar->currentIndex())
+        option.state |= QStyle::State_Selected;
+    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+}
+
+// What the tab bar shows of tab `i`'s caption: the caption, or the caption shortened to its room.
+QString shownTabText(const QTabBar* bar, int i) {
+    return bar->fontMetrics().elidedText(bar->tabText(i), bar->elideMode(),
+                                         tabTextRoom(bar, i).width(), Qt::TextShowMnemonic);
 }
 
 class Looks : public ::testing::TestWithParam<const char*> {
@@ -139,10 +186,11 @@ protected:
                 continue;
             shown.push_back(w);
             // A shipped translation is written to fit: nothing of it gives way.
-            if (shipped(GetParam()))
+            if (shipped(GetParam())) {
                 EXPECT_FALSE(captionOf(w).contains(QChar(0x2026)))
                     << page.toStdString() << ": " << w->objectName().toStdString() << " "
                     << captionOf(w).toStdString();
+            }
             const QString why = clipped(w);
             EXPECT_TRUE(why.isEmpty()) << page.toStdString() << ": "
                                        << w->objectName().toStdString() << " " << why.toStdString();
@@ -180,16 +228,27 @@ TEST_P(Looks, TheNarrowFontIsInstalled) {
 TEST_P(Looks, AllFourTabsAreWholeInTheStrip) {
     const QTabBar* bar = form().TabStrip1->tabBar();
     ASSERT_EQ(bar->count(), 4);
-    for (int i = 0; i < bar->count(); ++i) {
-        const QRect tab = bar->tabRect(i).translated(bar->pos());
-        EXPECT_TRUE(QRect(QPoint(), form().TabStrip1->size()).contains(tab))
-            << "tab " << i << " ends at " << tab.right();
-        const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
-        // Where a caption is too long the tab bar paints it shortened; its accessible name,
-        // the tab's text, stays whole.
-        if (shipped(GetParam()))
-            EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption), tab.width() - 4)
-                << "tab " << i << " " << caption.toStdString();
+    for (const int current : {0, 1, 2, 3}) {
+        form().TabStrip1->setCurrentIndex(current);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i).translated(bar->pos());
+            EXPECT_TRUE(QRect(QPoint(), form().TabStrip1->size()).contains(tab))
+                << "tab " << i << " ends at " << tab.right();
+            // A shipped caption is shown whole, as the tab bar paints it: in the room its style
+            // leaves for the text of the tab as it is laid out in the strip (the tab bar gives
+            // way where the captions' room is short, which its tab rectangles do not show).
+            if (shipped(GetParam())) {
+                const QString text = bar->tabText(i);
+                const QRect room = tabTextRoom(bar, i);
+                const int width =
+                    bar->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+                EXPECT_TRUE(shownTabText(bar, i) == text && width <= room.width())
+                    << "tab " << i << " " << text.toStdString() << " shown as "
+                    << shownTabText(bar, i).toStdString() << " ("
+                    << (current == i ? "current" : "not current") << ") needs " << width
+                    << " px, has " << room.width();
+            }
+        }
     }
 }
 
