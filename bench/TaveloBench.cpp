@@ -27,6 +27,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -193,6 +194,30 @@ Took renameLimit(const std::string& folder, const std::vector<std::string>& from
     return elapsed;
 }
 
+// The names of `folder` that end in `.<extension>`, in the order its reading gives them (the
+// order of the folder's own index, the cheapest to rename them in), each with its new extension.
+struct FolderOrder {
+    std::vector<std::string> from, to;
+};
+FolderOrder folderOrder(const std::string& folder, const char* extension,
+                        const char* newExtension) {
+    FolderOrder order;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        fail("cannot read " + folder + ": " + std::strerror(errno));
+    const std::string tail = std::string(".") + extension;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= tail.size() ||
+            name.compare(name.size() - tail.size(), tail.size(), tail))
+            continue;
+        order.from.push_back(name);
+        order.to.push_back(name.substr(0, name.size() - tail.size() + 1) + newExtension);
+    }
+    closedir(dir);
+    return order;
+}
+
 Took deleteLimit(const std::string& folder, const std::vector<std::string>& names) {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     const Stopwatch start;
@@ -312,6 +337,8 @@ void expect(bool condition, const std::string& what) {
 struct RunFigures {
     Took open, keystroke, rename, undoRename, trash, undoTrash;
     Took listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // The same renames as the rename limit's in the list's order, for scale.
+    Took listOrderRenameLimit;
     // A rename batch in which half the files take the names the other half give up, and its
     // limit; the plan of a shift-by-one chain of n names, in memory.
     Took chain, chainLimit, plan;
@@ -484,13 +511,20 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
         settleFileSystem(limitFolder);
         return loop(limitFolder);
     };
-    const auto renameLoop = [&](const std::string& f) { return renameLimit(f, txt, bak); };
-    // Ctrl+Z takes the last file back first: its limits walk the names in the same order.
-    const std::vector<std::string> txtLastFirst(txt.rbegin(), txt.rend());
-    const std::vector<std::string> bakLastFirst(bak.rbegin(), bak.rend());
-    const auto renameBackLoop = [&](const std::string& f) {
-        return renameLimit(f, bakLastFirst, txtLastFirst);
+    // The rename limit goes in each folder's own order, read before it is timed; Ctrl+Z takes
+    // the last file back first: its limit walks the same names the other way.
+    std::map<std::string, FolderOrder> renamed;
+    const auto renameLoop = [&](const std::string& f) {
+        const FolderOrder& order = renamed[f] = folderOrder(f, "txt", "bak");
+        expect(order.from.size() == txt.size(), "the limit's folder holds every file");
+        return renameLimit(f, order.from, order.to);
     };
+    const auto renameBackLoop = [&](const std::string& f) {
+        const FolderOrder& order = renamed.at(f);
+        return renameLimit(f, std::vector<std::string>(order.to.rbegin(), order.to.rend()),
+                           std::vector<std::string>(order.from.rbegin(), order.from.rend()));
+    };
+    const std::vector<std::string> txtLastFirst(txt.rbegin(), txt.rend());
     LimitTrash trashBefore(base + "/limit-trash-a-" + std::to_string(run));
     LimitTrash trashAfter(base + "/limit-trash-b-" + std::to_string(run));
     const auto trashLoop = [&](LimitTrash& t) {
@@ -506,6 +540,13 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     const Took renameBefore = timeLimit(limitBefore, renameLoop);
     figures.rename = timeClick(form.Command1, "state after Rename");
     figures.renameLimit = (renameBefore + timeLimit(limitAfter, renameLoop)) / 2;
+    {
+        const std::string listOrder = base + "/list-order-" + std::to_string(run);
+        createFolderWithFiles(listOrder, txt);
+        settleFileSystem(listOrder);
+        figures.listOrderRenameLimit = renameLimit(listOrder, txt, bak);
+        removeFolder(listOrder);
+    }
 
     const Took undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
     figures.undoRename = timeUndo(form.Command1, "state after Ctrl+Z after Rename");
@@ -785,8 +826,8 @@ int main(int argc, char* argv[]) {
     // against the listing limit.
     std::vector<double> burstRatios, burstLimitRatios;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
-        undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan, previewKeystroke,
-        journal;
+        listOrderRenameC, undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan,
+        previewKeystroke, journal;
     double journalBytes = 0;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
@@ -800,6 +841,7 @@ int main(int argc, char* argv[]) {
         undoTrash.push_back(f.undoTrash);
         listing.push_back(f.listingLimit);
         renameC.push_back(f.renameLimit);
+        listOrderRenameC.push_back(f.listOrderRenameLimit);
         undoRenameC.push_back(f.undoRenameLimit);
         trashC.push_back(f.trashLimit);
         restoreC.push_back(f.restoreLimit);
@@ -824,6 +866,7 @@ int main(int argc, char* argv[]) {
     printSamples("Ctrl+Z after Delete", undoTrash);
     printSamples("listing limit", listing);
     printSamples("rename limit", renameC);
+    printSamples("rename, list's order", listOrderRenameC);
     printSamples("rename back limit", undoRenameC);
     printSamples("trash limit", trashC);
     printSamples("restore limit", restoreC);
@@ -841,7 +884,8 @@ int main(int argc, char* argv[]) {
                 "(opening the folder), processor time %5.2f x  goal <= 2 (%5.2f x the listing "
                 "limit)\n",
                 std::max(1, n / 10), median(burstRatios), median(burstLimitRatios));
-    printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.1");
+    printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.05");
+    printFigure("for scale: list's order", listOrderRenameC, "rename", renameC, "");
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
     std::vector<double> journalCpus;
     for (const Took& t : journal)

@@ -514,6 +514,33 @@ bool allowedNewNameBytes(QByteArrayView name, std::string_view newName) {
             mark[at] = Done;
     }
 
+    // Steps that free no name another step takes can go in any order: a large batch goes in
+    // the folder's own order (its reading's), which walks the folder's index once instead of
+    // jumping about it, the list's order costing about a tenth more at 100,000 files on ext4.
+    // A smaller batch keeps the list's order, which tells at a glance which files a batch that
+    // stopped has renamed, the rows above the one it stopped at, and gains nothing there.
+    const bool independent =
+        steps_.size() >= FolderOrderFrom &&
+        std::all_of(steps_.begin(), steps_.end(), [&](const PlannedStep& s) {
+            return s.temporary == NoIndex && after[s.item] == NoIndex && entryOf[s.item] != NoIndex;
+        });
+    if (independent) {
+        LargeArray<std::uint32_t> itemAt;
+        itemAt.resize(entryCount);
+        std::fill(itemAt.begin(), itemAt.end(), NoIndex);
+        for (const PlannedStep& s : steps_)
+            itemAt[entryOf[s.item]] = s.item;
+        // Two items of one entry (one name listed twice) keep the list's order.
+        if (size_t(std::count_if(itemAt.begin(), itemAt.end(), [](std::uint32_t item) {
+                return item != NoIndex;
+            })) == steps_.size()) {
+            size_t next = 0;
+            for (const std::uint32_t item : itemAt)
+                if (item != NoIndex)
+                    steps_[next++] = {item, NoIndex, false};
+        }
+    }
+
     for (size_t i = 0; i < count; ++i) {
         if (state_[i] != Stuck)
             continue;

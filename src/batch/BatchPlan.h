@@ -96,8 +96,6 @@ public:
     size_t itemCount() const { return names_.size(); }
     QByteArrayView name(size_t item) const { return names_.at(item); }
     QByteArrayView newName(size_t item) const { return newNames_.at(item); }
-    // Whether the item keeps its name (and is in no step).
-    bool keepsName(size_t item) const { return state_[item] == Unchanged; }
     // The inode number that the reading planned against gave the entry that is the item, for an
     // item that gets its new name; 0 where no single entry has its name, or the reading gave no
     // numbers.
@@ -107,7 +105,11 @@ public:
     size_t blockedCount() const { return blocked_.size(); }
     Blocked blocked(size_t index) const;
 
-    // The items that get their new names, and the renames that give them, in the order to make.
+    // The items that get their new names, and the renames that give them, in the order to make:
+    // in the batch's order, each after the chain of items that free its new name; but when no
+    // step frees a name another takes and there are at least FolderOrderFrom steps, in the
+    // order of the folder's reading (FolderEntries), the cheapest for the folder's index.
+    static constexpr size_t FolderOrderFrom = 4096;
     size_t renamedCount() const { return renamedCount_; }
     size_t stepCount() const { return steps_.size(); }
     // The bytes the steps' names take in all, or a little more.

@@ -69,7 +69,12 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
         const QByteArrayView item = items.at(i);
         const QByteArrayView newName = renames ? newNames.at(i) : QByteArrayView();
         const qsizetype index = first + qsizetype(i);
-        ItemEvent event{ItemEvent::Starting, operation.action, index, count, item, newName};
+        ItemEvent event{.step = ItemEvent::Starting,
+                        .action = operation.action,
+                        .index = index,
+                        .count = count,
+                        .name = item,
+                        .newName = newName};
         report.item(event);
         int error = settledResult(items, newNames, i);
         if (error == NeedsOperation) {

@@ -19,8 +19,7 @@ namespace {
 bool goneWhileAsked(Form1& form, HeldFolder& folder, const QByteArray& path) {
     if (!folder.removed())
         return false;
-    form.status->setText(Texts::StatusPrefix, FileNames::shown(FileNames::fromBytes(path)),
-                         Texts::DoesNotExistTail);
+    form.status->setText(Texts::StatusPrefix, FileNames::shownBytes(path), Texts::DoesNotExistTail);
     return true;
 }
 
@@ -71,8 +70,7 @@ template <typename Rule> void renameInFolder(Form1& form, const Rule& rule) {
                                                qsizetype(plan.blockedCount() + plan.renamedCount()),
                                                why, qsizetype(plan.renamedCount())),
                 Confirmation::Default::No)) {
-            form.status->setText(Texts::ErrorPrefix,
-                                 FileNames::shown(FileNames::fromBytes(plan.name(first.item))));
+            form.status->setText(Texts::ErrorPrefix, FileNames::shownBytes(plan.name(first.item)));
             form.status->setToolTip(why);
             return;
         }

@@ -154,6 +154,10 @@ QByteArray toBytes(QStringView name) {
     return out;
 }
 
+QString shownBytes(QByteArrayView bytes) {
+    return shown(fromBytes(bytes));
+}
+
 QString shown(QStringView name) {
     QString out = name.toString();
     for (qsizetype i = 0; i < out.size(); ++i) {

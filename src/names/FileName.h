@@ -22,6 +22,8 @@ QByteArray toBytes(QStringView name);
 
 // The text to show a person: carried bytes appear as U+FFFD.
 QString shown(QStringView name);
+// shown(fromBytes(bytes)): the text to show a person for the bytes of a name.
+QString shownBytes(QByteArrayView bytes);
 
 // Code points of a name, lone surrogates kept as they are.
 std::u32string codePoints(QStringView text);

@@ -43,7 +43,7 @@ int volumeForPath(const std::vector<Volume>& volumes, const QByteArray& path) {
 } // namespace
 
 QString driveText(const Volume& volume) {
-    QString text = FileNames::shown(FileNames::fromBytes(volume.mountPoint));
+    QString text = FileNames::shownBytes(volume.mountPoint);
     if (!volume.label.isEmpty())
         text += QStringLiteral(" [") + volume.label + u']';
     return text;
@@ -138,7 +138,7 @@ void DirTree::rebuild(const std::vector<Volume>& volumes) {
     for (const QByteArray& p : chain) {
         const QByteArray name = p == root ? p : p.mid(p.lastIndexOf('/') + 1);
         auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-        item->setText(0, FileNames::shown(FileNames::fromBytes(name)));
+        item->setText(0, FileNames::shownBytes(name));
         item->setIcon(0, open);
         item->setData(0, PathRole, p);
         item->setExpanded(true);
@@ -162,7 +162,7 @@ void DirTree::rebuild(const std::vector<Volume>& volumes) {
     children.reserve(qsizetype(sorted.size()));
     for (const auto& [key, name] : sorted) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, FileNames::shown(FileNames::fromBytes(name)));
+        item->setText(0, FileNames::shownBytes(name));
         item->setIcon(0, closed);
         item->setData(0, PathRole, prefix + name);
         children.append(item);

@@ -7,16 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-QString StatusText::text() const {
-    const QString shownName = FileNames::fromBytes(name);
-    QString out;
-    out.reserve(head.size() + shownName.size() + tail.size());
-    out.append(head);
-    out.append(shownName);
-    out.append(tail);
-    return out;
-}
-
 void BatchWords::started(qsizetype) {
     progress(0);
 }
@@ -101,9 +91,8 @@ QString failureText(BatchAction action, QByteArrayView name, QByteArrayView newN
     switch (error) {
     case EEXIST:
     case ENOTEMPTY:
-        cause = newName.isEmpty()
-                    ? Texts::AnotherFileIsThere
-                    : Texts::NamedFileIsThere.arg(FileNames::shown(FileNames::fromBytes(newName)));
+        cause = newName.isEmpty() ? Texts::AnotherFileIsThere
+                                  : Texts::NamedFileIsThere.arg(FileNames::shownBytes(newName));
         break;
     case ENOENT:
         cause = Texts::NoLongerThere;
@@ -135,38 +124,34 @@ QString failureText(BatchAction action, QByteArrayView name, QByteArrayView newN
         cause = QString::fromLocal8Bit(std::strerror(error));
         break;
     }
-    return FileNames::shown(FileNames::fromBytes(name)) + Texts::CouldNotBe + actionWords(action) +
+    return FileNames::shownBytes(name) + Texts::CouldNotBe + actionWords(action) +
            QStringLiteral(": ") + cause;
 }
 
 void logFailure(BatchAction action, QByteArrayView name, QByteArrayView newName, int error) {
     // Names as quoted, escaped texts: a name may hold anything but '/' and NUL.
-    const auto shown = [](QByteArrayView bytes) {
-        return FileNames::shown(FileNames::fromBytes(bytes));
-    };
     const QByteArray done = actionWords(action).toUtf8();
     const char* cause = std::strerror(error);
     if (newName.isEmpty())
         qCWarning(lcFiles).nospace()
-            << shown(name) << " could not be " << done.constData() << ": " << cause;
+            << FileNames::shownBytes(name) << " could not be " << done.constData() << ": " << cause;
     else
-        qCWarning(lcFiles).nospace() << shown(name) << " could not be " << done.constData()
-                                     << " to " << shown(newName) << ": " << cause;
+        qCWarning(lcFiles).nospace()
+            << FileNames::shownBytes(name) << " could not be " << done.constData() << " to "
+            << FileNames::shownBytes(newName) << ": " << cause;
 }
 
 QString whyNotRenamed(const RenamePlan& plan, const RenamePlan::Blocked& blocked) {
-    const auto shown = [](QByteArrayView name) {
-        return FileNames::shown(FileNames::fromBytes(name));
-    };
-    const QString name = shown(plan.name(blocked.item));
-    const QString newName = shown(plan.newName(blocked.item));
+    const QString name = FileNames::shownBytes(plan.name(blocked.item));
+    const QString newName = FileNames::shownBytes(plan.newName(blocked.item));
     switch (blocked.why) {
     case RenamePlan::Why::NameTaken:
         if (blocked.inTheWay == plan.newName(blocked.item))
             return Texts::WouldBecomeTaken.arg(name, newName);
-        return Texts::WouldBecomeTakenAs.arg(name, newName, shown(blocked.inTheWay));
+        return Texts::WouldBecomeTakenAs.arg(name, newName,
+                                             FileNames::shownBytes(blocked.inTheWay));
     case RenamePlan::Why::NameShared:
-        return Texts::WouldBecomeShared.arg(name, newName, shown(blocked.inTheWay));
+        return Texts::WouldBecomeShared.arg(name, newName, FileNames::shownBytes(blocked.inTheWay));
     case RenamePlan::Why::NameNotAllowed:
         return Texts::WouldGetNameNotAllowed.arg(name);
     case RenamePlan::Why::ItemGone:

@@ -14,8 +14,6 @@ struct StatusText {
     QStringView head;
     QByteArrayView name = {};
     QStringView tail = {};
-
-    QString text() const;
 };
 
 // A batch's events in the window's words: every status text and progress value, in the order

@@ -42,7 +42,7 @@ WindowReport::Shown WindowReport::latest() const {
     if (!status_.head.isNull()) {
         shown.hasStatus = true;
         shown.head = status_.head.toString();
-        shown.name = FileNames::shown(FileNames::fromBytes(status_.name));
+        shown.name = FileNames::shownBytes(status_.name);
         shown.tail = status_.tail.toString();
         // An item's error names the item: its cause goes into the tip.
         if (status_.head == Texts::ErrorPrefix) {

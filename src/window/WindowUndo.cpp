@@ -31,8 +31,7 @@ public:
             form_.status->setText(Texts::UndoJournalUnreadable);
             break;
         case UndoRefusal::FolderGone:
-            form_.status->setText(Texts::UndoFolderGonePrefix,
-                                  FileNames::shown(FileNames::fromBytes(folderPath)),
+            form_.status->setText(Texts::UndoFolderGonePrefix, FileNames::shownBytes(folderPath),
                                   Texts::DoesNotExistTail);
             break;
         }
@@ -41,9 +40,9 @@ public:
     bool takeBack(const UndoSummary& what) override {
         const QString when =
             QDateTime::fromMSecsSinceEpoch(what.began).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        return form_.confirm(Texts::undoJournalQuestion(
-                                 what.renames, what.cutShort, what.count,
-                                 FileNames::shown(FileNames::fromBytes(what.folderPath)), when),
+        return form_.confirm(Texts::undoJournalQuestion(what.renames, what.cutShort, what.count,
+                                                        FileNames::shownBytes(what.folderPath),
+                                                        when),
                              Confirmation::Default::Yes);
     }
 

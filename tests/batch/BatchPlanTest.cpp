@@ -117,8 +117,9 @@ testing::AssertionResult playsThrough(const RenamePlan& plan, const Names& entri
     for (size_t item = 0; item < plan.itemCount(); ++item) {
         if (gone[item])
             continue;
-        const QByteArrayView expected =
-            blocked[item] || plan.keepsName(item) ? plan.name(item) : plan.newName(item);
+        const QByteArrayView expected = blocked[item] || plan.newName(item) == plan.name(item)
+                                            ? plan.name(item)
+                                            : plan.newName(item);
         const auto at = byKey.find(keyOf(expected, ignoresLetterCase));
         if (at == byKey.end() || at->second != expected)
             return testing::AssertionFailure()
@@ -369,6 +370,54 @@ TEST(PlanShape, LongShiftByOneChainAndCycle) {
         EXPECT_TRUE(playsThrough(plan, entries, false));
     }
 }
+
+// The folder's reading gives its entries in an order of its own (here every third name, then
+// the others). Steps that free no name another takes go in that order once there are enough of
+// them; below that, or with one chain among them, or one step to another entry's name, in the
+// batch's order.
+struct RunOrderCase {
+    const char* what;
+    size_t items;
+    // Whether the last item takes the name the first gives up: the first then goes first.
+    bool chain;
+    bool folderOrder;
+};
+
+const RunOrderCase runOrderCases[] = {
+    {"ManyIndependentStepsGoInTheFoldersOrder", RenamePlan::FolderOrderFrom, false, true},
+    {"FewerStepsKeepTheBatchsOrder", RenamePlan::FolderOrderFrom - 1, false, false},
+    {"OneChainKeepsTheBatchsOrder", RenamePlan::FolderOrderFrom + 1, true, false},
+};
+
+class RunOrderTable : public testing::TestWithParam<RunOrderCase> {};
+
+TEST_P(RunOrderTable, StepsInTheFoldersOrderOnlyWhenNoneDependsOnAnother) {
+    const RunOrderCase& c = GetParam();
+    Names names, newNames, entries;
+    for (size_t i = 0; i < c.items; ++i) {
+        names.push_back("f" + QByteArray::number(qulonglong(i)) + ".txt");
+        newNames.push_back("f" + QByteArray::number(qulonglong(i)) + ".bak");
+    }
+    if (c.chain)
+        newNames.back() = names.front();
+    for (const size_t start : {0, 1, 2})
+        for (size_t i = start; i < c.items; i += 3)
+            entries.push_back(names[i]);
+    RenamePlan plan;
+    plan.make(packed(names), packed(newNames), entriesOf(entries, false));
+    ASSERT_EQ(plan.blockedCount(), 0u);
+    ASSERT_EQ(plan.stepCount(), c.items);
+    Names from;
+    for (size_t i = 0; i < plan.stepCount(); ++i)
+        from.push_back(plan.step(i).from.toByteArray());
+    EXPECT_EQ(from, c.folderOrder ? entries : names);
+    EXPECT_TRUE(playsThrough(plan, entries, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunOrders, RunOrderTable, testing::ValuesIn(runOrderCases),
+                         [](const testing::TestParamInfo<RunOrderCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The temporary name of a cycle is one no entry and no new name has.
 TEST(PlanShape, TemporaryNameIsFresh) {

@@ -38,7 +38,11 @@ public:
             record_->note(event);
         BatchWords::item(event);
     }
-    void status(const StatusText& text) override { events.emplace_back(text.text()); }
+    // The status text as the status line puts it together, the name as text.
+    void status(const StatusText& text) override {
+        events.emplace_back(text.head.toString() + FileNames::fromBytes(text.name) +
+                            text.tail.toString());
+    }
     void progress(float value) override { events.emplace_back(value); }
     void failure(const ItemEvent& event, const QString& text) override {
         failures.push_back({actionWords(event.action), event.name.toByteArray(),

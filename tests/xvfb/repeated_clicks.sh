@@ -66,10 +66,13 @@ files=60000
 (cd "$XV_FIXTURE" && seq -f 'f%05g' 1 "$files" | xargs touch)
 xv_start_tavelo
 keyword_f_to_ff
+# A batch this large renames in the order the folder's reading gives the names: its last file
+# is the last of that reading, and the last of the list's order is only one it has not renamed.
+last_read=$(ls -f "$XV_FIXTURE" | grep -E '^f[0-9]+$' | tail -n 1)
 xdotool mousemove --window "$WID" 305 "$RENAME_Y" click 1 sleep 0.25 \
     mousemove --window "$WID" 352 "$RENAME_Y" click 1 key alt+s
 # xdotool waits until the server has taken its input: the batch must not be over by then.
-[ -e "$XV_FIXTURE/f$files" ] ||
+[ -e "$XV_FIXTURE/$last_read" ] || [ -e "$XV_FIXTURE/f$files" ] ||
     xv_fail "$part: the batch was over before the second click, which tests nothing"
 quit
 [ "$(count_names '^ff[0-9]+$')" = "$files" ] ||
