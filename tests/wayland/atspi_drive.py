@@ -3,7 +3,7 @@
     atspi_drive.py PID CAPTION STEP...
 
 A control is named by its path of accessible names below the window, separated by "/": "Quit",
-"Rename Files' Extension/Rename Files' Extension/Rename". Steps:
+"Rename Files' Extension/Rename Massive Files/Rename". Steps:
 
     window                 waits until the program's window is there with the caption as its name
     tab NAME               presses the page tab NAME
