@@ -37,6 +37,12 @@ public:
     // Only while no batch runs: a batch's thread reads the texts.
     static void translateAll();
 
+    // Calls `f` with every text, in no particular order.
+    template <typename F> static void forEach(F&& f) {
+        for (const Text* text = first_; text; text = text->next_)
+            f(*text);
+    }
+
 private:
     const char* source_;
     // Changed only by translateAll(), which keeps the texts' declarations const.

@@ -16,9 +16,15 @@ echo "$report" >&2
 if grep -Eq '^[EW]:' <<<"$report"; then
     pk_fail "appstreamcli reports errors or warnings"
 fi
-# Every shipped language has its summary and its description.
+# Every shipped language has its summary and the whole description: each paragraph and each
+# item of the list.
+paragraphs=$(grep -c "<p>" "$metainfo")
+items=$(grep -c "<li>" "$metainfo")
 for lang in de es fr pt_BR zh_CN; do
     grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || pk_fail "no summary in $lang"
-    grep -q "<p xml:lang=\"$lang\">" "$metainfo" || pk_fail "no description in $lang"
+    [ "$(grep -c "<p xml:lang=\"$lang\">" "$metainfo")" -eq "$paragraphs" ] ||
+        pk_fail "not every paragraph of the description is in $lang"
+    [ "$(grep -c "<li xml:lang=\"$lang\">" "$metainfo")" -eq "$items" ] ||
+        pk_fail "not every item of the description's list is in $lang"
 done
 pk_log "ok: $metainfo"

@@ -3,7 +3,7 @@
     atspi_drive.py PID CAPTION STEP...
 
 A control is named by its path of accessible names below the window, separated by "/": "Quit",
-"Rename Files' Extension/Rename Files' Extension/Rename". Steps:
+"Rename Files' Extension/Rename Massive Files/Rename". Steps:
 
     window                 waits until the program's window is there with the caption as its name
     tab NAME               presses the page tab NAME
@@ -23,6 +23,9 @@ A control is named by its path of accessible names below the window, separated b
                            description, which a screen reader reads with its title, is TEXT
     tree                   writes the window's tree to stdout, a node a line: role, name,
                            actions, and whether it is showing
+    check-controls         fails unless every showing control that takes the focus has a role
+                           (not a filler) and a name, nothing shows inside what does not, and
+                           no row of a list shows while its list does not
 
 Exits 1 with the reason on stderr when a step fails; waits are limited to 60 seconds.
 """
@@ -118,6 +121,36 @@ def dump(node, depth=0):
         dump(child, depth + 1)
 
 
+# A list's rows are read up to this many: the tests' folders hold a few files.
+ROWS_READ = 200
+
+
+def control_faults(node, parent_showing=True, path=""):
+    """What a screen reader would miss below `node`: a control it cannot name, one reported as
+    showing where it cannot be seen."""
+    faults = []
+    states = node.get_state_set()
+    showing = states.contains(Atspi.StateType.SHOWING)
+    role, name = node.get_role_name(), node.get_name()
+    here = "%s/%s %r" % (path, role, name)
+    if showing and not parent_showing:
+        faults.append(here + " shows inside what does not")
+    if showing and states.contains(Atspi.StateType.FOCUSABLE):
+        if role in ("filler", "unknown", "invalid", "redundant object"):
+            faults.append(here + " takes the focus with the role " + role)
+        if not name.strip():
+            faults.append(here + " takes the focus without a name")
+    if role == "list":
+        for k in range(min(node.get_child_count(), ROWS_READ)):
+            row = node.get_child_at_index(k)
+            if not showing and row.get_state_set().contains(Atspi.StateType.SHOWING):
+                faults.append("%s row %d %r shows in a list that does not" %
+                              (here, k, row.get_name()))
+    for child in children(node):
+        faults += control_faults(child, showing, here)
+    return faults
+
+
 def press(node):
     action = node.get_action_iface()
     names = [action.get_action_name(i) for i in range(action.get_n_actions())]
@@ -200,6 +233,11 @@ def run(pid, caption, steps):
             if box.get_description() != steps[i + 2]:
                 raise Failure("the question box reads %r" % box.get_description())
             i += 3
+        elif step == "check-controls":
+            faults = control_faults(window)
+            if faults:
+                raise Failure("; ".join(faults))
+            i += 1
         elif step == "tree":
             dump(window)
             i += 1

@@ -10,20 +10,20 @@ source "$(dirname "$0")/lib.sh"
 unset LANGUAGE LC_ALL LC_MESSAGES || true
 wl_init
 
-# LANG | tab | frame | its From box | its Delete | the mode switch | title | question | Yes | No |
-# ready | done | Quit
+# LANG | tab | frame | the keyword mode's frame inside it | its From box | its Delete |
+# the mode switch | title | question | Yes | No | ready | done | Quit
 cases=(
-  "de_DE.UTF-8|Stapel|Dateiendung ändern|Alte Endung|Löschen|Zum Endungsmodus wechseln|Bestätigung|Möchten Sie wirklich alle *.txt in diesem Ordner löschen?|Ja|Nein|Status: Bereit|Status: Abgeschlossen|Beenden"
-  "C|Massive|Rename Files' Extension|From Extension|Delete|Change to Extension Mode|Confirmation|Are you sure to delete all *.txt in this directory?|Yes|No|Status: Ready|Status: Completed|Quit"
-  "en_US.UTF-8|Massive|Rename Files' Extension|From Extension|Delete|Change to Extension Mode|Confirmation|Are you sure to delete all *.txt in this directory?|Yes|No|Status: Ready|Status: Completed|Quit"
+  "de_DE.UTF-8|Stapel|Dateiendung ändern|Mehrere Dateien umbenennen|Alte Endung|Löschen|Zum Endungsmodus wechseln|Bestätigung|Möchten Sie wirklich alle *.txt in diesem Ordner löschen?|Ja|Nein|Status: Bereit|Status: Abgeschlossen|Beenden"
+  "C|Massive|Rename Files' Extension|Rename Massive Files|From Extension|Delete|Change to Extension Mode|Confirmation|Are you sure to delete all *.txt in this directory?|Yes|No|Status: Ready|Status: Completed|Quit"
+  "en_US.UTF-8|Massive|Rename Files' Extension|Rename Massive Files|From Extension|Delete|Change to Extension Mode|Confirmation|Are you sure to delete all *.txt in this directory?|Yes|No|Status: Ready|Status: Completed|Quit"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r lang tab frame from delete switch title question yes no ready done quit <<<"$case"
+  IFS='|' read -r lang tab frame keyword from delete switch title question yes no ready done quit <<<"$case"
   xv_log "LANG=$lang"
   touch "$XV_FIXTURE/a.txt" "$XV_FIXTURE/b.txt" "$XV_FIXTURE/keep.md"
   LANG=$lang wl_start_tavelo
-  # The keyword mode's frame lies in the extension mode's, and has its name.
-  wl_drive tab "$tab" press "$frame/$frame/$switch" text "$frame/$from" txt wait-status "$ready" \
+  # The keyword mode's frame lies in the extension mode's.
+  wl_drive tab "$tab" press "$frame/$keyword/$switch" text "$frame/$from" txt wait-status "$ready" \
     press "$frame/$delete" question-reads "$title" "$question" answer "$title" "$no" \
     wait-status "$ready"
   xv_expect_files a.txt b.txt keep.md

@@ -111,7 +111,8 @@ wl_drive() {
 wl_keyword() {
     wl_drive tab Massive text "$KEYWORD_FRAME/From" "$1" text "$KEYWORD_FRAME/To" "$2"
 }
-KEYWORD_FRAME="Rename Files' Extension/Rename Files' Extension"
+# The keyword mode's frame lies inside the extension mode's.
+KEYWORD_FRAME="Rename Files' Extension/Rename Massive Files"
 KEYWORD_RENAME="$KEYWORD_FRAME/Rename"
 
 wl_quit() {
