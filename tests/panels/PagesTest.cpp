@@ -39,6 +39,10 @@ struct PageCase {
     Frames expected;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EachTab : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(EachTab, ShowsExactlyItsFrames) {
