@@ -1,4 +1,4 @@
-#include "panels/Setting.h"
+#include "panels/Panels.h"
 #include "support/TestSupport.h"
 #include "window/Twips.h"
 
