@@ -30,7 +30,7 @@ function(tavelo_lower_layers)
   tavelo_layer(logging SOURCES logging/Logging.cpp PUBLIC Qt6::Core)
   # Names as bytes and as text: folding, matching, wildcards, natural order, packed storage.
   tavelo_layer(names
-    SOURCES names/FileName.cpp names/LargeMemory.cpp names/NaturalOrder.cpp names/Wildcard.cpp
+    SOURCES names/FileName.cpp names/FileOrder.cpp names/LargeMemory.cpp names/NaturalOrder.cpp names/Wildcard.cpp
     PUBLIC Qt6::Core)
   # The held folder, the one never-replacing move, the Trash, the restricted thread, volumes.
   tavelo_layer(files

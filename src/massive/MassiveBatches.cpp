@@ -7,8 +7,8 @@
 #include "batch/UndoService.h"
 #include "files/FileSystem.h"
 #include "names/FileName.h"
-#include "settings/Conversions.h"
 #include "window/BatchWords.h"
+#include "window/Conversions.h"
 #include "window/Texts.h"
 #include "window/WindowReport.h"
 

@@ -1,7 +1,7 @@
-#include "panels/Setting.h"
+#include "panels/Panels.h"
 
-#include "settings/Conversions.h"
 #include "window/Captions.h"
+#include "window/Conversions.h"
 #include "window/Form1.h"
 #include "window/Texts.h"
 #include "window/Twips.h"

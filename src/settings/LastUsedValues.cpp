@@ -1,9 +1,10 @@
 #include "window/Form1.h"
 
 #include "logging/Logging.h"
-#include "panels/Setting.h"
-#include "settings/Conversions.h"
+#include "panels/Panels.h"
+#include "settings/LastUsedValues.h"
 #include "settings/SettingKeys.h"
+#include "window/Conversions.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "files/FileSystem.h"
 #include "logging/Logging.h"
 #include "names/FileName.h"
+#include "names/FileOrder.h"
 #include "names/NaturalOrder.h"
 #include "widgets/ClassicControls.h"
 
@@ -11,11 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -224,112 +222,7 @@ ListedFiles FileList::listedNow() const {
     return listed;
 }
 
-// Named rather than anonymous: FileList::Scratch, which has linkage, holds these.
-namespace FileOrder {
-
-// One matching name on its way into the sorted list.
-struct SortEntry {
-    // The first eight bytes of the sort key, most significant first: most comparisons end here.
-    std::uint64_t head;
-    // The how-manieth matching name it is (its key is the how-manieth key).
-    std::uint32_t match;
-    // Its index in the listing.
-    std::uint32_t name;
-};
-
-} // namespace FileOrder
-
 using FileOrder::SortEntry;
-
-namespace {
-
-std::uint64_t headOf(const char* key, size_t length) {
-    std::uint64_t head = 0;
-    if (length >= 8) {
-        std::memcpy(&head, key, 8);
-        return qFromBigEndian(head);
-    }
-    for (size_t i = 0; i < 8; ++i)
-        head = head << 8 | (i < length ? std::uint8_t(key[i]) : 0);
-    return head;
-}
-
-// Below this many entries a comparison sort is faster than another radix pass.
-constexpr size_t RadixRunSize = 64;
-
-// Sorts [entries, entries + n) by `head` with a least significant digit radix sort, skipping the
-// bytes that every entry shares; `spare` has room for n entries. `counts` is working memory.
-using RadixCounts = std::array<std::array<size_t, 256>, 8>;
-void radixByHead(SortEntry* entries, SortEntry* spare, size_t n, RadixCounts& counts) {
-    for (auto& count : counts)
-        count.fill(0);
-    for (size_t i = 0; i < n; ++i)
-        for (int b = 0; b < 8; ++b)
-            ++counts[size_t(b)][(entries[i].head >> (8 * b)) & 0xFF];
-    SortEntry* from = entries;
-    SortEntry* to = spare;
-    for (int b = 0; b < 8; ++b) {
-        std::array<size_t, 256>& count = counts[size_t(b)];
-        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
-            continue;
-        size_t offset = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
-            c = offset;
-            offset += here;
-        }
-        for (size_t i = 0; i < n; ++i)
-            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != entries)
-        std::copy(from, from + n, entries);
-}
-
-// Sorts [entries, entries + n), whose keys agree in their first `depth` bytes and whose heads
-// are the eight key bytes from `depth` on, then orders each run of equal heads: with `less` when
-// it is short or its keys end within those bytes, else by the next eight bytes
-// (`headAt(entry, depth)`, `keySize(entry)`). A comparison sort of 100,000 names spends most of
-// its time in mispredicted branches, and names that share a long beginning (p1_000001...,
-// p11_000001...) would each be compared byte by byte from the start; this walks the entries a
-// few times in a row at each depth.
-template <typename HeadAt, typename KeySize, typename Less>
-void sortRun(SortEntry* entries, SortEntry* spare, size_t n, size_t depth, RadixCounts& counts,
-             const HeadAt& headAt, const KeySize& keySize, const Less& less) {
-    radixByHead(entries, spare, n, counts);
-    for (size_t i = 0; i < n;) {
-        size_t j = i + 1;
-        bool longer = keySize(entries[i]) > depth + 8;
-        for (; j < n && entries[j].head == entries[i].head; ++j)
-            longer = longer || keySize(entries[j]) > depth + 8;
-        if (j - i >= RadixRunSize && longer) {
-            for (size_t k = i; k < j; ++k)
-                entries[k].head = headAt(entries[k], depth + 8);
-            sortRun(entries + i, spare + i, j - i, depth + 8, counts, headAt, keySize, less);
-        } else if (j - i > 1) {
-            std::sort(entries + i, entries + j, less);
-        }
-        i = j;
-    }
-}
-
-// Sorts `entries` by their keys, whose first eight bytes are their heads; `less` orders any two
-// entries (the heads first, which it may find equal at any depth).
-template <typename HeadAt, typename KeySize, typename Less>
-void sortEntries(LargeArray<SortEntry>& entries, LargeArray<SortEntry>& spare, const HeadAt& headAt,
-                 const KeySize& keySize, const Less& less) {
-    const size_t n = entries.size();
-    if (n < RadixRunSize) {
-        std::sort(entries.begin(), entries.end(), less);
-        return;
-    }
-    spare.resize(n);
-    // One set of counts for every depth: each pass is done with them before it goes deeper.
-    RadixCounts counts;
-    sortRun(entries.data(), spare.data(), n, 0, counts, headAt, keySize, less);
-}
-
-} // namespace
 
 // Working memory of read() and putInOrder(), kept from one read to the next so that a large folder
 // is not paid again in allocations and page faults at every keystroke. It never holds names across
@@ -496,7 +389,7 @@ void FileList::sortNames(LargeArray<std::uint32_t>& indexes) const {
         const std::u32string_view folded = FileNames::foldedFromBytes(names_.at(name), s.folded);
         const size_t length = writeNaturalKey(keys + keysEnd, folded);
         s.entries.push_back(
-            {headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()), name});
+            {FileOrder::headOf(keys + keysEnd, length), std::uint32_t(s.keyStarts.size()), name});
         s.keyStarts.push_back(std::uint32_t(keysEnd));
         keysEnd += length;
     }
@@ -507,21 +400,23 @@ void FileList::sortNames(LargeArray<std::uint32_t>& indexes) const {
     };
     const auto headAt = [&](const SortEntry& e, size_t depth) {
         const std::string_view key = keyOf(e);
-        return depth < key.size() ? headOf(key.data() + depth, key.size() - depth) : 0;
+        return depth < key.size() ? FileOrder::headOf(key.data() + depth, key.size() - depth) : 0;
     };
     const auto keySize = [&](const SortEntry& e) {
         return size_t(s.keyStarts[e.match + 1] - s.keyStarts[e.match]);
     };
-    sortEntries(s.entries, s.spare, headAt, keySize, [&](const SortEntry& a, const SortEntry& b) {
-        // Heads of one depth: equal heads leave it to the keys.
-        if (a.head != b.head)
-            return a.head < b.head;
-        const int order = keyOf(a).compare(keyOf(b));
-        if (order != 0)
-            return order < 0;
-        // Names equal but for letter case: a fixed order all the same.
-        return FileNames::fromBytes(names_.at(a.name)) < FileNames::fromBytes(names_.at(b.name));
-    });
+    FileOrder::sortEntries(s.entries, s.spare, headAt, keySize,
+                           [&](const SortEntry& a, const SortEntry& b) {
+                               // Heads of one depth: equal heads leave it to the keys.
+                               if (a.head != b.head)
+                                   return a.head < b.head;
+                               const int order = keyOf(a).compare(keyOf(b));
+                               if (order != 0)
+                                   return order < 0;
+                               // Names equal but for letter case: a fixed order all the same.
+                               return FileNames::fromBytes(names_.at(a.name)) <
+                                      FileNames::fromBytes(names_.at(b.name));
+                           });
     for (size_t i = 0; i < s.entries.size(); ++i)
         indexes[i] = s.entries[i].name;
 }

@@ -3,8 +3,8 @@
 #include "batch/TaskThread.h"
 #include "desktop/WindowActivation.h"
 #include "names/FileName.h"
-#include "settings/Conversions.h"
 #include "tray/SisTray.h"
+#include "window/Conversions.h"
 #include "window/Texts.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "window/ViewValue.h"
 
-#include "settings/Conversions.h"
+#include "window/Conversions.h"
 
 QString ViewValue::text() const {
     if (const auto* n = std::get_if<long long>(&value_))

@@ -146,6 +146,10 @@ struct PlanCase {
     Names blocked;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 const PlanCase planCases[] = {
     {"CopyBesideItsOriginal",
      {"Invoice 1043 (copy).pdf", "Invoice 1043.pdf", "Invoice 1044 (copy).pdf",
@@ -383,6 +387,10 @@ struct RunOrderCase {
     bool folderOrder;
 };
 
+void PrintTo(const RunOrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 const RunOrderCase runOrderCases[] = {
     {"ManyIndependentStepsGoInTheFoldersOrder", RenamePlan::FolderOrderFrom, false, true},
     {"FewerStepsKeepTheBatchsOrder", RenamePlan::FolderOrderFrom - 1, false, false},
@@ -503,6 +511,10 @@ struct FolderCase {
     Names blocked;
     Names after;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const FolderCase folderCases[] = {
     {"CopyKeyword",

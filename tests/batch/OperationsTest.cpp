@@ -3,6 +3,7 @@
 
 #include "support/Printers.h"
 #include "support/TestSupport.h"
+#include "support/UndoSupport.h"
 
 #include "batch/BatchRunner.h"
 #include "batch/Operations.h"
@@ -18,33 +19,9 @@
 
 namespace {
 
+using ScriptedUser = test::ScriptedUndoUser;
 using test::Snapshot;
 using test::TempFolder;
-
-// What the undo asked and told, and how each run it started ended; Yes to every question
-// unless told otherwise.
-class ScriptedUser : public UndoUser {
-public:
-    bool answer = true;
-    std::vector<UndoRefusal> refusals;
-    std::vector<UndoSummary> questions;
-    std::vector<BatchEnd::Outcome> runs;
-
-    void refused(UndoRefusal why, const QByteArray&) override { refusals.push_back(why); }
-    bool takeBack(const UndoSummary& what) override {
-        questions.push_back(what);
-        return answer;
-    }
-    void run(const std::function<void(BatchReport& report)>& undo) override {
-        struct Ends : BatchReport {
-            BatchEnd::Outcome outcome = BatchEnd::NothingToDo;
-            void item(const ItemEvent&) override {}
-            void ended(const BatchEnd& end) override { outcome = end.outcome; }
-        } ends;
-        undo(ends);
-        runs.push_back(ends.outcome);
-    }
-};
 
 // Listens to a batch and keeps nothing.
 struct Silent : BatchReport {
@@ -180,7 +157,7 @@ TEST_P(OperationAndUndo, TakesTheFolderBackExactly) {
         EXPECT_EQ(user.questions[0].folderPath, bench.folder.pathBytes());
         EXPECT_EQ(user.questions[0].count, op.count);
     }
-    EXPECT_EQ(user.runs, std::vector<BatchEnd::Outcome>{BatchEnd::Completed});
+    EXPECT_EQ(user.runs, std::vector<test::Ending>{{BatchEnd::Completed}});
     EXPECT_EQ(bench.folder.tree(), bench.original);
     EXPECT_TRUE(other.names().empty());
 

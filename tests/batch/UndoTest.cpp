@@ -4,6 +4,7 @@
 #include "support/BatchSupport.h"
 #include "support/FatVolume.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Folders.h"
 #include "support/TrashSupport.h"
 
 #include "files/UndoJournal.h"
@@ -22,12 +23,6 @@ using test::Batch;
 using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
-
-// The four files every case starts with; keep.doc is in no operation's list.
-void fillFolder(TempFolder& folder) {
-    test::addNumberedFiles(folder, 3);
-    folder.file("keep.doc", "keep");
-}
 
 // The window started and active (shortcuts answer only in the active window).
 void startActive(FormFixture& f) {
@@ -85,6 +80,10 @@ struct Operation {
     QLabel* counter(FormFixture& f) const { return single ? f->Label23 : f->Label3; }
 };
 
+void PrintTo(const Operation& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Operation operations[] = {
     {"RenameExtension",
      false,
@@ -119,7 +118,7 @@ const Operation operations[] = {
 };
 
 Snapshot filled(TempFolder& folder) {
-    fillFolder(folder);
+    test::fillUndoFolder(folder);
     return folder.tree();
 }
 
@@ -194,6 +193,10 @@ struct UndoCase {
     // What the Trash then holds under f2.txt's entry.
     const char* inTrashUnderF2 = "two";
 };
+
+void PrintTo(const UndoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const UndoCase undoCases[] = {
     {"Plain", true, true, [](FormFixture&, TempFolder&, const QByteArray&) {}, false, false},
@@ -373,7 +376,7 @@ TEST(UndoJournal, InAnotherFolderAsksFirst) {
         OperationRun run(renameExtension);
         const Snapshot renamed = run.folder.tree();
         TempFolder other;
-        fillFolder(other);
+        test::fillUndoFolder(other);
         const Snapshot otherBefore = other.tree();
         Restart restart(run.f, other, renameExtension);
         FormFixture& w = restart.window();
@@ -399,154 +402,63 @@ TEST(UndoJournal, InAnotherFolderAsksFirst) {
     }
 }
 
-// A folder moved since its journal was written is found when it is the folder shown (the same
-// device and inode); from anywhere else it is no longer where the journal says: refused, with
-// one log line, and nothing touched.
-TEST(UndoJournal, AMovedFolderIsFoundWhereItIsShownAndRefusedElsewhere) {
-    OperationRun run(renameExtension);
-    const Snapshot renamed = run.folder.tree();
-    const QByteArray path = run.folder.pathBytes();
-    const QByteArray moved = path + "-moved";
-    ASSERT_EQ(::rename(path.constData(), moved.constData()), 0);
-    TempFolder other;
-    {
-        Restart elsewhere(run.f, other, renameExtension);
-        FormFixture& w = elsewhere.window();
-        w.keepJournal = true;
-        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
-        pressCtrlZ(w);
-        EXPECT_EQ(w->status->text(),
-                  "Status: Cannot undo - " + QString::fromUtf8(path) + " does not exist");
-        EXPECT_EQ(log.messages().size(), 1u);
-        EXPECT_TRUE(w.confirmation.questions.empty());
-        EXPECT_EQ(test::snapshotOf(moved, true), renamed);
-    }
-    {
-        Restart there(run.f, moved, renameExtension);
-        pressCtrlZ(there.window());
-        EXPECT_EQ(there.window()->status->text(), QStringLiteral("Status: Undo completed"));
-        EXPECT_EQ(test::snapshotOf(moved, true), run.original);
-    }
-    ASSERT_EQ(::rename(moved.constData(), path.constData()), 0);
-}
-
-// A batch cut short leaves steps never done, and a step may be taken back by hand: those items
-// are already as they were, and the undo passes them without an error. A batch that changed no
-// file leaves no journal behind: after a restart there is nothing to undo, rather than an undo
-// of nothing.
-TEST(UndoJournal, ItemsNeverDoneOrAlreadyBackArePassedWithoutAnError) {
-    using Fault = test::FaultyFileSystem::Fault;
+// Why a journal is refused, on the status line (the refusals themselves are tested on the
+// undo service): no question, and nothing touched.
+TEST(UndoJournal, ARefusedJournalSaysWhyOnTheStatusLine) {
     struct Case {
         const char* name;
-        // The renames that fail, which stop the batch.
-        const char* failing;
-        // After the batch: f1.bak renamed back to f1.txt by hand.
-        bool f1BackByHand;
-        const char* batchStatus;
-        const char* undoStatus;
-    };
-    const Case cases[] = {
-        {"stopped at f2", "/f2.txt", false, "Status: ERROR - f2.txt", "Status: Undo completed"},
-        {"f1 back by hand", nullptr, true, "Status: Completed", "Status: Undo completed"},
-        {"stopped at f1, nothing changed", "/f", false, "Status: ERROR - f1.txt",
-         "Status: Nothing to undo"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        fillFolder(folder);
-        const Snapshot original = folder.tree();
-        FormFixture f(folder.path());
-        test::FaultyFileSystem files(f.realFileSystem);
-        if (c.failing)
-            files.faults = {Fault{test::FaultyFileSystem::Rename, 0, EACCES, c.failing}};
-        f.fileSystem = &files;
-        startActive(f);
-        test::typeAndRunBatch(f, Batch::Extension);
-        ASSERT_EQ(f->status->text(), QString::fromUtf8(c.batchStatus));
-        if (c.f1BackByHand) {
-            ASSERT_EQ(::rename((folder.pathBytes() + "/f1.bak").constData(),
-                               (folder.pathBytes() + "/f1.txt").constData()),
-                      0);
-        }
-        Restart restart(f, folder, renameExtension);
-        pressCtrlZ(restart.window());
-        EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.undoStatus));
-        EXPECT_EQ(folder.tree(), original);
-    }
-}
-
-// A journal that cannot be used: a clear status line, one log line, no question, and nothing
-// touched.
-TEST(UndoJournal, AJournalThatCannotBeUsedIsRefusedAndNothingIsTouched) {
-    struct Case {
-        const char* name;
-        void (*make)(const QByteArray& journal);
+        // Spoils the journal, or moves the folder aside and returns where it went.
+        QByteArray (*make)(const QByteArray& journal, const QByteArray& folder);
+        // The status; %1 stands for the folder's path.
         const char* status;
     };
     const Case cases[] = {
         {"garbage",
-         [](const QByteArray& journal) {
+         [](const QByteArray& journal, const QByteArray&) {
              QFile file(QString::fromLocal8Bit(journal));
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
              file.write(QByteArray(300, 'g'));
+             return QByteArray();
          },
          "Status: Cannot undo - the undo journal is damaged"},
-        {"cut short",
-         [](const QByteArray& journal) { ASSERT_EQ(::truncate(journal.constData(), 60), 0); },
-         "Status: Cannot undo - the undo journal is damaged"},
-        {"another user's",
-         [](const QByteArray& journal) {
-             ASSERT_EQ(::chown(journal.constData(), 65534, 65534), 0);
-         },
-         "Status: Cannot undo - the undo journal is not yours"},
         {"a link",
-         [](const QByteArray& journal) {
+         [](const QByteArray& journal, const QByteArray&) {
              const QByteArray aside = journal + ".aside";
-             ASSERT_EQ(::rename(journal.constData(), aside.constData()), 0);
-             ASSERT_EQ(::symlink(aside.constData(), journal.constData()), 0);
+             EXPECT_EQ(::rename(journal.constData(), aside.constData()), 0);
+             EXPECT_EQ(::symlink(aside.constData(), journal.constData()), 0);
+             return QByteArray();
          },
          "Status: Cannot undo - the undo journal is not yours"},
+        {"a folder moved, another shown",
+         [](const QByteArray&, const QByteArray& folder) {
+             const QByteArray moved = folder + "-moved";
+             EXPECT_EQ(::rename(folder.constData(), moved.constData()), 0);
+             return moved;
+         },
+         "Status: Cannot undo - %1 does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OperationRun run(renameExtension);
         const Snapshot renamed = run.folder.tree();
-        Restart restart(run.f, run.folder, renameExtension);
-        c.make(UndoJournal::path());
-        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
-        pressCtrlZ(restart.window());
-        EXPECT_EQ(restart.window()->status->text(), QString::fromUtf8(c.status));
-        EXPECT_EQ(log.messages().size(), 1u);
-        EXPECT_TRUE(restart.window().confirmation.questions.empty());
-        EXPECT_EQ(run.folder.tree(), renamed);
+        const QByteArray path = run.folder.pathBytes();
+        const QByteArray moved = c.make(UndoJournal::path(), path);
+        TempFolder other;
+        {
+            // The folder the journal names is shown, unless it moved.
+            Restart restart(run.f, moved.isEmpty() ? path : other.pathBytes(), renameExtension);
+            pressCtrlZ(restart.window());
+            EXPECT_EQ(
+                restart.window()->status->text(),
+                QString::fromUtf8(c.status).replace(QStringLiteral("%1"), QString::fromUtf8(path)));
+            EXPECT_TRUE(restart.window().confirmation.questions.empty());
+        }
+        EXPECT_EQ(test::snapshotOf(moved.isEmpty() ? path : moved, true), renamed);
+        if (!moved.isEmpty()) {
+            ASSERT_EQ(::rename(moved.constData(), path.constData()), 0);
+        }
         ::unlink((UndoJournal::path() + ".aside").constData());
     }
-}
-
-// A state folder that cannot be written: the batch runs as ever, one log line says why, and
-// the undo is in memory only.
-TEST(UndoJournal, AStateFolderThatCannotBeWrittenLeavesTheUndoInMemory) {
-    const QByteArray previous = qgetenv("XDG_STATE_HOME");
-    TempFolder stateHome;
-    qputenv("XDG_STATE_HOME", stateHome.file("not-a-folder"));
-    for (const Operation& op : {operations[0], operations[2]}) {
-        SCOPED_TRACE(op.name);
-        test::CapturedLog log(QStringLiteral("tavelo.files.journal"));
-        OperationRun run(op);
-        EXPECT_EQ(run.f->status->text(), op.done());
-        EXPECT_NE(run.folder.tree(), run.original);
-        EXPECT_EQ(log.messages().size(), 1u);
-        pressCtrlZ(run.f);
-        EXPECT_EQ(run.f->status->text(), QStringLiteral("Status: Undo completed"));
-        EXPECT_EQ(run.folder.tree(), run.original);
-        // Gone with the window.
-        test::typeAndRunBatch(run.f, op.batch);
-        Restart restart(run.f, run.folder, op);
-        pressCtrlZ(restart.window());
-        EXPECT_EQ(restart.window()->status->text(), QStringLiteral("Status: Nothing to undo"));
-    }
-    qputenv("XDG_STATE_HOME", previous);
 }
 
 class UndoKey : public testing::TestWithParam<Operation> {};
@@ -584,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, UndoKey, testing::ValuesIn(operations),
 
 TEST(UndoRecord, NothingDoneYetLeavesNothingToUndo) {
     TempFolder folder;
-    fillFolder(folder);
+    test::fillUndoFolder(folder);
     const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     startActive(f);
@@ -679,7 +591,7 @@ TEST(UndoRecord, OnlyAnOperationThatChangedAFileReplacesTheRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        fillFolder(folder);
+        test::fillUndoFolder(folder);
         const Snapshot original = folder.tree();
         FormFixture f(folder.path());
         test::FaultyFileSystem files(f.realFileSystem);

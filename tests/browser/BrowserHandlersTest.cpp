@@ -140,6 +140,10 @@ struct UnreadableVolume {
     bool ready;
 };
 
+void PrintTo(const UnreadableVolume& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DriveFallback : public ::testing::TestWithParam<UnreadableVolume> {};
 
 TEST_P(DriveFallback, ShowsTheErrorWithTheVolumesTextWhileTheListsShowTheRoot) {

@@ -3,6 +3,7 @@
 
 #include "support/BatchSupport.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Folders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,18 +18,15 @@ using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
 
-// f1.txt .. f5.txt with distinct contents, and two entries no batch may touch.
-void fillBatchFolder(TempFolder& folder) {
-    test::addNumberedFiles(folder, 5);
-    folder.file("other.doc", "keep");
-    folder.folder("sub");
-}
-
 struct FailureCase {
     Batch batch;
     int error;
     int k; // the failing item, from 1
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << test::batchName(c.batch) << ", " << strerrorname_np(c.error) << " at item " << c.k;
+}
 
 std::string caseName(const testing::TestParamInfo<FailureCase>& info) {
     QString errorName = QString::fromLatin1(strerrorname_np(info.param.error));
@@ -52,7 +50,7 @@ class KthOperationFails : public testing::TestWithParam<FailureCase> {};
 TEST_P(KthOperationFails, EarlierItemsStayDoneLaterOnesUntouched) {
     const FailureCase c = GetParam();
     TempFolder folder;
-    fillBatchFolder(folder);
+    test::fillBatchFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     const auto call =
@@ -95,12 +93,16 @@ struct BehindCase {
     bool asked = false;
 };
 
+void PrintTo(const BehindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChangedBehindTheList : public testing::TestWithParam<BehindCase> {};
 
 TEST_P(ChangedBehindTheList, OnlyListedFilesThatStillExistAreTouched) {
     const BehindCase& c = GetParam();
     TempFolder folder;
-    fillBatchFolder(folder);
+    test::fillBatchFolder(folder);
     FormFixture f(folder.path());
     f.start();
     test::prepareBatch(f, c.batch);
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedBehindTheList, testing::ValuesIn(behindCa
 // Someone else creates the next item's target while the batch runs.
 TEST(ChangedDuringTheBatch, TargetCreatedMidwayIsNeverReplaced) {
     TempFolder folder;
-    fillBatchFolder(folder);
+    test::fillBatchFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     faulty.before = [&](FaultyFileSystem::Call call, int number, const QByteArray&) {
@@ -242,7 +244,7 @@ class KthUndoFails : public testing::TestWithParam<FailureCase> {};
 TEST_P(KthUndoFails, TheOtherItemsComeBack) {
     const FailureCase c = GetParam();
     TempFolder folder;
-    fillBatchFolder(folder);
+    test::fillBatchFolder(folder);
     const Snapshot original = folder.tree();
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);

@@ -36,6 +36,10 @@ struct FatBatchCase {
     Names after;
 };
 
+void PrintTo(const FatBatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 const FatBatchCase fatBatchCases[] = {
     {"ExtensionToLowerCase",
      Batch::Extension,

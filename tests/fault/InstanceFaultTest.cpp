@@ -60,6 +60,10 @@ struct FolderCase {
     bool needsRoot;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrivateFolder : public testing::TestWithParam<FolderCase> {};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -168,6 +168,10 @@ struct PairCase {
     std::vector<std::pair<QByteArray, QByteArray>> renamed;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const QByteArray pairNames[] = {
     "Stra\xc3\x9f"
     "e.txt",

@@ -92,6 +92,10 @@ struct Meanwhile {
     bool stillAtItsPath;
 };
 
+void PrintTo(const Meanwhile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Meanwhile meanwhileCases[] = {
     {"LaterStartOfAnotherFolder", "", "work", true},
     {"FilesMade", "echo late >work/f3.txt && echo late >work/f4.txt", "work", true},

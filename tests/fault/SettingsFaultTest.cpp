@@ -3,6 +3,7 @@
 // still ends when closed, and never touches the folder it shows.
 
 #include "support/BatchSupport.h"
+#include "support/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@ namespace {
 using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
-
-void fillSettingsFolder(TempFolder& folder) {
-    folder.file("a.txt", "a");
-    folder.file("b.txt", "b");
-    folder.file("c.doc", "c");
-}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -55,7 +50,7 @@ void expectCloseEnds(FormFixture& f) {
 
 TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
-    fillSettingsFolder(folder);
+    test::fillSettingsFolder(folder);
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A folder where the file should be: it can be neither read nor written.
@@ -70,7 +65,7 @@ TEST(SettingsFile, UnreadableStartsWithDefaultsAndSaveReportsTheError) {
 
 TEST(SettingsFile, UnwritableFolderStartsWithDefaultsAndSaveReportsTheError) {
     TempFolder folder;
-    fillSettingsFolder(folder);
+    test::fillSettingsFolder(folder);
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
     // A file where the settings folder should be: nothing can be created below it.
@@ -90,7 +85,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
     };
     for (const QByteArray& content : junk) {
         TempFolder folder;
-        fillSettingsFolder(folder);
+        test::fillSettingsFolder(folder);
         const Snapshot before = folder.tree();
         FormFixture f(folder.path());
         writeFile(f.settingsFile(), content);
@@ -111,7 +106,7 @@ TEST(SettingsFile, MalformedStartsWithDefaultsAndSaveReportsTheError) {
 
 TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
     TempFolder folder;
-    fillSettingsFolder(folder);
+    test::fillSettingsFolder(folder);
     folder.file("settings-target", "a file, not a folder");
     const Snapshot before = folder.tree();
     FormFixture f(folder.path());
@@ -160,7 +155,7 @@ TEST(SettingsFile, JunkValuesEditedByHandAreSkipped) {
 // folder that cannot be opened.
 TEST(SettingsFile, StoredFolderHoldingANulByteIsNotOpened) {
     TempFolder folder;
-    fillSettingsFolder(folder);
+    test::fillSettingsFolder(folder);
     folder.folder("sub");
     folder.file("sub/x.txt", "inside");
     FormFixture f(folder.path());

@@ -3,6 +3,7 @@
 
 #include "support/BatchSupport.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Folders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,13 +16,6 @@ using test::FaultyFileSystem;
 using test::FormFixture;
 using test::Snapshot;
 using test::TempFolder;
-
-void fillSingleFolder(TempFolder& folder) {
-    test::addNumberedFiles(folder, 3);
-    folder.file("other.doc", "keep");
-    folder.folder("sub");
-    folder.file("sub/inside.txt", "inside");
-}
 
 // The Single page with the files *.txt listed and `from` typed into the From box.
 void pick(FormFixture& f, const QString& from, const QString& to = {}) {
@@ -37,12 +31,16 @@ struct OperationCase {
     int error;
 };
 
+void PrintTo(const OperationCase& c, std::ostream* os) {
+    *os << (c.rename ? "Rename, " : "Delete, ") << strerrorname_np(c.error);
+}
+
 class SingleOperationFails : public testing::TestWithParam<OperationCase> {};
 
 TEST_P(SingleOperationFails, ReportsTheFromNameAndChangesNothing) {
     const OperationCase c = GetParam();
     TempFolder folder;
-    fillSingleFolder(folder);
+    test::fillSingleFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     faulty.faults.push_back({c.rename ? FaultyFileSystem::Rename : FaultyFileSystem::MoveToTrash, 0,
@@ -92,12 +90,16 @@ struct ChangeCase {
     const char* status;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PickedFileChanged : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(PickedFileChanged, NothingButTheChangeItselfHappens) {
     const ChangeCase& c = GetParam();
     TempFolder folder;
-    fillSingleFolder(folder);
+    test::fillSingleFolder(folder);
     FormFixture f(folder.path());
     FaultyFileSystem faulty(f.realFileSystem);
     Snapshot expected;
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickedFileChanged, testing::ValuesIn(changeCases
 TEST(SingleRenameTarget, FolderOrPathTargetsAreRefused) {
     for (const char* to : {"sub", "sub/", "sub/f2.txt", "../f2.txt", "..", ".", "/tmp/f2.txt"}) {
         TempFolder folder;
-        fillSingleFolder(folder);
+        test::fillSingleFolder(folder);
         FormFixture f(folder.path());
         f.start();
         pick(f, QStringLiteral("f2.txt"), QString::fromUtf8(to));

@@ -697,6 +697,10 @@ struct ClashCase {
     Snapshot renamed;
 };
 
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 const ClashCase clashCases[] = {
     {"CopiesBesideTheirOriginals",
      true,

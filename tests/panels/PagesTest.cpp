@@ -1,4 +1,4 @@
-#include "panels/Setting.h"
+#include "panels/Panels.h"
 #include "support/TestSupport.h"
 #include "window/Twips.h"
 
@@ -38,6 +38,10 @@ struct PageCase {
     bool extensionMode;
     Frames expected;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EachTab : public ::testing::TestWithParam<PageCase> {};
 

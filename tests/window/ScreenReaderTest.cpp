@@ -59,6 +59,10 @@ struct AnnouncementCase {
     int failing; // the item whose operation fails, from 1; 0: none
 };
 
+void PrintTo(const AnnouncementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BatchAnnouncements : public testing::TestWithParam<AnnouncementCase> {};
 
 TEST_P(BatchAnnouncements, TheEndOrTheErrorOnceNeverEachFile) {

@@ -13,7 +13,4 @@ void ShowAboutPanel(Form1& form);
 void ApplyMassiveListLayout(Form1& form);
 void ApplySingleListLayout(Form1& form);
 
-// Shows the page and mode remembered in the settings store.
-void RestoreLastSelection(Form1& form);
-
 } // namespace Setting

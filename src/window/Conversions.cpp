@@ -1,4 +1,4 @@
-#include "settings/Conversions.h"
+#include "window/Conversions.h"
 
 #include <limits>
 
