@@ -48,6 +48,10 @@ public:
             meanwhile();
             // Only once: a later question is asked with nobody else at work.
             meanwhile = nullptr;
+            // The window hears of the other program's work when the system tells it, which a
+            // loaded machine may do a while later: until then no change is pending yet.
+            if (seen)
+                EXPECT_TRUE(QTest::qWaitFor(seen, 20000)) << "the window never heard of it";
             EXPECT_TRUE(settled(*fixture));
             shownWhileOpen = (*fixture)->Dir1->Path();
             statusWhileOpen = (*fixture)->status->text();
@@ -56,6 +60,8 @@ public:
     }
     FormFixture* fixture = nullptr;
     std::function<void()> meanwhile;
+    // Whether the window has heard of what `meanwhile` did, where it shows.
+    std::function<bool()> seen;
     std::vector<QString> questions;
     QString shownWhileOpen;
     QString statusWhileOpen;
@@ -184,6 +190,9 @@ TEST_P(AnsweredYes, ActsOnWhatItAskedAboutOrOnNothing) {
             f.instanceLock.laterStart(FileNames::toBytes(folders.path("other")), QByteArray());
         afterMeanwhile = parent.tree();
     };
+    // A folder moved away, removed or replaced is left for the one above.
+    if (*c.script && !c.stillAtItsPath && question != Question::UndoOfAnotherFolder)
+        box.seen = [&] { return f->Dir1->Path() == parent.path(); };
     const QString shownWhenAsked = f->Dir1->Path();
     switch (question) {
     case Question::DeleteBatch:
