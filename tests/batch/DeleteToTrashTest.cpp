@@ -1,18 +1,16 @@
-// Delete on the Massive and the Single page moves the files into the desktop's Trash, on the
-// volume they are on, and never deletes anything for good.
+// Delete on the Massive and the Single page, as the window shows it: its status texts, the
+// list and the counts. Where the files go in the Trash, with their records, and how they come
+// back are tested on the engine's calls (TrashOperationsTest.cpp).
 
 #include "names/FileName.h"
 #include "support/BatchSupport.h"
 #include "support/FatVolume.h"
+#include "support/OtherVolume.h"
 #include "support/TrashSupport.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +19,7 @@ using test::Batch;
 using test::FormFixture;
 using test::TempFolder;
 
-// Names that only a byte-exact record brings back.
+// Names that the list must show, and the window must hand to the engine, byte for byte.
 const QByteArray AwkwardNames[] = {
     "plain.txt",     "not utf-8 \xff\xfe.txt",       "100% sure%41.txt",     "two  spaces .txt",
     "new\nline.txt", "caf\xc3\xa9 \xe2\x82\xac.txt", "?#&=+;,:@[]!$'().txt",
@@ -36,38 +34,7 @@ void deleteOnSinglePage(FormFixture& f, const QByteArray& name) {
     f->Command6->click();
 }
 
-// Each name in the Trash with its content and a record of where it came from; the folder
-// keeps only keep.doc; trash-list, another reader of the Trash, shows the same.
-void expectInTheHomeTrash(FormFixture& f, const TempFolder& folder,
-                          const std::vector<QByteArray>& names) {
-    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"keep.doc"});
-    std::vector<QByteArray> entries = names;
-    std::vector<QByteArray> records;
-    for (const QByteArray& name : names)
-        records.push_back(name + ".trashinfo");
-    std::sort(entries.begin(), entries.end());
-    std::sort(records.begin(), records.end());
-    EXPECT_EQ(test::entriesOf(f.trashFiles()), entries);
-    EXPECT_EQ(test::entriesOf(f.trashInfo()), records);
-    for (const QByteArray& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(test::readAll(f.trashFiles() + name), "content of " + name);
-        EXPECT_EQ(test::recordedPath(f.trashInfo() + name + ".trashinfo"),
-                  folder.pathBytes() + '/' + name);
-    }
-    const std::optional<QString> listed = test::trashList(f.dataHome.path());
-    if (!listed) {
-        ADD_FAILURE() << "trash-list (Debian package trash-cli) is not installed";
-        return;
-    }
-    for (const QByteArray& name : names) {
-        EXPECT_TRUE(listed->contains(test::trashListLine(f.trashInfo() + name + ".trashinfo")))
-            << name.toStdString() << " not in:\n"
-            << listed->toStdString();
-    }
-}
-
-TEST(DeleteToTrash, MassiveDeleteMovesEveryListedFileWithItsExactPath) {
+TEST(DeleteToTrash, MassiveDeleteOfAwkwardNamesCompletesAndEmptiesTheList) {
     TempFolder folder;
     for (const QByteArray& name : AwkwardNames)
         folder.file(name, "content of " + name);
@@ -79,10 +46,10 @@ TEST(DeleteToTrash, MassiveDeleteMovesEveryListedFileWithItsExactPath) {
     test::clickBatch(f, Batch::Delete);
     EXPECT_EQ(f->status->text(), "Status: Completed");
     EXPECT_EQ(f->Label3->text(), "0");
-    expectInTheHomeTrash(f, folder, {std::begin(AwkwardNames), std::end(AwkwardNames)});
+    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"keep.doc"});
 }
 
-TEST(DeleteToTrash, SingleDeleteMovesTheFileWithItsExactPath) {
+TEST(DeleteToTrash, SingleDeleteOfAwkwardNamesCompletesAndCountsNone) {
     TempFolder folder;
     const QByteArray names[] = {"not utf-8 \xff\xfe.txt", "100% sure%41.txt"};
     for (const QByteArray& name : names)
@@ -95,33 +62,8 @@ TEST(DeleteToTrash, SingleDeleteMovesTheFileWithItsExactPath) {
         EXPECT_EQ(f->status->text(), "Status: Delete completed") << name.toStdString();
     }
     EXPECT_EQ(f->Label23->text(), "0");
-    expectInTheHomeTrash(f, folder, {std::begin(names), std::end(names)});
+    EXPECT_EQ(folder.names(), std::vector<QByteArray>{"keep.doc"});
 }
-
-// A tmpfs mounted in a temporary folder: a volume of its own, with a folder of files on it.
-struct OtherVolume {
-    OtherVolume()
-        : top(root.pathBytes() + "/volume")
-        , made(::mkdir(top.constData(), 0755) == 0)
-        , mount(top, "size=4m,mode=0755")
-        , folder(top + "/sub") {
-        if (mount.mounted() && ::mkdir(folder.constData(), 0755) == 0) {
-            for (const char* name : {"f1.txt", "f2.txt", "keep.doc"}) {
-                FILE* file = std::fopen((folder + '/' + name).constData(), "wb");
-                if (file) {
-                    std::fputs(name, file);
-                    std::fclose(file);
-                }
-            }
-        }
-    }
-
-    TempFolder root;
-    QByteArray top;
-    bool made;
-    test::TmpfsMount mount;
-    QByteArray folder;
-};
 
 void deleteEveryTxt(FormFixture& f, bool single) {
     if (single) {
@@ -132,29 +74,16 @@ void deleteEveryTxt(FormFixture& f, bool single) {
     }
 }
 
-TEST(DeleteToTrash, FilesOnAnotherVolumeGoToThatVolumesTrash) {
-    const QByteArray own = "/.Trash-" + QByteArray::number(geteuid());
+TEST(DeleteToTrash, OnAnotherVolumeDeleteAndUndoComplete) {
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "Single page" : "Massive page");
-        OtherVolume volume;
+        test::OtherVolume volume;
         REQUIRE_MOUNT(volume.mount);
         FormFixture f(QString::fromUtf8(volume.folder));
         f.start();
         deleteEveryTxt(f, single);
         EXPECT_EQ(f->status->text(), single ? "Status: Delete completed" : "Status: Completed");
         EXPECT_EQ(test::entriesOf(volume.folder), std::vector<QByteArray>{"keep.doc"});
-        EXPECT_EQ(test::entriesOf(volume.top + own + "/files"),
-                  (std::vector<QByteArray>{"f1.txt", "f2.txt"}));
-        EXPECT_EQ(test::recordedPath(volume.top + own + "/info/f2.txt.trashinfo"),
-                  volume.folder + "/f2.txt");
-        // Never the home trash: that is on another volume.
-        struct stat st;
-        EXPECT_NE(::lstat(f.trashPath().constData(), &st), 0);
-        if (const std::optional<QString> listed = test::trashList(f.dataHome.path())) {
-            EXPECT_TRUE(
-                listed->contains(test::trashListLine(volume.top + own + "/info/f1.txt.trashinfo")))
-                << listed->toStdString();
-        }
 
         // And back from there.
         f->TabStrip1->setFocus();
@@ -164,14 +93,12 @@ TEST(DeleteToTrash, FilesOnAnotherVolumeGoToThatVolumesTrash) {
         EXPECT_EQ(test::entriesOf(volume.folder),
                   single ? (std::vector<QByteArray>{"f2.txt", "keep.doc"})
                          : (std::vector<QByteArray>{"f1.txt", "f2.txt", "keep.doc"}));
-        EXPECT_EQ(test::entriesOf(volume.top + own + "/files"),
-                  single ? std::vector<QByteArray>{"f1.txt"} : std::vector<QByteArray>{});
     }
 }
 
 // A FAT volume (a camera card, a USB stick) through FUSE has neither RENAME_NOREPLACE nor hard
 // links: the files still go to the volume's own trash, and Ctrl+Z brings them back.
-TEST(DeleteToTrash, FilesOnAFatVolumeGoToItsTrashAndComeBack) {
+TEST(DeleteToTrash, OnAFatVolumeDeleteAndUndoComplete) {
     const QByteArray own = "/.Trash-" + QByteArray::number(geteuid());
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "Single page" : "Massive page");
@@ -185,10 +112,6 @@ TEST(DeleteToTrash, FilesOnAFatVolumeGoToItsTrashAndComeBack) {
         deleteEveryTxt(f, single);
         EXPECT_EQ(f->status->text(), single ? "Status: Delete completed" : "Status: Completed");
         EXPECT_EQ(test::entriesOf(top), (std::vector<QByteArray>{own.mid(1), "keep.doc"}));
-        EXPECT_EQ(test::entriesOf(top + own + "/files"),
-                  (std::vector<QByteArray>{"f1.txt", "f2.txt"}));
-        EXPECT_EQ(test::readAll(top + own + "/files/f2.txt"), "f2.txt");
-        EXPECT_EQ(test::recordedPath(top + own + "/info/f2.txt.trashinfo"), top + "/f2.txt");
 
         f->TabStrip1->setFocus();
         f->Form1_Undo();
@@ -197,17 +120,14 @@ TEST(DeleteToTrash, FilesOnAFatVolumeGoToItsTrashAndComeBack) {
         EXPECT_EQ(test::entriesOf(top),
                   single ? (std::vector<QByteArray>{own.mid(1), "f2.txt", "keep.doc"})
                          : (std::vector<QByteArray>{own.mid(1), "f1.txt", "f2.txt", "keep.doc"}));
-        EXPECT_EQ(test::readAll(top + "/f2.txt"), "f2.txt");
-        EXPECT_EQ(test::entriesOf(top + own + "/files"),
-                  single ? std::vector<QByteArray>{"f1.txt"} : std::vector<QByteArray>{});
     }
 }
 
 // A read-only volume has no trash and cannot get one: the file stays, and the item fails.
-TEST(DeleteToTrash, AFileThatCannotGoToATrashStays) {
+TEST(DeleteToTrash, AFileThatCannotGoToATrashIsNamedAndNothingIsUndone) {
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "Single page" : "Massive page");
-        OtherVolume volume;
+        test::OtherVolume volume;
         REQUIRE_MOUNT(volume.mount);
         ASSERT_TRUE(volume.mount.makeReadOnly()) << std::strerror(errno);
         FormFixture f(QString::fromUtf8(volume.folder));
@@ -216,8 +136,6 @@ TEST(DeleteToTrash, AFileThatCannotGoToATrashStays) {
         EXPECT_EQ(f->status->text(), single ? "Status: ERROR - f2.txt" : "Status: ERROR - f1.txt");
         EXPECT_EQ(test::entriesOf(volume.folder),
                   (std::vector<QByteArray>{"f1.txt", "f2.txt", "keep.doc"}));
-        EXPECT_EQ(test::readAll(volume.folder + "/f1.txt"), "f1.txt");
-        EXPECT_EQ(test::entriesOf(volume.top), std::vector<QByteArray>{"sub"});
 
         f->TabStrip1->setFocus();
         f->Form1_Undo();

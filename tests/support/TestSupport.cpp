@@ -155,12 +155,15 @@ void TempFolder::folder(const QByteArray& name) {
 }
 
 std::shared_ptr<HeldFolder> hold(const TempFolder& folder) {
+    return hold(folder.pathBytes());
+}
+
+std::shared_ptr<HeldFolder> hold(const QByteArray& path) {
     static PosixFileSystem fileSystem;
     int error = 0;
-    std::shared_ptr<HeldFolder> held = fileSystem.holdFolder(folder.pathBytes(), error);
+    std::shared_ptr<HeldFolder> held = fileSystem.holdFolder(path, error);
     if (!held)
-        ADD_FAILURE() << "cannot hold " << folder.pathBytes().constData() << ": "
-                      << strerror(error);
+        ADD_FAILURE() << "cannot hold " << path.constData() << ": " << strerror(error);
     return held;
 }
 

@@ -87,6 +87,8 @@ bool setWrittenAnHourAgo(const QByteArray& path);
 
 // `folder` held open by the real file system, as a file list holds the folder it read.
 std::shared_ptr<HeldFolder> hold(const TempFolder& folder);
+// The folder at `path` held so.
+std::shared_ptr<HeldFolder> hold(const QByteArray& path);
 
 // The names `list` shows, in its order.
 std::vector<QString> listOf(const FileList& list);
