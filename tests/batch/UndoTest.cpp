@@ -2,18 +2,16 @@
 // what others did to the folder meanwhile left as they left it.
 
 #include "support/BatchSupport.h"
-#include "support/FatVolume.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Folders.h"
+#include "support/OtherProgram.h"
 #include "support/TrashSupport.h"
 
 #include "files/UndoJournal.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +19,8 @@ namespace {
 
 using test::Batch;
 using test::FormFixture;
+using test::MoveAsideAndWriteAnother;
+using test::runElsewhere;
 using test::Snapshot;
 using test::TempFolder;
 
@@ -135,23 +135,6 @@ struct OperationRun {
     const Snapshot original;
     FormFixture f;
 };
-
-// Runs `script` in sh, another program than this one, with `arguments` as $1, $2...; its exit
-// status, -1 when it did not end normally.
-int runElsewhere(const char* script, const QStringList& arguments) {
-    QProcess sh;
-    sh.setProcessChannelMode(QProcess::ForwardedChannels);
-    sh.start(QStringLiteral("sh"),
-             QStringList{QStringLiteral("-c"), QString::fromUtf8(script), QStringLiteral("sh")} +
-                 arguments);
-    if (!sh.waitForFinished(60000) || sh.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return sh.exitCode();
-}
-
-// Another program moves the renamed file aside and writes a new one under its new name.
-constexpr char MoveAsideAndWriteAnother[] =
-    R"sh(mv "$1/$2" "$1/aside" && printf stranger >"$1/$2")sh";
 
 // Another program empties the Trash of f2.txt, and a new file of the same size that a third
 // folder made on the inode number f2.txt freed goes into the Trash under the same entry, with a
@@ -638,77 +621,6 @@ TEST(UndoRecord, TakesBackInTheOperationsFolderAfterAnotherIsShown) {
                                        {"work", "<folder>"},
                                        {"work/f1.txt", "one"}}));
     EXPECT_EQ(f->Label3->text(), "1");
-}
-
-// On FAT through fusefat a file gets a new inode number at every lookup: there the undo tells
-// the files it renamed by size and modification time, takes them back, and leaves another file
-// put under a new name; after a restart too, from the journal.
-TEST(UndoOnFatVolume, TakesBackWhatItRenamedAndNothingElse) {
-    struct Case {
-        const char* what;
-        bool single;
-        bool swapped;
-        bool restart = false;
-    };
-    const Case cases[] = {
-        {"letter case by the Massive page", false, false},
-        {"letter case by the Massive page, one name given to another file", false, true},
-        {"a Single rename", true, false},
-        {"a Single rename, its name given to another file", true, true},
-        {"letter case by the Massive page, after a restart", false, false, true},
-        {"a Single rename, its name given to another file, after a restart", true, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::FatVolume volume;
-        REQUIRE_FAT_VOLUME(volume);
-        volume.file("IMG_1.JPG", "one");
-        volume.file("IMG_2.JPG", "two");
-        volume.file("notes.txt", "keep");
-        // Written an hour ago: the volume stamps a rename with its own time.
-        for (const char* name : {"/IMG_1.JPG", "/IMG_2.JPG"})
-            ASSERT_TRUE(test::setWrittenAnHourAgo(volume.pathBytes() + name));
-        const std::vector<QByteArray> original = volume.names();
-        FormFixture f(volume.path());
-        startActive(f);
-        QByteArray img2Now;
-        if (c.single) {
-            f->TabStrip1->setCurrentIndex(1);
-            f->onefile_ext_text->setText(QStringLiteral("jpg"));
-            f->OneRenameFrom->setText(QStringLiteral("IMG_2.JPG"));
-            f->OneRenameTo->setText(QStringLiteral("photo.jpg"));
-            f->singlefileok->click();
-            ASSERT_EQ(f->status->text(), "Status: Rename completed");
-            img2Now = "photo.jpg";
-        } else {
-            test::prepareBatch(f, Batch::Extension);
-            f->Text1->setText(QStringLiteral("JPG"));
-            f->Text2->setText(QStringLiteral("jpg"));
-            f->Command1->click();
-            ASSERT_EQ(f->status->text(), "Status: Completed");
-            img2Now = "IMG_2.jpg";
-        }
-        std::vector<QByteArray> expected = original;
-        QString status = QStringLiteral("Status: Undo completed");
-        if (c.swapped) {
-            ASSERT_EQ(
-                runElsewhere(MoveAsideAndWriteAnother, {volume.path(), QString::fromUtf8(img2Now)}),
-                0);
-            expected = {"IMG_1.JPG", img2Now, "aside", "notes.txt"};
-            std::sort(expected.begin(), expected.end());
-            status = "Status: ERROR - " + QString::fromUtf8(img2Now);
-        }
-        std::optional<Restart> restarted;
-        if (c.restart)
-            restarted.emplace(f, volume.pathBytes(), c.single ? operations[3] : operations[0]);
-        FormFixture& w = c.restart ? restarted->window() : f;
-        w->TabStrip1->setFocus();
-        pressCtrlZ(w);
-        EXPECT_EQ(w->status->text(), status);
-        EXPECT_EQ(volume.names(), expected);
-        EXPECT_EQ(test::readAll(volume.pathBytes() + "/IMG_1.JPG"), "one");
-        EXPECT_EQ(test::readAll(volume.pathBytes() + (c.swapped ? "/aside" : "/IMG_2.JPG")), "two");
-    }
 }
 
 TEST(UndoHint, TheRenameAndDeleteButtonsTellOfCtrlZAndDeleteOfTheTrash) {

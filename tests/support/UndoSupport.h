@@ -14,6 +14,7 @@
 #include "files/FileSystem.h"
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -81,6 +82,21 @@ public:
     }
 };
 
+// The Massive page's extension rename `from` -> `to` of `names`, in their order, planned and
+// run by the engine in `held`.
+inline OperationDone renameExtension(const std::vector<QByteArray>& names, const QString& from,
+                                     const QString& to, const std::shared_ptr<HeldFolder>& held,
+                                     BatchReport& report) {
+    const BatchItems items{qsizetype(names.size()),
+                           [&](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
+    FolderEntries entries;
+    RenamePlan plan;
+    const RenameRules::ExtensionRule rule(from, to);
+    if (const int error = planRenames(items, rule, *held, entries, plan))
+        ADD_FAILURE() << "cannot plan: " << strerror(error);
+    return renameBatch(plan, held, report);
+}
+
 // The Massive page's extension rename txt -> bak of `folder`'s .txt files, in the list's
 // (sorted) order, planned and run by the engine in `held`.
 inline OperationDone renameTxtToBak(const TempFolder& folder,
@@ -89,14 +105,7 @@ inline OperationDone renameTxtToBak(const TempFolder& folder,
     for (const QByteArray& name : folder.names())
         if (name.endsWith(".txt"))
             names.push_back(name);
-    const BatchItems items{qsizetype(names.size()),
-                           [&](qsizetype i) { return QByteArrayView(names[size_t(i)]); }};
-    FolderEntries entries;
-    RenamePlan plan;
-    const RenameRules::ExtensionRule rule(QStringLiteral("txt"), QStringLiteral("bak"));
-    if (const int error = planRenames(items, rule, *held, entries, plan))
-        ADD_FAILURE() << "cannot plan: " << strerror(error);
-    return renameBatch(plan, held, report);
+    return renameExtension(names, QStringLiteral("txt"), QStringLiteral("bak"), held, report);
 }
 
 } // namespace test
