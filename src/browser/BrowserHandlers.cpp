@@ -37,8 +37,7 @@ void Form1::Dir1_Change() {
     Drive1->showVolume(Dir1->volumeRoot());
     File1->setPath(Dir1->Path());
     Label2->setText(FileNames::shown(Dir1->Path()));
-    Label3->setText(QString::number(File1->ListCount()));
-    Label23->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Both);
     File1->Refresh();
 }
 
@@ -59,7 +58,7 @@ void Form1::Form1_DragDrop(const QByteArray& path) {
 
 void Form1::File1_Click() {
     OneRenameFrom->setText(File1->FileName());
-    Label23->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Single);
 }
 
 void Form1::File1_DblClick() {
@@ -76,8 +75,7 @@ void Form1::File1_DblClick() {
 }
 
 void Form1::File1_PatternChange() {
-    Label23->setText(QString::number(File1->ListCount()));
-    Label3->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Both);
     File1->Refresh();
 }
 
@@ -97,8 +95,7 @@ void Form1::Form1_FolderChange() {
         leaveGoneFolder(*this);
         return;
     }
-    Label3->setText(QString::number(File1->ListCount()));
-    Label23->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Both);
 }
 
 void Form1::File1_FolderGone() {

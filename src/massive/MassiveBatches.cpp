@@ -98,7 +98,7 @@ FileList::Preview Form1::massiveRenamePreview(const QString& name) const {
 }
 
 void Form1::showMassiveFilterCount(bool filterNamesEveryFile) {
-    Label3->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Massive);
     ProgressBar->setValue(0);
     status->setText(Conversions::shownCount(Label3->text()) > 0 && !filterNamesEveryFile
                         ? Texts::Ready
@@ -120,7 +120,7 @@ bool Form1::massiveBatchMayRun(bool filterNamesEveryFile, const QString& refusal
 
 void Form1::recountAfterBatch() {
     File1->Refresh();
-    Label3->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Massive);
 }
 
 void Form1::RenameExtensionBatch() {

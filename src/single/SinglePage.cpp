@@ -65,7 +65,7 @@ void showSingleDone(Form1& form, const QString& text) {
     form.OneRenameFrom->setText(QString());
     form.OneRenameTo->setText(QString());
     form.File1->Refresh();
-    form.Label23->setText(QString::number(form.File1->ListCount()));
+    form.showFileCount(Form1::FileCounter::Single);
     form.ProgressBar->setValue(100);
 }
 

@@ -73,6 +73,11 @@ public:
     // whatever has become of its path, so that the files acted on are the files listed. Null
     // when the folder could not be read.
     const std::shared_ptr<HeldFolder>& listedFolder() const { return File1->folder(); }
+    // The two counters of File1's files: the Massive page's (Label3) and the Single page's
+    // (Label23).
+    enum class FileCounter : int { Massive, Single, Both };
+    // File1's count shown in the counter `which`, or in both.
+    void showFileCount(FileCounter which);
     // What watches the shown folder for other programs' changes.
     const FolderWatch& folderWatch() const { return *folderWatch_; }
 

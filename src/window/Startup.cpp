@@ -29,7 +29,7 @@ bool Form1::Form1_Load() {
     // folder: the list must never hold the files of a folder that the tree could not open.
     if (!Dir1->setPath(File1->Path()))
         File1->setPath(Dir1->Path());
-    Label3->setText(QString::number(File1->ListCount()));
+    showFileCount(FileCounter::Massive);
     Label2->setText(FileNames::shown(Dir1->Path()));
     Label5->setText(Texts::extensionFilter(Text1->text()));
     status->setText(Conversions::shownCount(Label3->text()) > 0 ? Texts::Ready : Texts::NotReady);

@@ -66,9 +66,8 @@ void Form1::Form1_Undo() {
         return;
     File1->Refresh();
     // The count of the page whose filter File1 shows.
-    const QString count = QString::number(File1->ListCount());
     if (CurrentSelection.equalsOne())
-        Label3->setText(count);
+        showFileCount(FileCounter::Massive);
     else if (CurrentSelection.text() == u"2")
-        Label23->setText(count);
+        showFileCount(FileCounter::Single);
 }
