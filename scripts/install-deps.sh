@@ -16,7 +16,7 @@ packages=(
   xdg-utils librsvg2-bin
   xvfb xauth xdotool imagemagick openbox trayer
   # A panel that hosts StatusNotifierItems and XEmbed icons, read and driven over D-Bus.
-  xfce4-panel libglib2.0-bin dbus-bin
+  xfce4-panel xfconf libglib2.0-bin dbus-bin
   # GNOME's colours, a dark theme among them, through Qt's GTK platform theme.
   qt6-gtk-platformtheme
   # The real window under Wayland, driven through its accessibility interface.
