@@ -170,9 +170,7 @@ namespace {
 QIcon trayIcon(const QWidget* window) {
     const QIcon pictures = window ? window->windowIcon() : QIcon();
     const QString themeName = QGuiApplication::desktopFileName();
-    if (themeName.isEmpty() || !QIcon::hasThemeIcon(themeName))
-        return pictures;
-    return QIcon::fromTheme(themeName, pictures);
+    return themeName.isEmpty() ? pictures : QIcon::fromTheme(themeName, pictures);
 }
 } // namespace
 

@@ -16,17 +16,18 @@
 #endif
 
 QByteArray takeActivationToken() {
-    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        QByteArray token = qgetenv(name);
-        // Qt's X11 platform takes the startup id itself, for the first window it shows.
-        if (std::strcmp(name, "XDG_ACTIVATION_TOKEN") == 0)
-            qunsetenv(name);
-        // Both travel as one line over the channel, and no launcher makes longer ones.
-        if (!token.isEmpty() && token.size() <= 1024 && !token.contains('\n') &&
-            !token.contains('\0'))
-            return token;
-    }
-    return {};
+    // Either travels as one line over the channel, and no launcher makes longer ones.
+    const auto usable = [](const QByteArray& token) {
+        return !token.isEmpty() && token.size() <= 1024 && !token.contains('\n') &&
+               !token.contains('\0');
+    };
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    if (usable(wayland))
+        return wayland;
+    // Left in place: Qt's X11 platform takes the startup id itself, for the first window.
+    const QByteArray x11 = qgetenv("DESKTOP_STARTUP_ID");
+    return usable(x11) ? x11 : QByteArray();
 }
 
 unsigned long startupIdTime(const QByteArray& startupId) {

@@ -78,23 +78,33 @@ void Form1::showNormalWindow() {
     activateWindow();
 }
 
+namespace {
+// An item chosen from a menu that a panel drew is carried out once the panel's call has been
+// answered, as no popup of the window returns to do it.
+void choseOutsidePopup(Form1& form, bool inPopup) {
+    if (!inPopup)
+        QTimer::singleShot(0, &form, &Form1::ppMenu_Click);
+}
+} // namespace
+
 void Form1::ppShow_Click() {
     ppShow->setData(true);
-    // Chosen from a menu that a panel drew: carried out once the panel's call has been
-    // answered, as no popup of ours returns to do it.
-    if (!inTrayPopup_)
-        QTimer::singleShot(0, this, &Form1::ppMenu_Click);
+    choseOutsidePopup(*this, inTrayPopup_);
 }
 
 void Form1::ppEnd_Click() {
     ppEnd->setData(true);
-    if (!inTrayPopup_)
-        QTimer::singleShot(0, this, &Form1::ppMenu_Click);
+    choseOutsidePopup(*this, inTrayPopup_);
 }
 
 void Form1::ppMenu_Click() {
-    if (unloading_ || batchRunning())
+    if (unloading_)
         return;
+    // The choice waits for the batch, its marks kept until then.
+    if (batchRunning()) {
+        afterBatch (&Form1::ppMenu_Click)();
+        return;
+    }
     applyTrayChoice();
     ppShow->setData(false);
     ppEnd->setData(false);

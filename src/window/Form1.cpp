@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 const QString Form1::MakerName = QStringLiteral("The Tavelo Project");
 const QString Form1::CopyrightLine = QStringLiteral("(c) 2026 The Tavelo Project");
@@ -405,11 +406,8 @@ void Form1::dragLeaveEvent(QDragLeaveEvent*) {
 void Form1::dropEvent(QDropEvent* event) {
     // The path the drag offered when it came: over X11 the drop's own data may no longer be had
     // from the program that drags (its answer comes too late for the drop's time stamp).
-    std::optional<QByteArray> path = draggedPath(event->mimeData());
+    const std::optional<QByteArray> path = std::exchange(draggedPath_, std::nullopt);
     if (!path)
-        path = draggedPath_;
-    draggedPath_.reset();
-    if (!path || batchRunning())
         return;
     event->acceptProposedAction();
     Form1_DragDrop(*path);
@@ -427,7 +425,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
         return false;
     case QEvent::Drop:
-        if (!draggedPath_ && !draggedPath(static_cast<QDropEvent*>(event)->mimeData()))
+        if (!draggedPath_)
             return false;
         dropEvent(static_cast<QDropEvent*>(event));
         return true;

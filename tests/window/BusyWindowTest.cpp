@@ -149,6 +149,9 @@ TEST(BusyWindow, RequestsDuringABatchWaitForItsEndOrDoNothing) {
              return FileNames::toBytes(b.f->Dir1->Path()) != b.other.pathBytes() &&
                     b.f->status->text() == "Status: Completed";
          }},
+        {"Quit chosen in a panel's menu", [](BatchWithAHook& b) { b.f->ppEnd->trigger(); },
+         [](BatchWithAHook& b) { return b.f->isVisible(); },
+         [](BatchWithAHook& b) { return !b.f->isVisible(); }},
         {"the window closed", [](BatchWithAHook& b) { b.f->close(); },
          [](BatchWithAHook& b) { return b.f->isVisible(); },
          [](BatchWithAHook& b) { return !b.f->isVisible(); }},
