@@ -20,6 +20,9 @@ enum class BatchAction : std::uint8_t {
     // The undo of a rename batch, and of a delete batch.
     RenameBack,
     RestoreFromTrash,
+    // Their redo: the files taken back get their new names again, or go to the Trash again.
+    RenameAgain,
+    TrashAgain,
 };
 
 // One moment of one item of a batch. The names stay valid until the report call returns.

@@ -57,6 +57,25 @@ bool UndoService::undo(const std::shared_ptr<HeldFolder>& shown, UndoUser& user)
     return true;
 }
 
+bool UndoService::redo(const std::shared_ptr<HeldFolder>&, UndoUser& user) {
+    // Not kept yet: nothing is ever taken back for good.
+    user.refused(UndoRefusal::NothingToRedo, {});
+    return false;
+}
+
+std::optional<UndoSummary> UndoService::nextUndo() {
+    if (!holdsRecord())
+        return std::nullopt;
+    UndoSummary summary;
+    summary.renames = last_->holdsRenames();
+    summary.count = qsizetype(last_->size());
+    return summary;
+}
+
+std::optional<UndoSummary> UndoService::nextRedo() {
+    return std::nullopt;
+}
+
 std::unique_ptr<UndoRecord> UndoService::fromJournal(const std::shared_ptr<HeldFolder>& shown,
                                                      UndoUser& user) {
     UndoJournal::Journal journal;
@@ -96,9 +115,11 @@ std::unique_ptr<UndoRecord> UndoService::fromJournal(const std::shared_ptr<HeldF
         return nullptr;
     }
     if (!inShownFolder || !journal.thisRun) {
-        const UndoSummary summary{journal.operation == UndoJournal::Operation::Rename,
-                                  journal.ending != UndoJournal::Ending::Completed,
-                                  qsizetype(journal.size()), journal.folder.path, journal.began};
+        const UndoSummary summary{.renames = journal.operation == UndoJournal::Operation::Rename,
+                                  .cutShort = journal.ending != UndoJournal::Ending::Completed,
+                                  .count = qsizetype(journal.size()),
+                                  .folderPath = journal.folder.path,
+                                  .began = journal.began};
         if (!user.takeBack(summary))
             return nullptr;
         if (folder->removed()) {

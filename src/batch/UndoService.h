@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BatchReport;
 class FileSystem;
@@ -16,6 +17,7 @@ struct OperationDone;
 // Why Ctrl+Z takes nothing back.
 enum class UndoRefusal : std::uint8_t {
     NothingToUndo,
+    NothingToRedo,
     // The journal is cut short or garbage; not the user's own; could not be read.
     JournalDamaged,
     JournalNotOwn,
@@ -29,6 +31,8 @@ enum class UndoRefusal : std::uint8_t {
 struct UndoSummary {
     // Renames, else moves to the Trash.
     bool renames = true;
+    // Done again (redo), else taken back.
+    bool redo = false;
     // The operation did not complete (it stopped at a failing file, or the program ended).
     bool cutShort = false;
     qsizetype count = 0;
@@ -44,19 +48,23 @@ public:
     virtual ~UndoUser() = default;
     // Nothing is taken back, for `why`; `folderPath` is the journal's folder for FolderGone.
     virtual void refused(UndoRefusal why, const QByteArray& folderPath) = 0;
-    // Whether to take back `what`, an operation of another folder or of an earlier run.
+    // Whether to take back (or, with what.redo, do again) `what`, an operation of another
+    // folder or of an earlier run.
     virtual bool takeBack(const UndoSummary& what) = 0;
-    // Runs `undo`, which takes the operation back and reports its run to the report it is
-    // given, once, before undo() returns.
+    // Runs `undo`, which takes the operation back (or does it again) and reports its run to the
+    // report it is given, once, before undo() returns.
     virtual void run(const std::function<void(BatchReport& report)>& undo) = 0;
 };
 
-// The way back from the last rename or delete, one level: the record in memory of what this
-// run did last, else the undo journal that a crash, a kill or a restart left (this process's,
-// or one an ended process left, taken over). The journal's folder is the folder shown when
-// that is it (a folder moved since is found so), else the folder at its path when that is
-// still it; an operation of another folder or of an earlier run is taken back only on the
-// user's Yes.
+// The history of renames and deletes, for Ctrl+Z again and again and for redo: each operation
+// that changed a file is an entry of the undo journal's history (UndoJournal), newest last,
+// which outlives a kill or a restart; the record in memory of the newest one this run made
+// spares reading it back. Each undo takes back the newest entry not yet taken back, each redo
+// does again the one taken back last; both write what they did before their first change, so
+// that after a kill either key goes on from where it stopped. An entry's folder is the folder
+// shown when that is it (a folder moved since is found so), else the folder at its path when
+// that is still it; an operation of another folder or of an earlier run is taken back or done
+// again only on the user's Yes.
 class UndoService {
 public:
     UndoService(FileSystem& fileSystem, Trash& trash);
@@ -64,16 +72,24 @@ public:
     UndoService(const UndoService&) = delete;
     UndoService& operator=(const UndoService&) = delete;
 
-    // The operation `done` is the last one from now on, unless it changed no file: the one
-    // before it is then still the one taken back.
+    // The operation `done` is the newest one from now on, unless it changed no file. What could
+    // be done again goes.
     void record(OperationDone&& done);
     // Whether a way back is held in memory.
     bool holdsRecord() const;
 
-    // Takes back the last operation, in its folder, last item first (runUndo()), through
-    // `user`, with `shown` the folder the window shows now (or null); then its journal goes.
-    // False when nothing ran: `user` was told why, or said No.
+    // Takes back the newest operation not yet taken back, in its folder, last item first,
+    // through `user`, with `shown` the folder the window shows now (or null). False when nothing
+    // ran: `user` was told why, or said No.
     bool undo(const std::shared_ptr<HeldFolder>& shown, UndoUser& user);
+    // Does again the operation taken back last, first item first.
+    bool redo(const std::shared_ptr<HeldFolder>& shown, UndoUser& user);
+
+    // What undo() and redo() would act on now, for the words of a menu; none when there is
+    // nothing (or what there is cannot be read: the key tells why). Reads at most the entry
+    // concerned.
+    std::optional<UndoSummary> nextUndo();
+    std::optional<UndoSummary> nextRedo();
 
 private:
     // The record the journal tells, when the one in memory is gone.

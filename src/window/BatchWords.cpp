@@ -25,15 +25,21 @@ void BatchWords::item(const ItemEvent& event) {
         case BatchAction::RestoreFromTrash:
             status({Texts::UndoingPrefix, event.name});
             break;
+        case BatchAction::RenameAgain:
+        case BatchAction::TrashAgain:
+            status({Texts::RedoingPrefix, event.name});
+            break;
         }
         return;
     case ItemEvent::Done:
         switch (event.action) {
         case BatchAction::Rename:
         case BatchAction::RenameBack:
+        case BatchAction::RenameAgain:
             status({Texts::RenamedToPrefix, event.newName});
             break;
         case BatchAction::MoveToTrash:
+        case BatchAction::TrashAgain:
             status({Texts::StatusPrefix, event.name, Texts::DeletedTail});
             break;
         case BatchAction::RestoreFromTrash:
@@ -56,9 +62,20 @@ void BatchWords::item(const ItemEvent& event) {
 void BatchWords::ended(const BatchEnd& end) {
     switch (end.outcome) {
     case BatchEnd::Completed:
-        status({end.action == BatchAction::Rename || end.action == BatchAction::MoveToTrash
-                    ? Texts::Completed
-                    : Texts::UndoCompleted});
+        switch (end.action) {
+        case BatchAction::Rename:
+        case BatchAction::MoveToTrash:
+            status({Texts::Completed});
+            break;
+        case BatchAction::RenameBack:
+        case BatchAction::RestoreFromTrash:
+            status({Texts::UndoCompleted});
+            break;
+        case BatchAction::RenameAgain:
+        case BatchAction::TrashAgain:
+            status({Texts::RedoCompleted});
+            break;
+        }
         progress(100);
         break;
     case BatchEnd::EndedWithFailures:
@@ -82,6 +99,10 @@ QString actionWords(BatchAction action) {
         return Texts::RenamedBack;
     case BatchAction::RestoreFromTrash:
         return Texts::Restored;
+    case BatchAction::RenameAgain:
+        return Texts::RenamedAgain;
+    case BatchAction::TrashAgain:
+        return Texts::TrashedAgain;
     }
     return {};
 }

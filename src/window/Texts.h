@@ -71,6 +71,7 @@ inline const Text SameFromAndTo{
 inline const Text RenameCompleted{QT_TRANSLATE_NOOP("Texts", "Status: Rename completed")};
 inline const Text DeleteCompleted{QT_TRANSLATE_NOOP("Texts", "Status: Delete completed")};
 inline const Text NothingToUndo{QT_TRANSLATE_NOOP("Texts", "Status: Nothing to undo")};
+inline const Text NothingToRedo{QT_TRANSLATE_NOOP("Texts", "Status: Nothing to redo")};
 // Ctrl+Z with the undo journal of an earlier run or of a crash, when it cannot be used. Nothing
 // is touched.
 inline const Text UndoJournalDamaged{
@@ -87,6 +88,7 @@ inline const Text RenamedToPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Renamed to
 inline const Text RenamingPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Renaming ")};
 inline const Text DeletingPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Deleting ")};
 inline const Text UndoingPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Undoing ")};
+inline const Text RedoingPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Redoing ")};
 // "Status: " + the name of a file the delete batch has moved to the Trash, or its undo has
 // brought back, + this.
 inline const Text DeletedTail{QT_TRANSLATE_NOOP("Texts", " Deleted")};
@@ -94,6 +96,7 @@ inline const Text RestoredTail{QT_TRANSLATE_NOOP("Texts", " Restored")};
 // The end of a batch that did every item, and of an undo that took every item back.
 inline const Text Completed{QT_TRANSLATE_NOOP("Texts", "Status: Completed")};
 inline const Text UndoCompleted{QT_TRANSLATE_NOOP("Texts", "Status: Undo completed")};
+inline const Text RedoCompleted{QT_TRANSLATE_NOOP("Texts", "Status: Redo completed")};
 
 // "Status: " + the name of a file the Single page does not find, or of the shown folder that
 // another program removed, + this.
@@ -107,6 +110,8 @@ inline const Text Renamed{QT_TRANSLATE_NOOP("Texts", "renamed")};
 inline const Text MovedToTrash{QT_TRANSLATE_NOOP("Texts", "moved to the Trash")};
 inline const Text RenamedBack{QT_TRANSLATE_NOOP("Texts", "renamed back")};
 inline const Text Restored{QT_TRANSLATE_NOOP("Texts", "restored")};
+inline const Text RenamedAgain{QT_TRANSLATE_NOOP("Texts", "renamed again")};
+inline const Text TrashedAgain{QT_TRANSLATE_NOOP("Texts", "moved to the Trash again")};
 inline const Text AnotherFileIsThere{QT_TRANSLATE_NOOP("Texts", "another file is already there")};
 // %1: the new name.
 inline const Text NamedFileIsThere{QT_TRANSLATE_NOOP("Texts", "a file named %1 is already there")};

@@ -21,6 +21,9 @@ public:
         case UndoRefusal::NothingToUndo:
             form_.status->setText(Texts::NothingToUndo);
             break;
+        case UndoRefusal::NothingToRedo:
+            form_.status->setText(Texts::NothingToRedo);
+            break;
         case UndoRefusal::JournalDamaged:
             form_.status->setText(Texts::UndoJournalDamaged);
             break;

@@ -45,6 +45,10 @@ inline const char* wordFor(BatchAction action) {
         return "RenameBack";
     case BatchAction::RestoreFromTrash:
         return "RestoreFromTrash";
+    case BatchAction::RenameAgain:
+        return "RenameAgain";
+    case BatchAction::TrashAgain:
+        return "TrashAgain";
     }
     return "BatchAction(?)";
 }
@@ -108,6 +112,9 @@ inline void PrintTo(UndoRefusal why, std::ostream* os) {
     switch (why) {
     case UndoRefusal::NothingToUndo:
         *os << "NothingToUndo";
+        return;
+    case UndoRefusal::NothingToRedo:
+        *os << "NothingToRedo";
         return;
     case UndoRefusal::JournalDamaged:
         *os << "JournalDamaged";
