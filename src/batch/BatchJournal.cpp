@@ -15,6 +15,8 @@ void BatchJournal::start(UndoJournal::Operation operation, HeldFolder& folder) {
     folder.folderId(id);
     writer_.begin(operation, id);
     started_ = true;
+    renames_ = operation == UndoJournal::Operation::Rename;
+    done_.clear();
 }
 
 void BatchJournal::planStep(QByteArrayView from, QByteArrayView to, QByteArrayView name,
@@ -84,24 +86,48 @@ void BatchJournal::note(const ItemEvent& event) {
         waitForTheRest();
     if (event.step == ItemEvent::Done && event.action == BatchAction::MoveToTrash && event.trashed)
         writer_.trashed(event.name, *event.trashed);
+    if (event.step == ItemEvent::Done && event.action == BatchAction::Rename) {
+        const size_t at = size_t(event.index);
+        if (at >= done_.size()) {
+            const size_t was = done_.size();
+            done_.resize(std::max<size_t>(at + 1, std::min<size_t>(size_t(event.count), 2 * was)));
+            std::fill(done_.begin() + was, done_.end(), std::uint8_t(0));
+        }
+        done_[at] = 1;
+    }
+}
+
+const LargeArray<std::uint8_t>* BatchJournal::doneSteps() {
+    if (!renames_)
+        return nullptr;
+    // One byte for every planned step, those after the last one done included.
+    const size_t was = done_.size();
+    done_.resize(writer_.plannedCount());
+    if (done_.size() > was)
+        std::fill(done_.begin() + was, done_.end(), std::uint8_t(0));
+    return &done_;
 }
 
 void BatchJournal::ended(const BatchEnd& end) {
     waitForTheRest();
     writer_.end(end.outcome == BatchEnd::Stopped ? UndoJournal::Ending::Stopped
-                                                 : UndoJournal::Ending::Completed);
+                                                 : UndoJournal::Ending::Completed,
+                doneSteps());
 }
 
 void BatchJournal::ended() {
     waitForTheRest();
-    writer_.end(UndoJournal::Ending::Completed);
+    // The one step or item, done.
+    if (renames_) {
+        done_.resize(writer_.plannedCount());
+        std::fill(done_.begin(), done_.end(), std::uint8_t(1));
+    }
+    writer_.end(UndoJournal::Ending::Completed, renames_ ? &done_ : nullptr);
 }
 
 void BatchJournal::discard() {
     waitForTheRest();
-    writer_.end(UndoJournal::Ending::Stopped);
-    if (started_)
-        UndoJournal::remove();
+    writer_.discard();
 }
 
 void journalRenames(BatchJournal& journal, const RenamePlan& plan, const UndoRecord& record,

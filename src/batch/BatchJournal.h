@@ -66,13 +66,20 @@ public:
     void ended();
     // The operation changed no file: its journal goes, with nothing in it to take back.
     void discard();
+    // The history's entry the journal is (its file empty where it could not be written).
+    const UndoJournal::Entry& entry() const { return writer_.entry(); }
 
 private:
     // Waits until the steps planned by planRest are durable, or could not be made so.
     void waitForTheRest();
+    // For the end of a rename: which planned steps were done.
+    const LargeArray<std::uint8_t>* doneSteps();
 
     UndoJournal::Writer writer_;
     bool started_ = false;
+    bool renames_ = false;
+    // A rename's steps done, one byte each by their place in the plan.
+    LargeArray<std::uint8_t> done_;
     size_t firstSteps_ = 0;
     std::function<void()> planRest_;
     std::thread restThread_;

@@ -87,7 +87,8 @@ bool runItems(const PackedNames& items, const PackedNames& newNames, qsizetype f
                 if (error == EACCES && RegularFilesOnly::thisThreadIsRestricted())
                     TaskThread::onStartingThread([&] { error = applyItem(i, trashed); });
             }
-            if (error == 0 && operation.action == BatchAction::MoveToTrash)
+            if (error == 0 && (operation.action == BatchAction::MoveToTrash ||
+                               operation.action == BatchAction::TrashAgain))
                 event.trashed = &trashed;
         }
         if (error == 0) {
@@ -206,7 +207,41 @@ BatchOperation deleteOperation(Trash& trash) {
     return operation;
 }
 
-void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
+namespace {
+
+// Marks item `at` of the record as where the phase moves it, or not.
+void mark(PhaseDone* done, size_t at, bool there) {
+    if (done)
+        done->done[at] = there ? 1 : 0;
+}
+
+// A reading of the record's folder where inode numbers tell its files apart: one tells for every
+// item whether a name still holds its file, at the cost of a few hundred system calls for the
+// whole run instead of one more per file.
+std::optional<FolderInodes> readingFor(const UndoRecord& record) {
+    std::optional<FolderInodes> listed;
+    if (record.holdsRenames() && record.toldByInode()) {
+        listed.emplace();
+        if (!listed->read(*record.folder()))
+            listed.reset();
+    }
+    return listed;
+}
+
+// Whether the entry `name` holds the file of trashed item `at`, found back already in the folder
+// (brought back by an undo cut short, or from the desktop's Trash): told by its inode number,
+// and by its size where the place tells it.
+bool foundBack(HeldFolder& folder, const UndoRecord& record, size_t at, const QByteArray& name) {
+    const TrashedItem& trashed = record.trashedItem(at);
+    FileIdentity now;
+    return record.toldByInode() && folder.identify(name, now) == 0 && now.inode == trashed.inode &&
+           (trashed.size < 0 || now.size == trashed.size);
+}
+
+} // namespace
+
+void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report, PhaseDone* done,
+             bool countsFound) {
     const bool renames = record.holdsRenames();
     const BatchAction action = renames ? BatchAction::RenameBack : BatchAction::RestoreFromTrash;
     if (record.empty() || !record.folder()) {
@@ -214,26 +249,22 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
         return;
     }
     const qsizetype count = qsizetype(record.size());
+    if (done) {
+        done->done.resize(size_t(count));
+        std::fill(done->done.begin(), done->done.end(), std::uint8_t(0));
+    }
     // Item `index` of the undo is the record's item count - 1 - index: the last done comes
     // back first.
     const auto recordIndex = [count](qsizetype index) { return size_t(count - 1 - index); };
     BatchOperation operation;
     operation.action = action;
-    // Where inode numbers tell the files apart, one reading of the folder taken now tells
-    // whether each new name still holds the file renamed, at the cost of a few hundred system
-    // calls for the whole undo instead of one more per file. Nothing the undo itself does
-    // puts a file under a new name the reading shows and still to be checked: the name an item
-    // gets back was held by its own file while each item before it got its new name, so it is
-    // none of theirs. The one name the undo makes and then checks, a cycle's temporary name,
-    // is not in the reading, and is looked at right before its rename. The reading is looked
-    // up a chunk at a time, before the chunk's renames, which would otherwise push it out of
-    // the processor's caches between two lookups.
-    std::optional<FolderInodes> listed;
-    if (renames && record.toldByInode()) {
-        listed.emplace();
-        if (!listed->read(*record.folder()))
-            listed.reset();
-    }
+    // Nothing the undo itself does puts a file under a new name the reading shows and still to
+    // be checked: the name an item gets back was held by its own file while each item before it
+    // got its new name, so it is none of theirs. The one name the undo makes and then checks, a
+    // cycle's temporary name, is not in the reading, and is looked at right before its rename.
+    // The reading is looked up a chunk at a time, before the chunk's renames, which would
+    // otherwise push it out of the processor's caches between two lookups.
+    std::optional<FolderInodes> listed = readingFor(record);
     // For the chunk laid out last, from item `chunkFirst` on: whether each still holds its file,
     // or that the reading does not tell.
     enum Held : std::uint8_t { NotHeld, StillHeld, LookBeforeRenaming };
@@ -252,24 +283,30 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
                 // A journal's step that never ran, or that an undo cut short took back already,
                 // has its file under the old name: nothing to do there.
                 if (record.fromJournal() &&
-                    record.stillHolds(at, oldName, listed ? &*listed : nullptr))
+                    record.stillHolds(at, oldName, listed ? &*listed : nullptr)) {
+                    mark(done, at, countsFound);
                     return 0;
+                }
                 return ENOENT;
             }
-            return folder.renameFile(item, oldName);
+            const int error = folder.renameFile(item, oldName);
+            mark(done, at, error == 0);
+            return error;
         };
     } else {
         operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray&,
                               qsizetype index, TrashedItem&) {
-            const TrashedItem& trashed = record.trashedItem(recordIndex(index));
-            const int error = folder.restoreFromTrash(trash, trashed, item);
+            const size_t at = recordIndex(index);
+            const TrashedItem& trashed = record.trashedItem(at);
+            // An item with no place was found back in the folder when the phase began.
+            int error = trashed.copy == 0 ? ENOENT : folder.restoreFromTrash(trash, trashed, item);
+            mark(done, at, error == 0);
             // Brought back already, by an undo cut short or from the desktop's Trash: the file
             // that went there has its name again.
-            FileIdentity now;
-            if (error == ENOENT && record.fromJournal() && record.toldByInode() &&
-                folder.identify(item, now) == 0 && now.inode == trashed.inode &&
-                now.size == trashed.size)
-                return 0;
+            if (error == ENOENT && record.fromJournal() && foundBack(folder, record, at, item)) {
+                mark(done, at, countsFound);
+                error = 0;
+            }
             return error;
         };
     }
@@ -297,6 +334,88 @@ void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report) {
                         : record.stillHolds(at, rawView(newName), &*listed) ? StillHeld
                                                                             : NotHeld;
                 }
+            }
+        },
+        *record.folder(), operation, report);
+}
+
+void runRedo(const UndoRecord& record, Trash& trash, BatchReport& report, PhaseDone& done) {
+    const bool renames = record.holdsRenames();
+    const BatchAction action = renames ? BatchAction::RenameAgain : BatchAction::TrashAgain;
+    if (record.empty() || !record.folder()) {
+        report.ended({action, BatchEnd::NothingToDo});
+        return;
+    }
+    const qsizetype count = qsizetype(record.size());
+    done.done.resize(size_t(count));
+    std::fill(done.done.begin(), done.done.end(), std::uint8_t(0));
+    if (!renames) {
+        done.places.resize(size_t(count));
+        std::fill(done.places.begin(), done.places.end(), TrashedItem{});
+    }
+    BatchOperation operation;
+    operation.action = action;
+    // The items come again in the order the operation did them: a name one step gave up is
+    // free when a later step takes it, as it was then.
+    std::optional<FolderInodes> listed = readingFor(record);
+    if (renames) {
+        operation.check = &HeldFolder::checkName;
+        operation.apply = [&](HeldFolder& folder, const QByteArray& item, const QByteArray& newName,
+                              qsizetype index, TrashedItem&) {
+            const size_t at = size_t(index);
+            // Only the file taken back gets its new name again: one another program put under
+            // the old name keeps it. A name an earlier step of this redo took is not in the
+            // reading, and is looked at.
+            const FolderInodes* reading = listed && listed->find(item) != 0 ? &*listed : nullptr;
+            if (!record.stillHolds(at, item, reading)) {
+                // Done again already, by a redo cut short.
+                if (record.fromJournal() && record.stillHolds(at, newName, nullptr)) {
+                    mark(&done, at, true);
+                    return 0;
+                }
+                return ENOENT;
+            }
+            const int error = folder.renameFile(item, newName);
+            mark(&done, at, error == 0);
+            return error;
+        };
+    } else {
+        operation.apply = [&trash, &record, &done, folderPath = std::optional<QByteArray>()](
+                              HeldFolder& folder, const QByteArray& item, const QByteArray&,
+                              qsizetype index, TrashedItem& trashed) mutable {
+            const size_t at = size_t(index);
+            if (!foundBack(folder, record, at, item)) {
+                // Still in the Trash, where a restore cut short left it.
+                const TrashedItem& before = record.trashedItem(at);
+                FileIdentity now;
+                if (record.fromJournal() && before.copy != 0 &&
+                    folder.identify(item, now) == ENOENT) {
+                    trashed = before;
+                    done.places[at] = before;
+                    mark(&done, at, true);
+                    return 0;
+                }
+                return ENOENT;
+            }
+            if (!folderPath)
+                folderPath = folder.currentPath();
+            const int error = folder.moveToTrash(trash, *folderPath, item, trashed);
+            if (error == 0)
+                done.places[at] = trashed;
+            mark(&done, at, error == 0);
+            return error;
+        };
+    }
+    operation.goesOnAfterFailure = true;
+    runChunks(
+        count,
+        [&](qsizetype first, qsizetype n, PackedNames& items, PackedNames& newNames) {
+            items.clear();
+            newNames.clear();
+            for (qsizetype index = first; index < first + n; ++index) {
+                items.append(viewOf(record.name(size_t(index))));
+                if (renames)
+                    newNames.append(viewOf(record.newName(size_t(index))));
             }
         },
         *record.folder(), operation, report);

@@ -11,6 +11,7 @@ class HeldFolder;
 class RenamePlan;
 class Trash;
 class UndoRecord;
+struct PhaseDone;
 struct TrashedItem;
 
 // What a batch does to each of its items.
@@ -132,5 +133,17 @@ BatchOperation deleteOperation(Trash& trash);
 // (RestoreFromTrash), only the file that went there (Trash::restore()). Reported as a batch
 // whose items are named as they are now, with their old names as new names. An item that
 // cannot be taken back stays as it is and the others go on (BatchEnd::EndedWithFailures). An
-// empty record reports NothingToDo only. Never throws to its caller.
-void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report);
+// empty record reports NothingToDo only. A record read back from the journal finds an item
+// taken back already (an undo cut short) as done, which `done` counts as taken back only with
+// `countsFound` (not for the steps of an operation cut short, which may never have run).
+// Never throws to its caller.
+void runUndo(const UndoRecord& record, Trash& trash, BatchReport& report, PhaseDone* done = nullptr,
+             bool countsFound = true);
+
+// Does again what `record` holds, taken back, in the order the operation did it: each file gets
+// its new name again (RenameAgain) only while its old name still holds the file taken back, never
+// replacing; each goes to the Trash again (TrashAgain) only while its name holds the file that
+// came back. A record read back from the journal finds an item done again already (a redo cut
+// short) as done. An item that cannot be done stays as it is and the others go on. Never throws
+// to its caller.
+void runRedo(const UndoRecord& record, Trash& trash, BatchReport& report, PhaseDone& done);

@@ -52,6 +52,11 @@ std::unique_ptr<UndoRecord> startedRecord(const std::shared_ptr<HeldFolder>& fol
     return record;
 }
 
+OperationDone withEntry(OperationDone done, const BatchJournal& journal) {
+    done.entry = std::make_unique<UndoJournal::Entry>(journal.entry());
+    return done;
+}
+
 // The way back from a batch that has run: none when it changed no file, and its journal goes,
 // leaving the record of the operation before it, which Ctrl+Z still takes back.
 OperationDone afterBatch(std::unique_ptr<UndoRecord> record, BatchJournal& journal) {
@@ -60,7 +65,7 @@ OperationDone afterBatch(std::unique_ptr<UndoRecord> record, BatchJournal& journ
         journal.discard();
         return {};
     }
-    return {std::move(record), 0};
+    return withEntry({std::move(record), 0}, journal);
 }
 
 } // namespace
@@ -116,7 +121,7 @@ OperationDone renameOne(const std::shared_ptr<HeldFolder>& folder, const QByteAr
     }
     journal.ended();
     record->renamed(from, to);
-    return {std::move(record), 0};
+    return withEntry({std::move(record), 0}, journal);
 }
 
 OperationDone deleteOne(const std::shared_ptr<HeldFolder>& folder, Trash& trash,
@@ -141,5 +146,5 @@ OperationDone deleteOne(const std::shared_ptr<HeldFolder>& folder, Trash& trash,
     journal.ended();
     std::unique_ptr<UndoRecord> record = startedRecord(folder);
     record->trashed(name, where);
-    return {std::move(record), 0};
+    return withEntry({std::move(record), 0}, journal);
 }

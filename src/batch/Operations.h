@@ -9,6 +9,9 @@ class RenamePlan;
 class Trash;
 class UndoRecord;
 struct BatchItems;
+namespace UndoJournal {
+struct Entry;
+}
 
 // What one rename or delete hands back: the way back from what it did, which the undo service
 // keeps (UndoService::record()), and for one file, the errno of its failure (0 when it was done).
@@ -16,6 +19,8 @@ struct BatchItems;
 struct OperationDone {
     std::unique_ptr<UndoRecord> wayBack;
     int error = 0;
+    // Its entry in the history (with no journal file where that could not be written).
+    std::unique_ptr<UndoJournal::Entry> entry;
 
     OperationDone();
     OperationDone(std::unique_ptr<UndoRecord> record, int errorNumber);

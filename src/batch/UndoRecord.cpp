@@ -84,6 +84,44 @@ void UndoRecord::startFromJournal(std::shared_ptr<HeldFolder> folder,
     } else {
         trashed_ = std::move(journal.trashed);
     }
+    if (journal.done.size() != names_.size())
+        return;
+    // A phase that ended told which of its items it did: the others stayed as they were.
+    PhaseDone done;
+    done.done = std::move(journal.done);
+    std::unique_ptr<UndoRecord> kept = after(done, false);
+    names_ = std::move(kept->names_);
+    newNames_ = std::move(kept->newNames_);
+    identities_ = std::move(kept->identities_);
+    trashed_ = std::move(kept->trashed_);
+}
+
+std::unique_ptr<UndoRecord> UndoRecord::after(const PhaseDone& done, bool placesFromRun) const {
+    auto next = std::make_unique<UndoRecord>();
+    next->folder_ = folder_;
+    next->inodesHold_ = inodesHold_;
+    next->fromJournal_ = fromJournal_;
+    next->renamedFrom_ = renamedFrom_;
+    const bool renames = holdsRenames();
+    for (size_t i = 0; i < names_.size() && i < done.done.size(); ++i) {
+        if (done.done[i] == 0)
+            continue;
+        if (!next->names_.append(viewOf(names_.at(i))))
+            break;
+        if (renames) {
+            next->newNames_.append(viewOf(newNames_.at(i)));
+            next->identities_.push_back(identities_[i]);
+        } else {
+            next->trashed_.push_back(placesFromRun ? done.places[i] : trashed_[i]);
+        }
+    }
+    return next;
+}
+
+void UndoRecord::foundInFolder(QByteArrayView name, std::uint64_t inode) {
+    TrashedItem none;
+    none.inode = inode;
+    trashed(name, none);
 }
 
 void UndoRecord::clear() {

@@ -40,6 +40,13 @@ private:
     LargeArray<Slot> slots_;
 };
 
+// What an undo or a redo did, item by item of its record (in the record's order): whether the
+// item is now where the run moves it (1), and for a redo of a delete, its place in the Trash.
+struct PhaseDone {
+    LargeArray<std::uint8_t> done;
+    LargeArray<TrashedItem> places;
+};
+
 // What the last rename or delete of this run did, enough to take it back and no more: the
 // folder it worked in, held open, and for each item it carried out the name the item had and
 // the name it was given with the identity of the file renamed, or where in the Trash it went.
@@ -60,6 +67,13 @@ public:
     // Whether the record was read back from the journal: an item that is found already as it
     // was before the operation is left as it is, without an error.
     bool fromJournal() const { return fromJournal_; }
+    // The record of what an undo or a redo of this record did (`done`): its items that went
+    // where the run moved them, in this record's order, on the same folder; a redo of a delete
+    // gives each its new place in the Trash.
+    std::unique_ptr<UndoRecord> after(const PhaseDone& done, bool placesFromRun) const;
+    // A trashed item of a journal read back that is in the folder already (a redo of a delete
+    // cut short before it went): it has no place in the Trash, its inode number tells it.
+    void foundInFolder(QByteArrayView name, std::uint64_t inode);
 
     // Before a batch of renames: the inode number of the file the batch's item `index`
     // (ItemEvent::index) renames, from one reading of the folder taken just before it (the one
@@ -92,6 +106,8 @@ public:
     QByteArrayView name(size_t index) const { return names_.at(index); }
     // The name it was given (renames only).
     QByteArrayView newName(size_t index) const { return newNames_.at(index); }
+    // What identifies the file renamed (renames only).
+    const FileIdentity& identity(size_t index) const { return identities_[index]; }
     // Where it went (trashed items only).
     const TrashedItem& trashedItem(size_t index) const { return trashed_[index]; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BatchReport;
 class FileSystem;
@@ -92,11 +93,25 @@ public:
     std::optional<UndoSummary> nextRedo();
 
 private:
-    // The record the journal tells, when the one in memory is gone.
-    std::unique_ptr<UndoRecord> fromJournal(const std::shared_ptr<HeldFolder>& shown,
-                                            UndoUser& user);
+    struct Held;
+    struct Target;
+    // What undo() (or redo()) acts on now; none with why not in `why`.
+    std::optional<Target> choose(bool undo, UndoRefusal& why);
+    bool act(const std::shared_ptr<HeldFolder>& shown, UndoUser& user, bool undo);
+    std::optional<UndoSummary> next(bool undo);
+    // The record of `target` read back from its journal, its folder found; null when there is
+    // none to act on (`user` was told why, or said No; `again`: the entry was empty and went,
+    // so the next one is to be chosen).
+    std::unique_ptr<UndoRecord> fromJournal(const Target& target,
+                                            const std::shared_ptr<HeldFolder>& shown,
+                                            UndoUser& user, bool undo, bool& again);
+    // Drops the records held of entries on disk but the one of `keep`: they are read back
+    // when needed.
+    void forgetAllBut(const Held* keep);
 
     FileSystem& fileSystem_;
     Trash& trash_;
-    std::unique_ptr<UndoRecord> last_;
+    // The entries whose journal could not be written, and the records of at most the next
+    // undo and the next redo of those on disk.
+    std::vector<std::unique_ptr<Held>> held_;
 };

@@ -25,15 +25,22 @@ namespace UndoJournal {
 namespace {
 
 constexpr char Magic[8] = {'T', 'A', 'V', 'U', 'N', 'D', 'O', '1'};
-// Each process's journal is "undo-journal-" and its run's number in 16 hexadecimal digits, so
-// that processes sharing one state folder (two sessions of one user, a container) never write
-// over each other's. A process holds an exclusive lock on its journal while it lives: a journal
-// whose lock can be taken is one of a process that has ended. "undo-journal" alone is the
-// journal of an earlier version, which took no lock.
+// Each entry's journal is "undo-journal-" and, in hexadecimal digits, when its operation began,
+// its number among those its process began in that millisecond, and its process's run, then the
+// phase and its direction: the names sort as the operations began. "undo-journal" alone and
+// "undo-journal-<run>" are the journals of earlier versions, one per process, which each locked
+// its own.
 constexpr char JournalPrefix[] = "undo-journal";
 constexpr size_t RunDigits = 16;
-// Written whole and synced under the journal's name with this after it, then renamed over the
-// journal: the previous journal stays whole until the new one is.
+constexpr size_t BeganDigits = 16;
+constexpr size_t SequenceDigits = 8;
+constexpr size_t PhaseDigits = 8;
+constexpr size_t EntryNameSize = sizeof JournalPrefix - 1 + 1 + BeganDigits + 1 + SequenceDigits +
+                                 1 + RunDigits + 1 + PhaseDigits + 1;
+// A process holds an exclusive lock on "undo-run-<run>" while it lives: the entries of a run
+// whose lock can be taken are those of a process that has ended.
+constexpr char RunLockPrefix[] = "undo-run-";
+// Written whole and synced under the journal's name with this after it, then renamed to it.
 constexpr char NewSuffix[] = ".new";
 constexpr std::uint32_t Version = 1;
 
@@ -50,6 +57,10 @@ enum RecordType : std::uint32_t {
     ToTrash = 6,
     // The rename steps so far are the first ones; the others follow, then the plan's end.
     PlanGoesOn = 7,
+    // Right after the head: the phase of the entry and its direction.
+    Phase = 8,
+    // Before the end: which planned items the phase did.
+    Done = 9,
 };
 
 constexpr std::uint32_t StepsPerRecord = 4096;
@@ -75,62 +86,139 @@ std::uint64_t runId() {
     return id;
 }
 
-// This process's journal in the state folder.
-QByteArray ownName() {
-    char name[sizeof JournalPrefix + 1 + RunDigits];
-    std::snprintf(name, sizeof name, "%s-%016llx", JournalPrefix,
-                  static_cast<unsigned long long>(runId()));
-    return QByteArray(name);
-}
-
-// Whether `name` is a journal's (of any process, or of an earlier version), or that of one
-// being written (`written`).
-bool isJournalName(QByteArrayView name, bool& written) {
-    written = name.endsWith(NewSuffix);
-    if (written)
-        name.chop(qsizetype(sizeof NewSuffix - 1));
-    const QByteArrayView prefix(JournalPrefix);
-    if (name == prefix)
-        return true;
-    if (name.size() != prefix.size() + 1 + qsizetype(RunDigits) || !name.startsWith(prefix) ||
-        name[prefix.size()] != '-')
-        return false;
-    return std::all_of(name.begin() + prefix.size() + 1, name.end(),
+bool isHex(QByteArrayView digits) {
+    return std::all_of(digits.begin(), digits.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The lock on this process's journal, held from the journal's commit (or from read(), for the
-// journal of an ended process it takes over) until it is removed or the process ends.
-class OwnLock {
+std::uint64_t hexValue(QByteArrayView digits) {
+    return std::strtoull(digits.toByteArray().constData(), nullptr, 16);
+}
+
+QByteArray entryName(const Entry& entry) {
+    char name[EntryNameSize + 1];
+    std::snprintf(name, sizeof name, "%s-%016llx-%08x-%016llx-%08u%c", JournalPrefix,
+                  static_cast<unsigned long long>(entry.began), entry.sequence,
+                  static_cast<unsigned long long>(entry.run), entry.phase,
+                  entry.applied ? 'a' : 'b');
+    return QByteArray(name);
+}
+
+// The entry whose journal is `name`; false for any other name.
+bool parseEntryName(QByteArrayView name, Entry& out) {
+    if (name.size() != qsizetype(EntryNameSize) || !name.startsWith(JournalPrefix))
+        return false;
+    qsizetype at = qsizetype(sizeof JournalPrefix - 1);
+    const auto field = [&](size_t digits, QByteArrayView& value) {
+        if (name[at] != '-')
+            return false;
+        value = name.sliced(at + 1, qsizetype(digits));
+        at += 1 + qsizetype(digits);
+        return true;
+    };
+    QByteArrayView began, sequence, run, phase;
+    if (!field(BeganDigits, began) || !field(SequenceDigits, sequence) || !field(RunDigits, run) ||
+        !field(PhaseDigits, phase) || !isHex(began) || !isHex(sequence) || !isHex(run) ||
+        !std::all_of(phase.begin(), phase.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const char direction = name[at];
+    if (direction != 'a' && direction != 'b')
+        return false;
+    out.file = name.toByteArray();
+    out.began = std::int64_t(hexValue(began));
+    out.sequence = std::uint32_t(hexValue(sequence));
+    out.run = hexValue(run);
+    out.phase = std::uint32_t(std::strtoul(phase.toByteArray().constData(), nullptr, 10));
+    out.applied = direction == 'a';
+    out.thisRun = out.run == runId();
+    return true;
+}
+
+// Whether `name` is the journal of an earlier version: one per process, undo-journal-<run>, or
+// before that undo-journal alone.
+bool isOldJournalName(QByteArrayView name, std::uint64_t& run) {
+    const QByteArrayView prefix(JournalPrefix);
+    run = 0;
+    if (name == prefix)
+        return true;
+    if (name.size() != prefix.size() + 1 + qsizetype(RunDigits) || !name.startsWith(prefix) ||
+        name[prefix.size()] != '-' || !isHex(name.sliced(prefix.size() + 1)))
+        return false;
+    run = hexValue(name.sliced(prefix.size() + 1));
+    return true;
+}
+
+QByteArray runLockName(std::uint64_t run) {
+    char name[sizeof RunLockPrefix + RunDigits];
+    std::snprintf(name, sizeof name, "%s%016llx", RunLockPrefix,
+                  static_cast<unsigned long long>(run));
+    return QByteArray(name);
+}
+
+// The lock on this process's run, taken before its first journal is written and held until the
+// process ends.
+class RunLock {
 public:
-    // `fd` is the journal, locked; it is kept, and the lock of any journal before it let go.
-    void hold(int fd) {
+    // 0 or an errno.
+    int hold(int folder) {
         const std::lock_guard<std::mutex> guard(lock_);
-        takeOwn();
+        // A child made by fork() shares its parent's lock: it lets its copy go, never the lock.
+        if (owner_ != ::getpid()) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = -1;
+            owner_ = ::getpid();
+        }
+        // Held in this state folder already (the folder is the user's for the whole run; a
+        // test moves it).
+        struct stat st;
+        if (::fstat(folder, &st) != 0)
+            return errno;
+        if (fd_ >= 0 && st.st_dev == device_ && st.st_ino == inode_)
+            return 0;
+        const QByteArray name = runLockName(runId());
+        const int fd =
+            ::openat(folder, name.constData(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            return errno;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = fd;
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+        return 0;
     }
-    void release() { hold(-1); }
 
 private:
-    // A child made by fork() shares its parent's lock: it lets its copy go, never the lock.
-    void takeOwn() {
-        if (owner_ != ::getpid() && fd_ >= 0)
-            ::close(fd_);
-        if (owner_ != ::getpid())
-            fd_ = -1;
-        owner_ = ::getpid();
-    }
-
     std::mutex lock_;
     pid_t owner_ = ::getpid();
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
-OwnLock& ownLock() {
-    static OwnLock lock;
+RunLock& runLock() {
+    static RunLock lock;
     return lock;
+}
+
+// Whether the process of `run`, another than this one, still runs: its lock is held.
+bool runStillRuns(int folder, std::uint64_t run) {
+    if (run == runId())
+        return false;
+    const QByteArray name = runLockName(run);
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 // Opens the journal `name` of the state folder `folder` for reading, without following a link
@@ -139,15 +227,8 @@ int openJournal(int folder, const char* name) {
     return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
-// Whether `fd` is a regular file of this user, and not locked: the journal of a process that
-// has ended, which from then on is locked through `fd`.
-bool lockedAsEnded(int fd, struct stat& st) {
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
-
-// The state folder locked against other processes' commits and reads while its journals are
-// looked at, taken over or removed; let go at the end of the scope. A volume that takes no lock
+// The state folder locked against other processes' commits and listings while its journals are
+// looked at, renamed or removed; let go at the end of the scope. A volume that takes no lock
 // on a folder is used without one.
 class FolderLock {
 public:
@@ -164,53 +245,176 @@ private:
     int folder_;
 };
 
-// Every journal of `folder` other than this process's that a process that has ended left,
-// whole or being written; `each(name, fd)` gets each, locked, and closes it. Called with the
-// folder locked.
-template <typename Each> void forEachEndedJournal(int folder, const Each& each) {
+// The names in `folder`.
+std::vector<QByteArray> namesIn(int folder) {
+    std::vector<QByteArray> names;
     const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
         if (listFd >= 0)
             ::close(listFd);
-        return;
+        return names;
     }
-    const QByteArray own = ownName();
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        bool written = false;
-        if (isJournalName(name, written) && !name.startsWith(own))
-            names.emplace_back(name.toByteArray());
-    }
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
     ::closedir(dir);
-    for (const QByteArray& name : names) {
-        // Opened for writing too: a volume that locks through POSIX locks (NFS) takes an
-        // exclusive one only on such a file. Nothing but a regular file is opened so.
-        struct stat st;
-        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        const int fd = ::openat(folder, name.constData(),
-                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (lockedAsEnded(fd, st))
-            each(name, fd, st);
-        else
-            ::close(fd);
-    }
+    return names;
 }
 
-// Removes the journals that processes which have ended left in `folder`: a new operation's
-// journal takes their place, one level of undo as in memory. Those of processes still running
-// stay.
-void removeEndedJournals(int folder) {
-    const FolderLock locked(folder);
-    forEachEndedJournal(folder, [folder](const QByteArray& name, int fd, const struct stat&) {
-        ::unlinkat(folder, name.constData(), 0);
-        ::close(fd);
+// The journal of an earlier version `name`, if the process that wrote it has ended (it took a
+// lock on it), becomes an entry of the history, as one of that process's run begun when the
+// journal was last written. Called with the folder locked.
+void takeInOldJournal(int folder, const QByteArray& name, std::uint64_t run) {
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    // Opened for writing too: a volume that locks through POSIX locks (NFS) takes an exclusive
+    // one only on such a file.
+    const int fd =
+        ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        Entry entry;
+        entry.began = std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+        entry.run = run;
+        if (::renameat(folder, name.constData(), folder, entryName(entry).constData()) == 0)
+            qCInfo(lcJournal).nospace()
+                << "the undo journal " << name << " of an earlier version is kept in the history";
+    }
+    ::close(fd);
+}
+
+// The entries of `folder` that this process may act on, oldest first, each by its newest phase;
+// with `removeStale`, older phases and journals left half written by ended processes are
+// removed, and journals of earlier versions taken in. Called with the folder locked.
+std::vector<Entry> entriesIn(int folder, bool removeStale) {
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> running, ended;
+    const auto stillRuns = [&](std::uint64_t run) {
+        if (std::find(running.begin(), running.end(), run) != running.end())
+            return true;
+        if (std::find(ended.begin(), ended.end(), run) != ended.end())
+            return false;
+        const bool runs = runStillRuns(folder, run);
+        (runs ? running : ended).push_back(run);
+        return runs;
+    };
+    for (const QByteArray& name : namesIn(folder)) {
+        Entry entry;
+        std::uint64_t run = 0;
+        if (parseEntryName(name, entry)) {
+            if (!stillRuns(entry.run))
+                entries.push_back(entry);
+        } else if (name.endsWith(NewSuffix) &&
+                   parseEntryName(name.chopped(qsizetype(sizeof NewSuffix - 1)), entry)) {
+            // Never renamed to its name: the commit did not complete, nothing of it ran.
+            if (removeStale && !entry.thisRun && !stillRuns(entry.run))
+                ::unlinkat(folder, name.constData(), 0);
+        } else if (removeStale && isOldJournalName(name, run)) {
+            takeInOldJournal(folder, name, run);
+        } else if (removeStale && name.startsWith(RunLockPrefix) &&
+                   name.size() == qsizetype(sizeof RunLockPrefix - 1 + RunDigits) &&
+                   isHex(name.sliced(qsizetype(sizeof RunLockPrefix - 1)))) {
+            // The lock of a process that has ended: its entries need none.
+            const std::uint64_t lockRun =
+                hexValue(name.sliced(qsizetype(sizeof RunLockPrefix - 1)));
+            if (lockRun != runId() && !stillRuns(lockRun))
+                ::unlinkat(folder, name.constData(), 0);
+        }
+    }
+    if (removeStale) {
+        // A journal of an earlier version taken in has a name now.
+        for (const QByteArray& name : namesIn(folder)) {
+            Entry entry;
+            if (parseEntryName(name, entry) && entry.phase == 0 && !entry.thisRun &&
+                std::none_of(entries.begin(), entries.end(),
+                             [&](const Entry& e) { return e.file == entry.file; }) &&
+                !stillRuns(entry.run))
+                entries.push_back(entry);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.before(b) || (a.sameOperation(b) && a.phase < b.phase);
     });
+    std::vector<Entry> newest;
+    for (Entry& entry : entries) {
+        if (!newest.empty() && newest.back().sameOperation(entry)) {
+            // A kill right after a later phase was made durable left the one before.
+            if (removeStale)
+                ::unlinkat(folder, newest.back().file.constData(), 0);
+            newest.back() = std::move(entry);
+        } else {
+            newest.push_back(std::move(entry));
+        }
+    }
+    if (removeStale) {
+        // An operation is newer than the entries it left to be done again, when a kill came
+        // before it could drop them: they are no way forward from there.
+        const auto lastApplied =
+            std::find_if(newest.rbegin(), newest.rend(), [](const Entry& e) { return e.applied; });
+        if (lastApplied != newest.rend()) {
+            const auto end = lastApplied.base() - 1;
+            const auto stale = std::remove_if(newest.begin(), end, [folder](const Entry& e) {
+                if (e.applied)
+                    return false;
+                ::unlinkat(folder, e.file.constData(), 0);
+                return true;
+            });
+            newest.erase(stale, end);
+        }
+    }
+    return newest;
+}
+
+qsizetype entryLimit = 100;
+std::int64_t byteLimit = std::int64_t(200) << 20;
+
+// The entries that could be done again go (redo follows undo only), then the oldest beyond the
+// limits. Called with the folder locked.
+void trimIn(int folder) {
+    std::vector<Entry> entries = entriesIn(folder, true);
+    std::erase_if(entries, [folder](const Entry& entry) {
+        if (entry.applied)
+            return false;
+        ::unlinkat(folder, entry.file.constData(), 0);
+        return true;
+    });
+    std::int64_t bytes = 0;
+    std::vector<std::int64_t> sizes;
+    for (const Entry& entry : entries) {
+        struct stat st;
+        sizes.push_back(::fstatat(folder, entry.file.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                            ? std::int64_t(st.st_size)
+                            : 0);
+        bytes += sizes.back();
+    }
+    size_t first = 0;
+    while (entries.size() - first > 1 &&
+           (qsizetype(entries.size() - first) > entryLimit || bytes > byteLimit)) {
+        ::unlinkat(folder, entries[first].file.constData(), 0);
+        bytes -= sizes[first];
+        ++first;
+    }
+    if (first > 0)
+        qCInfo(lcJournal) << first << "oldest entries of the undo history were removed";
+}
+
+// The path of the journal this process wrote or read last.
+QByteArray& lastPath() {
+    static QByteArray path;
+    return path;
+}
+
+std::uint32_t sequenceFor(std::int64_t began) {
+    static std::mutex lock;
+    static std::int64_t last = 0;
+    static std::uint32_t sequence = 0;
+    const std::lock_guard<std::mutex> guard(lock);
+    sequence = began == last ? sequence + 1 : 0;
+    last = began;
+    return sequence;
 }
 
 std::int64_t millisecondsNow(clockid_t clock) {
@@ -361,8 +565,9 @@ bool parseTrashed(Reader& in, Journal& out) {
     while (!in.atEnd()) {
         QByteArrayView name;
         TrashedItem where;
+        // A restore's item found back already has no place (0).
         if (!in.getName(name) || !in.get(where.inode) || !in.get(where.size) ||
-            !in.get(where.time) || !in.get(where.copy) || where.copy == 0)
+            !in.get(where.time) || !in.get(where.copy) || (where.copy == 0 && out.applied))
             return false;
         // The trash folders are numbered by the Trash of each run: this one finds its own.
         where.trash = TrashedItem::VolumeTrash;
@@ -386,6 +591,9 @@ ReadResult parse(const QByteArray& data, Journal& out) {
     // while they were written leaves the last record cut short, and none of its steps ran.
     bool planGoesOn = false;
     bool ended = false;
+    // The phase's record is the one right after the head.
+    bool pastHead = false;
+    bool doneRead = false;
     while (pos < data.size()) {
         const bool cutMayEndIt = planGoesOn && !planEnded;
         if (ended)
@@ -412,6 +620,22 @@ ReadResult parse(const QByteArray& data, Journal& out) {
             if (good && !ownUser)
                 return ReadResult::NotOwn;
             headRead = good;
+        } else if (type == Phase) {
+            std::uint32_t phase = 0, applied = 0;
+            good = !pastHead && in.get(phase) && in.get(applied) && in.atEnd() && applied <= 1;
+            out.phase = phase;
+            out.applied = applied == 1;
+            pastHead = true;
+        } else if (type == Done) {
+            std::uint64_t count = 0;
+            good = !doneRead && in.get(count) && count == out.size();
+            if (good) {
+                out.done.resize(size_t(count));
+                for (size_t i = 0; good && i < size_t(count); ++i)
+                    good = in.get(out.done[i]) && out.done[i] <= 1;
+                good = good && in.atEnd();
+            }
+            doneRead = good;
         } else if (type == Steps) {
             good = renames && !planEnded && parseSteps(in, out);
         } else if (type == ToTrash) {
@@ -428,7 +652,7 @@ ReadResult parse(const QByteArray& data, Journal& out) {
                    count == (renames ? out.size() : out.planned.size());
             planEnded = good;
         } else if (type == Trashed) {
-            good = !renames && planned == planEnded && parseTrashed(in, out);
+            good = !renames && !doneRead && planned == planEnded && parseTrashed(in, out);
         } else if (type == End) {
             std::uint32_t ending = 0;
             good = (renames || planned ? planEnded : true) && in.get(ending) && in.atEnd() &&
@@ -438,6 +662,7 @@ ReadResult parse(const QByteArray& data, Journal& out) {
         }
         if (!good)
             return ReadResult::Damaged;
+        pastHead = pastHead || type != Head;
     }
     // A plan is written whole before the first change, or its first steps are: one cut short
     // before is damage, not a crash.
@@ -453,62 +678,86 @@ ReadResult refused(ReadResult result, const char* why) {
 
 } // namespace
 
-QByteArray path() {
-    return NoReplaceMove::recordFolderPath() + '/' + ownName();
+bool Entry::before(const Entry& other) const {
+    if (began != other.began)
+        return began < other.began;
+    if (sequence != other.sequence)
+        return sequence < other.sequence;
+    return run < other.run;
 }
 
-ReadResult read(Journal& out) {
+QByteArray path() {
+    return lastPath();
+}
+
+void setLimits(qsizetype entries, std::int64_t bytes) {
+    entryLimit = entries;
+    byteLimit = bytes;
+}
+
+int listEntries(std::vector<Entry>& out) {
+    out.clear();
     int folder = -1;
+    if (const int error = NoReplaceMove::openStateFolder(folder, false))
+        return error;
+    {
+        const FolderLock locked(folder);
+        out = entriesIn(folder, true);
+    }
+    ::close(folder);
+    return 0;
+}
+
+bool entryEnded(const Entry& entry) {
+    int folder = -1;
+    if (NoReplaceMove::openStateFolder(folder, false) != 0)
+        return false;
+    const int fd = openJournal(folder, entry.file.constData());
+    ::close(folder);
+    if (fd < 0)
+        return false;
+    // The end record: its head and how the operation ended.
+    char tail[RecordHeadSize + sizeof(std::uint32_t)];
+    struct stat st;
+    bool ended = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= qsizetype(sizeof tail) &&
+        ::pread(fd, tail, sizeof tail, st.st_size - qsizetype(sizeof tail)) ==
+            qsizetype(sizeof tail)) {
+        std::uint32_t type = 0, size = 0;
+        std::uint64_t sum = 0;
+        std::memcpy(&type, tail, sizeof type);
+        std::memcpy(&size, tail + sizeof type, sizeof size);
+        std::memcpy(&sum, tail + sizeof type + sizeof size, sizeof sum);
+        ended = type == End && size == sizeof(std::uint32_t) &&
+                sum == checksum(tail + RecordHeadSize, sizeof(std::uint32_t));
+    }
+    ::close(fd);
+    return ended;
+}
+
+void removeEntry(const Entry& entry) {
+    int folder = -1;
+    if (NoReplaceMove::openStateFolder(folder, false) != 0)
+        return;
+    if (::unlinkat(folder, entry.file.constData(), 0) != 0 && errno != ENOENT)
+        qCWarning(lcJournal) << "the undo journal" << entry.file
+                             << "could not be removed:" << std::strerror(errno);
+    ::close(folder);
+}
+
+ReadResult readEntry(const Entry& entry, Journal& out) {
+    int folder = -1;
+    lastPath() = NoReplaceMove::recordFolderPath() + '/' + entry.file;
     if (const int error = NoReplaceMove::openStateFolder(folder, false)) {
-        // No state folder, or none that can be: nothing was ever journaled.
         if (error == ENOENT || error == ENOTDIR)
             return ReadResult::Missing;
-        // A folder refused as not the user's own has been logged.
         if (error == EPERM)
             return ReadResult::NotOwn;
         return refused(ReadResult::Unreadable, std::strerror(error));
     }
     // A link is never followed, nor a pipe waited on.
-    const QByteArray own = ownName();
-    int fd = openJournal(folder, own.constData());
-    int openError = errno;
-    if (fd < 0 && openError == ENOENT) {
-        // None of this process's own: the latest journal of a process that has ended, taken
-        // over under this process's name and lock, so that no other process takes it back too.
-        // A journal of a process still running is its own to take back.
-        const FolderLock locked(folder);
-        QByteArray latest;
-        timespec latestTime{};
-        forEachEndedJournal(folder, [&](const QByteArray& name, int ended, const struct stat& st) {
-            bool written = false;
-            const bool later =
-                st.st_mtim.tv_sec > latestTime.tv_sec ||
-                (st.st_mtim.tv_sec == latestTime.tv_sec && st.st_mtim.tv_nsec > latestTime.tv_nsec);
-            if (!isJournalName(name, written) || written || (fd >= 0 && !later)) {
-                ::close(ended);
-                return;
-            }
-            if (fd >= 0)
-                ::close(fd);
-            fd = ended;
-            latest = name;
-            latestTime = st.st_mtim;
-        });
-        if (fd >= 0 && ::renameat(folder, latest.constData(), folder, own.constData()) != 0) {
-            openError = errno;
-            ::close(fd);
-            fd = -1;
-            ::close(folder);
-            return refused(ReadResult::Unreadable, std::strerror(openError));
-        }
-        if (fd >= 0) {
-            // The lock goes with the descriptor kept; this one reads.
-            ownLock().hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-            qCInfo(lcJournal).nospace()
-                << "the undo journal " << latest << " of a process that has ended is taken over";
-        }
-        openError = fd < 0 ? ENOENT : 0;
-    }
+    const int fd = openJournal(folder, entry.file.constData());
+    const int openError = errno;
     ::close(folder);
     if (fd < 0) {
         if (openError == ENOENT)
@@ -535,7 +784,11 @@ ReadResult read(Journal& out) {
             const ssize_t n = ::pread(fd, data.data() + done, size_t(data.size() - done), done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n < 0) {
+                result = refused(ReadResult::Unreadable, std::strerror(errno));
+                break;
+            }
+            if (n == 0)
                 break;
             done += qsizetype(n);
         }
@@ -550,7 +803,24 @@ ReadResult read(Journal& out) {
         return refused(result, "it is cut short or damaged");
     if (result == ReadResult::NotOwn)
         return refused(result, "it was written by another user");
+    // The name and the journal tell one phase.
+    if (out.phase != entry.phase || out.applied != entry.applied)
+        return refused(ReadResult::Damaged, "its name does not tell its phase");
     return result;
+}
+
+ReadResult read(Journal& out) {
+    std::vector<Entry> entries;
+    if (const int error = listEntries(entries)) {
+        if (error == ENOENT || error == ENOTDIR)
+            return ReadResult::Missing;
+        if (error == EPERM)
+            return ReadResult::NotOwn;
+        return refused(ReadResult::Unreadable, std::strerror(error));
+    }
+    if (entries.empty())
+        return ReadResult::Missing;
+    return readEntry(entries.back(), out);
 }
 
 void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& trash) {
@@ -592,15 +862,29 @@ void findTrashedAfterTheLastAppend(Journal& journal, HeldFolder& folder, Trash& 
                           << "items found in the Trash that the undo journal had not yet recorded";
 }
 
+void trimHistory() {
+    int folder = -1;
+    if (NoReplaceMove::openStateFolder(folder, false) != 0)
+        return;
+    {
+        const FolderLock locked(folder);
+        trimIn(folder);
+    }
+    ::close(folder);
+}
+
 void remove() {
     int folder = -1;
-    if (NoReplaceMove::openStateFolder(folder, false) == 0) {
-        if (::unlinkat(folder, ownName().constData(), 0) != 0 && errno != ENOENT)
-            qCWarning(lcJournal) << "the undo journal could not be removed:"
-                                 << std::strerror(errno);
-        ::close(folder);
+    if (NoReplaceMove::openStateFolder(folder, false) != 0)
+        return;
+    {
+        const FolderLock locked(folder);
+        for (const Entry& entry : entriesIn(folder, false)) {
+            if (entry.thisRun)
+                ::unlinkat(folder, entry.file.constData(), 0);
+        }
     }
-    ownLock().release();
+    ::close(folder);
 }
 
 Writer::~Writer() {
@@ -614,6 +898,20 @@ void Writer::close() {
 }
 
 void Writer::begin(Operation operation, const FolderId& folder) {
+    Entry entry;
+    entry.began = millisecondsNow(CLOCK_REALTIME);
+    entry.sequence = sequenceFor(entry.began);
+    entry.run = runId();
+    entry.thisRun = true;
+    // Phase 0, "a": the operation itself.
+    entry.phase = std::uint32_t(-1);
+    entry.applied = false;
+    beginPhase(entry, true, operation, folder);
+    previous_ = Entry();
+}
+
+void Writer::beginPhase(const Entry& entry, bool applied, Operation operation,
+                        const FolderId& folder) {
     close();
     operation_ = operation;
     head_.clear();
@@ -621,10 +919,16 @@ void Writer::begin(Operation operation, const FolderId& folder) {
     pendingCount_ = 0;
     chunkCount_ = 0;
     planned_ = 0;
+    restores_ = false;
+    previous_ = entry;
+    entry_ = entry;
+    entry_.phase = entry.phase + 1;
+    entry_.applied = applied;
+    entry_.file = entryName(entry_);
     // A folder whose path the system cannot tell could not be found again.
     pathKnown_ = folder.path.startsWith('/');
     head_.append(Magic, sizeof Magic);
-    const size_t at = openRecord(head_, Head);
+    size_t at = openRecord(head_, Head);
     put(head_, Version);
     put(head_, std::uint32_t(operation));
     put(head_, std::uint32_t(::geteuid()));
@@ -634,6 +938,10 @@ void Writer::begin(Operation operation, const FolderId& folder) {
     put(head_, folder.inode);
     put(head_, folder.fuse);
     putBytes(head_, folder.path);
+    finishRecord(head_, at);
+    at = openRecord(head_, Phase);
+    put(head_, entry_.phase);
+    put(head_, std::uint32_t(applied ? 1 : 0));
     finishRecord(head_, at);
 }
 
@@ -654,6 +962,17 @@ void Writer::planTrash(QByteArrayView name, std::uint64_t inode) {
     startPlanned(ToTrash);
     putBytes(head_, name);
     put(head_, inode);
+    endPlanned();
+}
+
+void Writer::planRestore(QByteArrayView name, const TrashedItem& where) {
+    restores_ = true;
+    startPlanned(Trashed);
+    putBytes(head_, name);
+    put(head_, where.inode);
+    put(head_, where.size);
+    put(head_, where.time);
+    put(head_, where.copy);
     endPlanned();
 }
 
@@ -681,7 +1000,8 @@ void Writer::endPlan(bool planGoesOn) {
         finishRecord(head_, chunkAt_);
         chunkCount_ = 0;
     }
-    if (operation_ == Operation::Rename || planned_ > 0) {
+    // A restore's places are its plan, which needs no end: they are the journal's items.
+    if (operation_ == Operation::Rename || (planned_ > 0 && !restores_)) {
         const size_t at = openRecord(head_, planGoesOn ? PlanGoesOn : PlanEnd);
         put(head_, planned_);
         finishRecord(head_, at);
@@ -701,68 +1021,80 @@ int Writer::commitRest() {
     return error;
 }
 
-void Writer::abandon(const char* why) {
+void Writer::removeWritten(const char* what, const char* why) {
     close();
-    UndoJournal::remove();
-    qCWarning(lcJournal).nospace() << "the undo journal " << path()
-                                   << " cannot be written, the undo stays in memory only: " << why;
+    // Cut short, it would read as damage after a kill, and keep the room it took; a phase
+    // whose journal is gone leaves no entry telling the files where they no longer are.
+    removeEntry(entry_);
+    entry_.file.clear();
+    qCWarning(lcJournal).nospace() << "the undo journal " << lastPath() << " " << what
+                                   << ", the undo stays in memory only: " << why;
+}
+
+void Writer::discard() {
+    close();
+    removeEntry(entry_);
+    entry_.file.clear();
+}
+
+void Writer::abandon(const char* why) {
+    removeWritten("cannot be written and is removed", why);
 }
 
 void Writer::giveUp(const char* what, int error) {
-    close();
-    // Cut short, it would read as damage after a kill, and keep the room it took.
-    UndoJournal::remove();
-    qCWarning(lcJournal).nospace()
-        << "the undo journal " << path() << " could not be written on (" << what
-        << ") and is removed, the undo stays in memory only: " << std::strerror(error);
+    const QByteArray words = QByteArray("could not be written on (") + what + ") and is removed";
+    removeWritten(words.constData(), std::strerror(error));
 }
 
 int Writer::commit(bool planGoesOn) {
     endPlan(planGoesOn && operation_ == Operation::Rename);
     int folder = -1;
     int error = pathKnown_ ? NoReplaceMove::openStateFolder(folder, true) : ENOENT;
-    const QByteArray own = ownName();
-    const QByteArray written = own + NewSuffix;
+    const QByteArray written = entry_.file + NewSuffix;
+    lastPath() = NoReplaceMove::recordFolderPath() + '/' + entry_.file;
     int fd = -1;
     if (error == 0) {
-        // Made and locked at once, with the folder locked: no other process takes it for one
-        // that a process which ended left behind.
-        const FolderLock locked(folder);
-        fd = ::openat(folder, written.constData(),
-                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
-                      S_IRUSR | S_IWUSR);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            error = errno;
+        // This run's entries are never taken for those of a process that has ended.
+        error = runLock().hold(folder);
+        if (error == 0) {
+            const FolderLock locked(folder);
+            fd = ::openat(folder, written.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+            if (fd < 0)
+                error = errno;
+        }
     }
-    // Whole and durable before it takes the previous journal's place, and that place durable
-    // before the operation's first change.
+    // Whole and durable under its name before the operation's first change.
     if (error == 0)
         error = writeAll(fd, head_);
     if (error == 0 && ::fdatasync(fd) != 0)
         error = errno;
-    if (error == 0 && ::renameat(folder, written.constData(), folder, own.constData()) != 0)
+    if (error == 0 && ::renameat(folder, written.constData(), folder, entry_.file.constData()) != 0)
         error = errno;
     if (error == 0 && ::fsync(folder) != 0)
         error = errno;
     head_ = Bytes();
-    if (error == 0) {
-        ownLock().hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    } else {
+    if (error != 0) {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
         if (folder >= 0) {
             ::unlinkat(folder, written.constData(), 0);
-            ::unlinkat(folder, own.constData(), 0);
+            ::unlinkat(folder, entry_.file.constData(), 0);
         }
-        ownLock().release();
         qCWarning(lcJournal).nospace()
-            << "the undo journal " << path()
+            << "the undo journal " << lastPath()
             << " cannot be written, the undo stays in memory only: " << std::strerror(error);
+        entry_.file.clear();
     }
-    // The journals of ended processes told operations before this one.
     if (folder >= 0) {
-        removeEndedJournals(folder);
+        const FolderLock locked(folder);
+        if (!previous_.file.isEmpty()) {
+            // The phase before is told by this one now; where this one could not be written,
+            // the files are about to leave the places it tells.
+            ::unlinkat(folder, previous_.file.constData(), 0);
+        }
         ::close(folder);
     }
     fd_ = fd;
@@ -797,11 +1129,17 @@ void Writer::flush() {
         giveUp("the places in the Trash", error);
 }
 
-void Writer::end(Ending ending) {
+void Writer::end(Ending ending, const LargeArray<std::uint8_t>* done) {
     flush();
     if (fd_ < 0)
         return;
     Bytes record;
+    if (done) {
+        const size_t at = openRecord(record, Done);
+        put(record, std::uint64_t(done->size()));
+        record.append(reinterpret_cast<const char*>(done->data()), done->size());
+        finishRecord(record, at);
+    }
     const size_t at = openRecord(record, End);
     put(record, std::uint32_t(ending));
     finishRecord(record, at);

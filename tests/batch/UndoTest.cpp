@@ -376,9 +376,11 @@ TEST(UndoJournal, InAnotherFolderAsksFirst) {
         EXPECT_EQ(w.confirmation.titles[0], QStringLiteral("Confirmation"));
         EXPECT_EQ(run.folder.tree(), yes ? run.original : renamed);
         EXPECT_EQ(other.tree(), otherBefore);
-        UndoJournal::Journal journal;
-        EXPECT_EQ(UndoJournal::read(journal),
-                  yes ? UndoJournal::ReadResult::Missing : UndoJournal::ReadResult::Read);
+        // Taken back, the entry stays in the history for a redo.
+        std::vector<UndoJournal::Entry> entries;
+        ASSERT_EQ(UndoJournal::listEntries(entries), 0);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].applied, !yes);
         if (yes) {
             EXPECT_EQ(w->status->text(), QStringLiteral("Status: Undo completed"));
         }
@@ -489,10 +491,10 @@ TEST(UndoRecord, NothingDoneYetLeavesNothingToUndo) {
     EXPECT_EQ(folder.tree(), original);
 }
 
-// Only an operation that changed at least one file replaces the record: one that changed
+// Only an operation that changed at least one file is an entry of the history: one that changed
 // nothing, however it ended, leaves Ctrl+Z to take back the batch before it. First batch: the
 // extension txt -> TXT, after which the filter (which ignores letter case) still lists the files.
-TEST(UndoRecord, OnlyAnOperationThatChangedAFileReplacesTheRecord) {
+TEST(UndoRecord, OnlyAnOperationThatChangedAFileIsAnEntry) {
     struct Case {
         const char* what;
         void (*then)(FormFixture& f, test::FaultyFileSystem& files);
@@ -592,7 +594,12 @@ TEST(UndoRecord, OnlyAnOperationThatChangedAFileReplacesTheRecord) {
         pressCtrlZ(f);
         EXPECT_EQ(f->status->text(), "Status: Undo completed");
         EXPECT_EQ(folder.tree(), c.firstBatchTakenBack ? original : renamed);
-        // One level.
+        // The first batch next, where the one after it is an operation of its own.
+        if (!c.firstBatchTakenBack) {
+            pressCtrlZ(f);
+            EXPECT_EQ(f->status->text(), "Status: Undo completed");
+            EXPECT_EQ(folder.tree(), original);
+        }
         pressCtrlZ(f);
         EXPECT_EQ(f->status->text(), "Status: Nothing to undo");
     }

@@ -202,7 +202,10 @@ void empty(const QByteArray& path) {
 std::vector<QByteArray> recordFiles() {
     std::vector<QByteArray> names = test::entriesOf(NoReplaceMove::recordFolderPath());
     const QByteArray own = "moves-" + QByteArray::number(::getpid()) + '-';
-    std::erase_if(names, [&](const QByteArray& name) { return name.startsWith(own); });
+    // The undo history the children's operations left beside them is no move's record.
+    std::erase_if(names, [&](const QByteArray& name) {
+        return name.startsWith(own) || !name.startsWith("moves-");
+    });
     return names;
 }
 

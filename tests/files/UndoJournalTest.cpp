@@ -195,7 +195,17 @@ TEST(UndoJournal, TrashedItemsAreReadBackForTheTrashOfTheirVolume) {
     }
 }
 
-TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
+// The journals in the state folder of `state`.
+std::vector<QByteArray> journalsOf(const QByteArray& stateHome) {
+    std::vector<QByteArray> journals;
+    for (const QByteArray& name : test::entriesOf(stateHome + "/tavelo"))
+        if (name.startsWith("undo-journal"))
+            journals.push_back(name);
+    return journals;
+}
+
+// Each operation is an entry of its own, the newest last; remove() takes away this process's.
+TEST(UndoJournal, EachOperationIsAnEntryOfItsOwnAndRemoveLeavesNone) {
     StateHome state;
     TempFolder first;
     TempFolder second;
@@ -207,8 +217,15 @@ TEST(UndoJournal, ANewJournalReplacesThePreviousOneAndRemoveLeavesNone) {
     ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
     EXPECT_EQ(journal.operation, Operation::Trash);
     EXPECT_EQ(journal.folder.path, second.pathBytes());
-    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
-    EXPECT_EQ(test::entriesOf(state.path() + "/tavelo"), std::vector<QByteArray>{own});
+    std::vector<UndoJournal::Entry> entries;
+    ASSERT_EQ(UndoJournal::listEntries(entries), 0);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].before(entries[1]));
+    ASSERT_EQ(UndoJournal::readEntry(entries[0], journal), ReadResult::Read);
+    EXPECT_EQ(journal.operation, Operation::Rename);
+    EXPECT_EQ(journal.size(), 10u);
+    EXPECT_EQ(journalsOf(state.path()),
+              (std::vector<QByteArray>{entries[0].file, entries[1].file}));
     UndoJournal::remove();
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
 }
@@ -256,7 +273,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
         int firstSteps = -1;
     };
     const std::vector<Case> cases = {
-        // Head, two step records (4096 + 904), the plan's end, the end.
+        // Head, phase, two step records (4096 + 904), the plan's end, the end.
         {"renames",
          Operation::Rename,
          false,
@@ -264,14 +281,16 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
           {ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
           {ReadResult::Read, 5000},
           {ReadResult::Read, 5000}}},
-        // Head, the first part's step record (4096), the mark that more follow, the rest's
-        // step record (904), the plan's end, the end.
+        // Head, phase, the first part's step record (4096), the mark that more follow, the
+        // rest's step record (904), the plan's end, the end.
         {"renames in two parts",
          Operation::Rename,
          false,
          {{ReadResult::Damaged, 0},
+          {ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
           {ReadResult::Damaged, 0},
           {ReadResult::Read, 4096},
@@ -279,21 +298,24 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
           {ReadResult::Read, 5000},
           {ReadResult::Read, 5000}},
          4096},
-        // Head, three records of one item each, the end.
+        // Head, phase, three records of one item each, the end.
         {"deletes",
          Operation::Trash,
          false,
          {{ReadResult::Damaged, 0},
           {ReadResult::Read, 0},
+          {ReadResult::Read, 0},
           {ReadResult::Read, 1},
           {ReadResult::Read, 2},
           {ReadResult::Read, 3},
           {ReadResult::Read, 3}}},
-        // Head, the planned items, the plan's end, three records of one item each, the end.
+        // Head, phase, the planned items, the plan's end, three records of one item each, the
+        // end.
         {"deletes with their plan",
          Operation::Trash,
          true,
          {{ReadResult::Damaged, 0},
+          {ReadResult::Read, 0},
           {ReadResult::Read, 0},
           {ReadResult::Damaged, 0},
           {ReadResult::Read, 0},
@@ -327,7 +349,7 @@ TEST(UndoJournal, TruncatedJournalIsReadOnlyUpToAWholePlan) {
                           i + 1 == ends.size() ? Ending::Completed : Ending::Interrupted);
             }
             // Inside the next record: its head cut, then its contents.
-            const bool cutIsAKill = c.firstSteps >= 0 && i >= 3 && i + 2 < ends.size();
+            const bool cutIsAKill = c.firstSteps >= 0 && i >= 4 && i + 2 < ends.size();
             if (i + 1 < ends.size()) {
                 for (const qsizetype inside : {ends[i] + 5, (ends[i] + ends[i + 1]) / 2}) {
                     writeBytesTo(UndoJournal::path(), whole.left(inside));
@@ -517,7 +539,7 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // The child's journal, under its own name.
-    const std::vector<QByteArray> journals = test::entriesOf(otherPath + "/tavelo");
+    const std::vector<QByteArray> journals = journalsOf(otherPath);
     ASSERT_EQ(journals.size(), 1u);
     const QByteArray written = readFile(otherPath + "/tavelo/" + journals[0]);
     ASSERT_FALSE(written.isEmpty());
@@ -527,15 +549,6 @@ TEST(UndoJournal, AJournalWrittenByAnotherUserIsRefused) {
     Journal journal;
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::NotOwn);
     EXPECT_EQ(log.messages().size(), 1u);
-}
-
-// The journals in the state folder of `state`.
-std::vector<QByteArray> journalsOf(const StateHome& state) {
-    std::vector<QByteArray> journals;
-    for (const QByteArray& name : test::entriesOf(state.path() + "/tavelo"))
-        if (name.startsWith("undo-journal"))
-            journals.push_back(name);
-    return journals;
 }
 
 // The rename journal of `steps` steps, as one operation writes it: 0 or the commit's errno.
@@ -605,10 +618,10 @@ private:
     int go_[2] = {-1, -1};
 };
 
-// Two processes on one state folder: another process's journal is neither replaced by this
-// one's operations nor removed by their undo, nor taken back while that process runs; once it
-// has been killed, Ctrl+Z here finds it and takes it over, as a later start would.
-TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
+// Two processes on one state folder: another process's entry is neither replaced by this
+// one's operations nor removed with their entries, nor read while that process runs; once it
+// has been killed, it is an entry of the history here, as for a later start.
+TEST(UndoJournal, AnotherProcessEntryStaysItsOwnAndOutlivesItsKill) {
     StateHome state;
     TempFolder folder;
     JournalFolder open(folder.pathBytes());
@@ -616,7 +629,7 @@ TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
     ASSERT_TRUE(other.running());
     other.go();
     ASSERT_EQ(other.result(), 0);
-    const std::vector<QByteArray> written = journalsOf(state);
+    const std::vector<QByteArray> written = journalsOf(state.path());
     ASSERT_EQ(written.size(), 1u);
     const QByteArray othersPath = state.path() + "/tavelo/" + written[0];
     const QByteArray othersJournal = readFile(othersPath);
@@ -628,7 +641,6 @@ TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
     ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
     EXPECT_TRUE(journal.thisRun);
     EXPECT_EQ(journal.size(), 3u);
-    // This process's undo.
     UndoJournal::remove();
     EXPECT_EQ(readFile(othersPath), othersJournal);
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
@@ -641,38 +653,45 @@ TEST(UndoJournal, AnotherProcessJournalStaysItsOwnAndOutlivesItsKill) {
     EXPECT_FALSE(journal.thisRun);
     EXPECT_EQ(journal.operation, Operation::Rename);
     EXPECT_EQ(journal.size(), 7u);
-    // Taken over: this process's own now, which its undo removes.
-    const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
-    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
-    UndoJournal::remove();
-    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
+    std::vector<UndoJournal::Entry> entries;
+    ASSERT_EQ(UndoJournal::listEntries(entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].thisRun);
+    EXPECT_EQ(entries[0].file, written[0]);
+    UndoJournal::removeEntry(entries[0]);
+    EXPECT_EQ(journalsOf(state.path()), std::vector<QByteArray>{});
 }
 
-// The journal an earlier version left under its one name is an ended process's: found by the
-// next Ctrl+Z and taken over, and replaced by the next operation like any other.
-TEST(UndoJournal, TheJournalOfAnEarlierVersionIsFoundAndReplaced) {
+// The journal an earlier version left under its one name (undo-journal, or undo-journal-<run>)
+// is an ended process's: it becomes an entry of the history, dated when it was last written,
+// older than the operations after it.
+TEST(UndoJournal, TheJournalOfAnEarlierVersionIsKeptInTheHistory) {
     StateHome state;
     TempFolder folder;
     JournalFolder open(folder.pathBytes());
-    const QByteArray earlier = state.path() + "/tavelo/undo-journal";
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "a new operation" : "Ctrl+Z");
+    for (const char* const name : {"undo-journal", "undo-journal-00000000000000ab"}) {
+        SCOPED_TRACE(name);
+        const QByteArray earlier = state.path() + "/tavelo/" + name;
         ASSERT_EQ(journalRenames(open.id(), 4), 0);
         ASSERT_EQ(::rename(UndoJournal::path().constData(), earlier.constData()), 0);
-        // This process's lock goes with its journal, which is no longer its own.
-        UndoJournal::remove();
+        const timespec times[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, earlier.constData(), times, 0), 0);
+        writeTrashed(open.id(), 1);
+        std::vector<UndoJournal::Entry> entries;
+        ASSERT_EQ(UndoJournal::listEntries(entries), 0);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].began, std::int64_t(1'700'000'000) * 1000);
+        EXPECT_FALSE(entries[0].thisRun);
         Journal journal;
-        if (replaced) {
-            writeTrashed(open.id(), 1);
-            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
-            EXPECT_EQ(journal.operation, Operation::Trash);
-        } else {
-            ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
-            EXPECT_EQ(journal.size(), 4u);
-        }
-        const QByteArray own = UndoJournal::path().mid(UndoJournal::path().lastIndexOf('/') + 1);
-        EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{own});
-        UndoJournal::remove();
+        ASSERT_EQ(UndoJournal::readEntry(entries[0], journal), ReadResult::Read);
+        EXPECT_EQ(journal.operation, Operation::Rename);
+        EXPECT_EQ(journal.size(), 4u);
+        ASSERT_EQ(UndoJournal::read(journal), ReadResult::Read);
+        EXPECT_EQ(journal.operation, Operation::Trash);
+        EXPECT_EQ(journalsOf(state.path()),
+                  (std::vector<QByteArray>{entries[0].file, entries[1].file}));
+        for (const UndoJournal::Entry& entry : entries)
+            UndoJournal::removeEntry(entry);
     }
 }
 
@@ -713,7 +732,7 @@ TEST(UndoJournal, TwoProcessesWritingAtOnceEachKeepTheirOwn) {
     EXPECT_EQ(rounds(true), 0);
     EXPECT_EQ(other.result(), 0);
     other.kill();
-    EXPECT_EQ(journalsOf(state), std::vector<QByteArray>{});
+    EXPECT_EQ(journalsOf(state.path()), std::vector<QByteArray>{});
 }
 
 // What `work` gives, run in a child process as the user nobody, whom the system refuses what it
@@ -881,10 +900,11 @@ TEST(UndoJournal, ARestThatCannotBeWrittenRemovesTheJournal) {
     EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
 }
 
-TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
+// A journal that cannot be written: one line in the log, and the older entries as they were.
+TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesTheOlderEntries) {
     struct Case {
         const char* name;
-        // Makes the state folder unwritable; true when a previous journal can be removed.
+        // Makes the state folder unwritable; true when the previous entry can still be read.
         std::function<bool(StateHome& state)> make;
     };
     const std::vector<Case> cases = {
@@ -895,10 +915,13 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
              state.set(file);
              return false;
          }},
-        {"the new journal's name is taken by a folder",
+        {"no file may grow past a few bytes",
          [](StateHome&) {
-             // This process's journal as it is being written.
-             return ::mkdir((UndoJournal::path() + ".new").constData(), 0700) == 0;
+             ::signal(SIGXFSZ, SIG_IGN);
+             rlimit small{};
+             ::getrlimit(RLIMIT_FSIZE, &small);
+             small.rlim_cur = 16;
+             return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
          }},
     };
     for (const Case& c : cases) {
@@ -916,9 +939,16 @@ TEST(UndoJournal, AJournalThatCannotBeWrittenLeavesNoOlderOneBehind) {
         EXPECT_FALSE(writer.active());
         writer.end(Ending::Completed);
         EXPECT_EQ(log.messages().size(), 1u);
+        EXPECT_TRUE(writer.entry().file.isEmpty());
+        rlimit unlimited{};
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        unlimited.rlim_cur = unlimited.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        ::signal(SIGXFSZ, SIG_DFL);
         if (removable) {
             Journal journal;
-            EXPECT_EQ(UndoJournal::read(journal), ReadResult::Missing);
+            EXPECT_EQ(UndoJournal::read(journal), ReadResult::Read);
+            EXPECT_EQ(journal.operation, Operation::Trash);
         }
     }
 }

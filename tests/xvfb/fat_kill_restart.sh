@@ -83,8 +83,10 @@ for i in $(seq -f %04g "$COUNT"); do
     [ "$(cat "$XV_FIXTURE/$name")" = "photo $i" ] || xv_fail "$name does not hold its picture"
 done
 [ "$(cat "$XV_FIXTURE/notes.txt")" = notes ] || xv_fail "notes.txt changed"
-# The undo journal stays, as it should: it is the way back. No record of a move is left.
-left=$(ls -A "$XDG_STATE_HOME/tavelo" | grep -vE '^undo-journal-[0-9a-f]{16}$' || true)
+# The undo history stays, as it should: it is the way back (with the running Tavelo's lock). No
+# record of a move is left.
+left=$(ls -A "$XDG_STATE_HOME/tavelo" |
+    grep -vE '^undo-journal-[0-9a-f]{16}-[0-9a-f]{8}-[0-9a-f]{16}-[0-9]{8}[ab]$|^undo-run-[0-9a-f]{16}$' || true)
 [ -z "$left" ] || xv_fail "records are left: $left"
 
 # The batch, run again, ends what the kill interrupted.

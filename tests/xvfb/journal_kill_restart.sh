@@ -80,7 +80,7 @@ xdotool mousemove --window "$WID" 332 240 click 1 # Rename (Command1), not waite
 mid_rename() { some '*.bak' && some 'f*.txt'; }
 kill_when mid_rename
 xv_log "rename killed with $(count '*.bak') of $COUNT renamed"
-ls -A "$XDG_STATE_HOME/tavelo" | grep -qE '^undo-journal-[0-9a-f]{16}$' || xv_fail "no undo journal was left"
+ls -A "$XDG_STATE_HOME/tavelo" | grep -qE '^undo-journal-.*a$' || xv_fail "no undo journal was left"
 
 xv_start_tavelo
 undo_from_journal
@@ -88,7 +88,8 @@ xv_wait_for 120 eval '[ "$(count "*.txt")" -eq "$COUNT" ]' ||
     xv_fail "Ctrl+Z took back $(count '*.txt') of $COUNT"
 xv_settle
 expect_all_back
-! ls -A "$XDG_STATE_HOME/tavelo" | grep -q '^undo-journal' || xv_fail "the journal was not removed"
+# Taken back, the entry stays in the history for a redo ("b"); none is left as the kill left it.
+! ls -A "$XDG_STATE_HOME/tavelo" | grep -qE '^undo-journal-.*a$' || xv_fail "the entry was not taken back"
 
 # A delete batch killed in its middle: the items the journal had appended come back, and so do
 # those moved in the last moments before the kill, which it had not yet appended: the plan it

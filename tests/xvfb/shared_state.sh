@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two Tavelos of one user that share the state folder but not the runtime folder (two sessions,
-# a container): A's rename and its Ctrl+Z leave B's journal as it was; B is then killed, and a
-# later start in B's session takes B's rename back with Ctrl+Z, after its question.
+# a container): A's rename and its Ctrl+Z leave B's entry of the undo history as it was; B is then
+# killed, and a later start in B's session takes B's rename back with Ctrl+Z, after its question.
 TAVELO=$1
 source "$(dirname "$0")/lib.sh"
 xv_init
@@ -65,7 +65,9 @@ expect_names "$FOLDER_A" a-one.bak a-two.bak
 [ -f "$journal_b" ] && [ "$(cksum <"$journal_b")" = "$before" ] || xv_fail "A's rename replaced B's journal"
 XV_FIXTURE=$FOLDER_A xv_undo_until_files a-one.txt a-two.txt
 [ -f "$journal_b" ] && [ "$(cksum <"$journal_b")" = "$before" ] || xv_fail "A's Ctrl+Z removed B's journal"
-[ "$(journals)" = "$written" ] || xv_fail "journals after A's Ctrl+Z: [$(journals)]"
+# A's own entry stays, taken back ("b"), for a redo.
+others=$(journals | grep -vxF "$written" || true)
+[ "$(wc -w <<<"$others")" -eq 1 ] && [[ $others == *b ]] || xv_fail "journals after A's Ctrl+Z: [$(journals)]"
 expect_names "$FOLDER_B" b-one.bak b-two.bak
 
 # B killed, as a session at a logout that does not wait; a new start in its session.
@@ -81,7 +83,8 @@ xv_expect "no question before the undo of B's rename" xdotool search --onlyvisib
 xv_key Return # Yes, the default
 expect_names "$FOLDER_B" b-one.txt b-two.txt
 [ "$(cat "$FOLDER_B/b-one.txt")" = "b one" ] || xv_fail "b-one.txt came back with other contents"
-[ -z "$(journals)" ] || xv_fail "journals left after the undo: [$(journals)]"
+# Every entry taken back: none is left as its operation left the files ("a").
+[ -z "$(journals | grep 'a$')" ] || xv_fail "entries not taken back after the undo: [$(journals)]"
 expect_names "$FOLDER_A" a-one.txt a-two.txt
 
 xv_quit
