@@ -549,12 +549,12 @@
         <translation>Nichts zu wiederholen</translation>
     </message>
     <message>
-        <source>Ctrl+Z undoes it. Right-click here for Undo and Redo.</source>
-        <translation>Strg+Z macht es rückgängig. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 macht es rückgängig. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.</source>
-        <translation>Strg+Umschalt+Z oder Strg+Y wiederholt es. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 oder %2 wiederholt es. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
     </message>
 </context>
 </TS>

@@ -549,12 +549,12 @@
         <translation>Nada que rehacer</translation>
     </message>
     <message>
-        <source>Ctrl+Z undoes it. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Z lo deshace. Clic derecho aquí para Deshacer y Rehacer.</translation>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 lo deshace. Clic derecho aquí para Deshacer y Rehacer.</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Mayús+Z o Ctrl+Y lo rehace. Clic derecho aquí para Deshacer y Rehacer.</translation>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 o %2 lo rehace. Clic derecho aquí para Deshacer y Rehacer.</translation>
     </message>
 </context>
 </TS>

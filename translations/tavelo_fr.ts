@@ -549,12 +549,12 @@
         <translation>Rien à rétablir</translation>
     </message>
     <message>
-        <source>Ctrl+Z undoes it. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Z l’annule. Clic droit ici pour Annuler et Rétablir.</translation>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 l’annule. Clic droit ici pour Annuler et Rétablir.</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Maj+Z ou Ctrl+Y le rétablit. Clic droit ici pour Annuler et Rétablir.</translation>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 ou %2 le rétablit. Clic droit ici pour Annuler et Rétablir.</translation>
     </message>
 </context>
 </TS>

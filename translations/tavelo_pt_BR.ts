@@ -549,12 +549,12 @@
         <translation>Nada para refazer</translation>
     </message>
     <message>
-        <source>Ctrl+Z undoes it. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Z desfaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 desfaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Shift+Z ou Ctrl+Y refaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 ou %2 refaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
     </message>
 </context>
 </TS>

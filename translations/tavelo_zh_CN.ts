@@ -539,12 +539,12 @@
         <translation>没有可重做的操作</translation>
     </message>
     <message>
-        <source>Ctrl+Z undoes it. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Z 可撤销此操作。在此处右键单击可撤销或重做。</translation>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 可撤销此操作。在此处右键单击可撤销或重做。</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.</source>
-        <translation>Ctrl+Shift+Z 或 Ctrl+Y 可重做此操作。在此处右键单击可撤销或重做。</translation>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 或 %2 可重做此操作。在此处右键单击可撤销或重做。</translation>
     </message>
 </context>
 </TS>

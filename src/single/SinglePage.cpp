@@ -63,7 +63,7 @@ std::shared_ptr<HeldFolder> folderHoldingSource(Form1& form, const QString& from
 // cleared, the list and its count read again.
 void showSingleDone(Form1& form, const QString& text) {
     form.status->setText(text);
-    form.status->setToolTip(Texts::UndoKeysTip);
+    form.showHistoryTip(false);
     form.OneRenameFrom->setText(QString());
     form.OneRenameTo->setText(QString());
     form.File1->Refresh();

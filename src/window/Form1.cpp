@@ -301,14 +301,13 @@ void Form1::connectHandlers() {
     connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
 
     // Anywhere in the window but in a text box, which takes Ctrl+Z first to undo typing.
-    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    auto* undo = new QShortcut(undoKey(), this);
     undo->setAutoRepeat(false);
     connect(undo, &QShortcut::activated, this, unlessBatch(&Form1::Form1_Undo));
     // Redo likewise, by either key desktops use for it. A text box takes the one its platform's
     // keys name redo; the other reaches the shortcut, which hands it to the box.
     auto* redo = new QShortcut(this);
-    redo->setKeys(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setKeys(redoKeys());
     redo->setAutoRepeat(false);
     connect(redo, &QShortcut::activated, this, [this, redoHere = unlessBatch(&Form1::Form1_Redo)] {
         if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());

@@ -10,6 +10,7 @@
 #include "window/ViewValue.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -223,6 +224,14 @@ public:
     void OneRenameTo_Change();
     void singlefileok_Click();
     void Command6_Click();
+
+    // The keys of undo and of redo outside the text boxes, the first of redo's the one shown.
+    static QKeySequence undoKey();
+    static QList<QKeySequence> redoKeys();
+    // The status line's tip after work that changed a file: the keys that take it back, or,
+    // with `undone` (after an undo), those that do it again; after `cause`, why a file failed,
+    // when one did.
+    void showHistoryTip(bool undone, const QString& cause = {});
 
     // Ctrl+Z outside the text boxes: takes back the newest rename or delete not yet taken back.
     void Form1_Undo();

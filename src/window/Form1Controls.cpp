@@ -387,9 +387,8 @@ void Form1::createControls() {
     // The window's keys, shown beside the entries. They are no shortcuts of the entries: an
     // action that lies only in a menu no bar opens never is one, so the window's own keys stay
     // the only ones.
-    statusUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    statusRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    statusUndo->setShortcut(undoKey());
+    statusRedo->setShortcuts(redoKeys());
     for (QAction* entry : {statusUndo, statusRedo}) {
         entry->setShortcutContext(Qt::WidgetShortcut);
         entry->setShortcutVisibleInContextMenu(true);

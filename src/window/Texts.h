@@ -213,12 +213,13 @@ inline QString historyEntry(bool redo, bool renames, qsizetype files, const QStr
 // The entries of the status line's menu when there is nothing to take back, or to do again.
 inline const Text NothingToUndoEntry{QT_TRANSLATE_NOOP("Texts", "Nothing to undo")};
 inline const Text NothingToRedoEntry{QT_TRANSLATE_NOOP("Texts", "Nothing to redo")};
-// The status line's tip once a batch has changed a file: how to take a rename, a delete or a
-// redo back, and how to do again what an undo took back.
+// The status line's tip once work has changed a file: how to take a rename, a delete or a redo
+// back (%1: the undo key), and how to do again what an undo took back (%1, %2: the redo keys).
+// The keys are named as the menu beside them names them.
 inline const Text UndoKeysTip{
-    QT_TRANSLATE_NOOP("Texts", "Ctrl+Z undoes it. Right-click here for Undo and Redo.")};
-inline const Text RedoKeysTip{QT_TRANSLATE_NOOP(
-    "Texts", "Ctrl+Shift+Z or Ctrl+Y does it again. Right-click here for Undo and Redo.")};
+    QT_TRANSLATE_NOOP("Texts", "%1 undoes it. Right-click here for Undo and Redo.")};
+inline const Text RedoKeysTip{
+    QT_TRANSLATE_NOOP("Texts", "%1 or %2 does it again. Right-click here for Undo and Redo.")};
 
 // The question before a rename batch of which some files cannot get their new names, Yes going
 // on with the others: how many cannot, of how many, why the first cannot, how many can.

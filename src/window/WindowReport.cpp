@@ -48,12 +48,10 @@ void WindowReport::finished() {
     show(latest(), true);
     if (!changedAFile_)
         return;
-    const bool undone =
-        action_ == BatchAction::RenameBack || action_ == BatchAction::RestoreFromTrash;
-    const QString& keys = undone ? Texts::RedoKeysTip : Texts::UndoKeysTip;
     // After why the file the status line names failed, when it names one.
-    const QString cause = form_.status->toolTip();
-    form_.status->setToolTip(cause.isEmpty() ? keys : cause + QLatin1Char('\n') + keys);
+    form_.showHistoryTip(action_ == BatchAction::RenameBack ||
+                             action_ == BatchAction::RestoreFromTrash,
+                         form_.status->toolTip());
 }
 
 WindowReport::Shown WindowReport::latest() const {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenu>
 #include <optional>
 
@@ -112,6 +113,24 @@ void wordEntry(QAction& entry, const std::optional<UndoSummary>& next, bool redo
 }
 
 } // namespace
+
+QKeySequence Form1::undoKey() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Z);
+}
+
+QList<QKeySequence> Form1::redoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+void Form1::showHistoryTip(bool undone, const QString& cause) {
+    const auto named = [](const QKeySequence& keys) {
+        return keys.toString(QKeySequence::NativeText);
+    };
+    const QList<QKeySequence> redo = redoKeys();
+    const QString keys = undone ? Texts::RedoKeysTip.arg(named(redo[0]), named(redo[1]))
+                                : Texts::UndoKeysTip.arg(named(undoKey()));
+    status->setToolTip(cause.isEmpty() ? keys : cause + QLatin1Char('\n') + keys);
+}
 
 void Form1::Form1_Undo() {
     WindowUndoUser user(*this);

@@ -343,6 +343,15 @@ TEST_F(HistoryWindow, TipAfterABatchTellsTheKeys) {
     // A new text of the page takes the tip away.
     form().Text1->setText(QStringLiteral("doc"));
     EXPECT_EQ(form().status->toolTip(), "");
+    // The Single page's rename of one file.
+    test::chooseTab(form(), test::SingleTab);
+    form().onefile_ext_text->setText(QStringLiteral("doc"));
+    form().OneRenameFrom->setText(QStringLiteral("c.doc"));
+    form().OneRenameTo->setText(QStringLiteral("d.doc"));
+    form().singlefileok->click();
+    EXPECT_EQ(form().status->text(), "Status: Rename completed");
+    EXPECT_EQ(folder.snapshot(), (Snapshot{{"d.doc", "c"}}));
+    EXPECT_EQ(form().status->toolTip(), undoKeys);
 }
 
 } // namespace
