@@ -156,8 +156,8 @@ QPoint StatusLine::keyboardMenuPosition() const {
 }
 
 void StatusLine::contextMenuEvent(QContextMenuEvent* event) {
-    // The keyboard's requests are the keys below: X11 sends the Menu key as a request and as the
-    // key, other platforms as the key only, and the menu must open once.
+    // The keyboard asks through the keys below: X11 sends the Menu key both as a request and as
+    // the key, other platforms only as the key, and the menu must open once.
     if (event->reason() == QContextMenuEvent::Keyboard) {
         event->ignore();
         return;

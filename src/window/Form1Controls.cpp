@@ -384,9 +384,9 @@ void Form1::createControls() {
     statusUndo->setObjectName(QStringLiteral("statusUndo"));
     statusRedo = statusMenu->addAction(QString());
     statusRedo->setObjectName(QStringLiteral("statusRedo"));
-    // The window's keys, shown beside the entries. They are no shortcuts of the entries: an
-    // action that lies only in a menu no bar opens never is one, so the window's own keys stay
-    // the only ones.
+    // The window's keys, shown beside the entries only: Qt makes no shortcut of an action that
+    // nothing but a popup menu holds, so the window's own shortcuts stay the only ones (two of
+    // the same key would be ambiguous, and neither would run).
     statusUndo->setShortcut(undoKey());
     statusRedo->setShortcuts(redoKeys());
     for (QAction* entry : {statusUndo, statusRedo}) {

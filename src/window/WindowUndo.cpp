@@ -76,8 +76,8 @@ void recount(Form1& form) {
 }
 
 // The last part of an operation's folder, as the menu names it: "Photos" for /home/ann/Photos,
-// "/" for the root; a long one gives way in its middle, so that the menu stays narrower than
-// `width` pixels wide would make it. A '&' is the menu's mark of an access key.
+// "/" for the root. A long one gives way in its middle at `width` pixels, so that the menu stays
+// on the screen. A '&' is doubled: alone, it marks a menu entry's access key.
 QString menuFolderName(const QByteArray& path, const QFontMetrics& metrics, int width) {
     QByteArray folder = path;
     while (folder.size() > 1 && folder.endsWith('/'))
