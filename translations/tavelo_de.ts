@@ -4,10 +4,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Ctrl+Z undoes the last rename or delete.</source>
-        <translation>Strg+Z macht das letzte Umbenennen oder Löschen rückgängig.</translation>
-    </message>
-    <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
         <translation>Jeder neue Name wird zuerst geprüft: Können einige Dateien ihren neuen Namen nicht erhalten (der Name ist vergeben oder zwei Dateien würden ihn erhalten), wird nichts umbenannt, es sei denn, Sie stimmen dem Umbenennen der übrigen mit Ja zu. Bei angezeigter Dateiliste zeigt jede Zeile, was „Umbenennen“ mit ihrer Datei macht. </translation>
     </message>
@@ -186,6 +182,10 @@
         <source>To</source>
         <comment>keyword</comment>
         <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z undoes the last rename or delete; pressed again, the ones before.</source>
+        <translation>Strg+Z macht das letzte Umbenennen oder Löschen rückgängig, erneut gedrückt auch die davor.</translation>
     </message>
 </context>
 <context>
@@ -471,6 +471,90 @@
     <message>
         <source> in this directory?</source>
         <translation> in diesem Ordner löschen?</translation>
+    </message>
+    <message>
+        <source>Status: Nothing to redo</source>
+        <translation>Status: Nichts zu wiederholen</translation>
+    </message>
+    <message>
+        <source>Status: Redoing </source>
+        <translation>Status: Wiederholen: </translation>
+    </message>
+    <message>
+        <source>Status: Redo completed</source>
+        <translation>Status: Wiederholen abgeschlossen</translation>
+    </message>
+    <message>
+        <source>renamed again</source>
+        <translation>erneut umbenannt werden</translation>
+    </message>
+    <message>
+        <source>moved to the Trash again</source>
+        <translation>erneut in den Papierkorb verschoben werden</translation>
+    </message>
+    <message>
+        <source>Redo %1 in %2, first done on %3?</source>
+        <translation>%1 in %2 vom %3 wiederholen?</translation>
+    </message>
+    <message>
+        <source>Redo: rename of 1 file in %1, %2</source>
+        <translation>Wiederholen: Umbenennung von 1 Datei in %1, %2</translation>
+    </message>
+    <message>
+        <source>Redo: delete of 1 file in %1, %2</source>
+        <translation>Wiederholen: Löschen von 1 Datei in %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: rename of 1 file in %1, %2</source>
+        <translation>Rückgängig: Umbenennung von 1 Datei in %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: delete of 1 file in %1, %2</source>
+        <translation>Rückgängig: Löschen von 1 Datei in %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Wiederholen: Umbenennung von %Ln Datei in %1, %2</numerusform>
+            <numerusform>Wiederholen: Umbenennung von %Ln Dateien in %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Wiederholen: Löschen von %Ln Datei in %1, %2</numerusform>
+            <numerusform>Wiederholen: Löschen von %Ln Dateien in %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rückgängig: Umbenennung von %Ln Datei in %1, %2</numerusform>
+            <numerusform>Rückgängig: Umbenennung von %Ln Dateien in %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rückgängig: Löschen von %Ln Datei in %1, %2</numerusform>
+            <numerusform>Rückgängig: Löschen von %Ln Dateien in %1, %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Nichts zu wiederholen</translation>
+    </message>
+    <message>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 macht es rückgängig. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
+    </message>
+    <message>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 oder %2 wiederholt es. Rechtsklick hier für Rückgängig und Wiederholen.</translation>
     </message>
 </context>
 </TS>

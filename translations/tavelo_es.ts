@@ -4,10 +4,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Ctrl+Z undoes the last rename or delete.</source>
-        <translation>Ctrl+Z deshace el último cambio de nombre o la última eliminación.</translation>
-    </message>
-    <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
         <translation>Cada nombre nuevo se comprueba primero: si algunos archivos no pueden recibir el suyo (el nombre ya está ocupado o dos archivos lo recibirían), no se renombra nada a menos que responda Sí para renombrar los demás. Con la lista de archivos visible, cada fila muestra lo que Renombrar hará con su archivo. </translation>
     </message>
@@ -186,6 +182,10 @@
         <source>To</source>
         <comment>keyword</comment>
         <translation>Por</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z undoes the last rename or delete; pressed again, the ones before.</source>
+        <translation>Ctrl+Z deshace el último cambio de nombre o la última eliminación; pulsado de nuevo, los anteriores.</translation>
     </message>
 </context>
 <context>
@@ -471,6 +471,90 @@
     <message>
         <source> in this directory?</source>
         <translation> de esta carpeta?</translation>
+    </message>
+    <message>
+        <source>Status: Nothing to redo</source>
+        <translation>Estado: nada que rehacer</translation>
+    </message>
+    <message>
+        <source>Status: Redoing </source>
+        <translation>Estado: rehaciendo </translation>
+    </message>
+    <message>
+        <source>Status: Redo completed</source>
+        <translation>Estado: rehacer completado</translation>
+    </message>
+    <message>
+        <source>renamed again</source>
+        <translation>volver a cambiar de nombre</translation>
+    </message>
+    <message>
+        <source>moved to the Trash again</source>
+        <translation>volver a mover a la papelera</translation>
+    </message>
+    <message>
+        <source>Redo %1 in %2, first done on %3?</source>
+        <translation>¿Rehacer %1 en %2, realizado el %3?</translation>
+    </message>
+    <message>
+        <source>Redo: rename of 1 file in %1, %2</source>
+        <translation>Rehacer: cambio de nombre de 1 archivo en %1, %2</translation>
+    </message>
+    <message>
+        <source>Redo: delete of 1 file in %1, %2</source>
+        <translation>Rehacer: eliminación de 1 archivo en %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: rename of 1 file in %1, %2</source>
+        <translation>Deshacer: cambio de nombre de 1 archivo en %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: delete of 1 file in %1, %2</source>
+        <translation>Deshacer: eliminación de 1 archivo en %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rehacer: cambio de nombre de %Ln archivo en %1, %2</numerusform>
+            <numerusform>Rehacer: cambio de nombre de %Ln archivos en %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rehacer: eliminación de %Ln archivo en %1, %2</numerusform>
+            <numerusform>Rehacer: eliminación de %Ln archivos en %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Deshacer: cambio de nombre de %Ln archivo en %1, %2</numerusform>
+            <numerusform>Deshacer: cambio de nombre de %Ln archivos en %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Deshacer: eliminación de %Ln archivo en %1, %2</numerusform>
+            <numerusform>Deshacer: eliminación de %Ln archivos en %1, %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nada que deshacer</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Nada que rehacer</translation>
+    </message>
+    <message>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 lo deshace. Clic derecho aquí para Deshacer y Rehacer.</translation>
+    </message>
+    <message>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 o %2 lo rehace. Clic derecho aquí para Deshacer y Rehacer.</translation>
     </message>
 </context>
 </TS>

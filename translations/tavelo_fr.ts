@@ -4,10 +4,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Ctrl+Z undoes the last rename or delete.</source>
-        <translation>Ctrl+Z annule le dernier renommage ou la dernière suppression.</translation>
-    </message>
-    <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
         <translation>Chaque nouveau nom est d’abord vérifié : si certains fichiers ne peuvent pas recevoir le leur (le nom est déjà pris, ou deux fichiers le recevraient), rien n’est renommé, sauf si vous répondez Oui pour renommer les autres. Quand la liste des fichiers est affichée, chaque ligne montre ce que Renommer fera de son fichier. </translation>
     </message>
@@ -186,6 +182,10 @@
         <source>To</source>
         <comment>keyword</comment>
         <translation>Par</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z undoes the last rename or delete; pressed again, the ones before.</source>
+        <translation>Ctrl+Z annule le dernier renommage ou la dernière suppression ; pressé à nouveau, les précédents.</translation>
     </message>
 </context>
 <context>
@@ -471,6 +471,90 @@
     <message>
         <source> in this directory?</source>
         <translation> de ce dossier ?</translation>
+    </message>
+    <message>
+        <source>Status: Nothing to redo</source>
+        <translation>État : rien à rétablir</translation>
+    </message>
+    <message>
+        <source>Status: Redoing </source>
+        <translation>État : rétablissement de </translation>
+    </message>
+    <message>
+        <source>Status: Redo completed</source>
+        <translation>État : rétablissement terminé</translation>
+    </message>
+    <message>
+        <source>renamed again</source>
+        <translation>renommé à nouveau</translation>
+    </message>
+    <message>
+        <source>moved to the Trash again</source>
+        <translation>remis à la corbeille</translation>
+    </message>
+    <message>
+        <source>Redo %1 in %2, first done on %3?</source>
+        <translation>Rétablir %1 dans %2, effectué le %3 ?</translation>
+    </message>
+    <message>
+        <source>Redo: rename of 1 file in %1, %2</source>
+        <translation>Rétablir : renommage de 1 fichier dans %1, %2</translation>
+    </message>
+    <message>
+        <source>Redo: delete of 1 file in %1, %2</source>
+        <translation>Rétablir : suppression de 1 fichier dans %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: rename of 1 file in %1, %2</source>
+        <translation>Annuler : renommage de 1 fichier dans %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: delete of 1 file in %1, %2</source>
+        <translation>Annuler : suppression de 1 fichier dans %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rétablir : renommage de %Ln fichier dans %1, %2</numerusform>
+            <numerusform>Rétablir : renommage de %Ln fichiers dans %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Rétablir : suppression de %Ln fichier dans %1, %2</numerusform>
+            <numerusform>Rétablir : suppression de %Ln fichiers dans %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Annuler : renommage de %Ln fichier dans %1, %2</numerusform>
+            <numerusform>Annuler : renommage de %Ln fichiers dans %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Annuler : suppression de %Ln fichier dans %1, %2</numerusform>
+            <numerusform>Annuler : suppression de %Ln fichiers dans %1, %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Rien à annuler</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Rien à rétablir</translation>
+    </message>
+    <message>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 l’annule. Clic droit ici pour Annuler et Rétablir.</translation>
+    </message>
+    <message>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 ou %2 le rétablit. Clic droit ici pour Annuler et Rétablir.</translation>
     </message>
 </context>
 </TS>

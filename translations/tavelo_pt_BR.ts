@@ -4,10 +4,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Ctrl+Z undoes the last rename or delete.</source>
-        <translation>Ctrl+Z desfaz a última renomeação ou exclusão.</translation>
-    </message>
-    <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
         <translation>Cada novo nome é verificado antes: se alguns arquivos não puderem receber o seu (o nome já existe ou dois arquivos o receberiam), nada é renomeado, a menos que você responda Sim para renomear os demais. Com a lista de arquivos visível, cada linha mostra o que Renomear fará com o seu arquivo. </translation>
     </message>
@@ -186,6 +182,10 @@
         <source>To</source>
         <comment>keyword</comment>
         <translation>Por</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z undoes the last rename or delete; pressed again, the ones before.</source>
+        <translation>Ctrl+Z desfaz a última renomeação ou exclusão; pressionado de novo, as anteriores.</translation>
     </message>
 </context>
 <context>
@@ -471,6 +471,90 @@
     <message>
         <source> in this directory?</source>
         <translation> desta pasta?</translation>
+    </message>
+    <message>
+        <source>Status: Nothing to redo</source>
+        <translation>Status: nada para refazer</translation>
+    </message>
+    <message>
+        <source>Status: Redoing </source>
+        <translation>Status: refazendo </translation>
+    </message>
+    <message>
+        <source>Status: Redo completed</source>
+        <translation>Status: refazer concluído</translation>
+    </message>
+    <message>
+        <source>renamed again</source>
+        <translation>renomeado de novo</translation>
+    </message>
+    <message>
+        <source>moved to the Trash again</source>
+        <translation>movido para a lixeira de novo</translation>
+    </message>
+    <message>
+        <source>Redo %1 in %2, first done on %3?</source>
+        <translation>Refazer %1 em %2, feita em %3?</translation>
+    </message>
+    <message>
+        <source>Redo: rename of 1 file in %1, %2</source>
+        <translation>Refazer: renomeação de 1 arquivo em %1, %2</translation>
+    </message>
+    <message>
+        <source>Redo: delete of 1 file in %1, %2</source>
+        <translation>Refazer: exclusão de 1 arquivo em %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: rename of 1 file in %1, %2</source>
+        <translation>Desfazer: renomeação de 1 arquivo em %1, %2</translation>
+    </message>
+    <message>
+        <source>Undo: delete of 1 file in %1, %2</source>
+        <translation>Desfazer: exclusão de 1 arquivo em %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Refazer: renomeação de %Ln arquivo em %1, %2</numerusform>
+            <numerusform>Refazer: renomeação de %Ln arquivos em %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Refazer: exclusão de %Ln arquivo em %1, %2</numerusform>
+            <numerusform>Refazer: exclusão de %Ln arquivos em %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Desfazer: renomeação de %Ln arquivo em %1, %2</numerusform>
+            <numerusform>Desfazer: renomeação de %Ln arquivos em %1, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>Desfazer: exclusão de %Ln arquivo em %1, %2</numerusform>
+            <numerusform>Desfazer: exclusão de %Ln arquivos em %1, %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nada para desfazer</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Nada para refazer</translation>
+    </message>
+    <message>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 desfaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
+    </message>
+    <message>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 ou %2 refaz isto. Botão direito aqui para Desfazer e Refazer.</translation>
     </message>
 </context>
 </TS>

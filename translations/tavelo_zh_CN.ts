@@ -4,10 +4,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Ctrl+Z undoes the last rename or delete.</source>
-        <translation>Ctrl+Z 可撤销上一次重命名或删除。</translation>
-    </message>
-    <message>
         <source>Every new name is checked first: when some files cannot get theirs (the name is taken, or two files would get it), nothing is renamed unless you answer Yes to renaming the others. With the file list shown, each row shows what Rename will do to it. </source>
         <translation>每个新名称都会先经过检查：如果某些文件无法获得新名称（名称已被占用，或两个文件会得到同一名称），则不会重命名任何文件，除非您回答“是”以重命名其余文件。显示文件列表时，每一行都会显示“重命名”将如何处理该文件。</translation>
     </message>
@@ -186,6 +182,10 @@
         <source>To</source>
         <comment>keyword</comment>
         <translation>替换</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z undoes the last rename or delete; pressed again, the ones before.</source>
+        <translation>Ctrl+Z 可撤销上一次重命名或删除；再按一次可撤销更早的操作。</translation>
     </message>
 </context>
 <context>
@@ -465,6 +465,86 @@
     <message>
         <source> in this directory?</source>
         <translation> 文件吗？</translation>
+    </message>
+    <message>
+        <source>Status: Nothing to redo</source>
+        <translation>状态：没有可重做的操作</translation>
+    </message>
+    <message>
+        <source>Status: Redoing </source>
+        <translation>状态：正在重做 </translation>
+    </message>
+    <message>
+        <source>Status: Redo completed</source>
+        <translation>状态：重做完成</translation>
+    </message>
+    <message>
+        <source>renamed again</source>
+        <translation>再次重命名</translation>
+    </message>
+    <message>
+        <source>moved to the Trash again</source>
+        <translation>再次移到回收站</translation>
+    </message>
+    <message>
+        <source>Redo %1 in %2, first done on %3?</source>
+        <translation>重做 %3 在 %2 中进行的%1吗？</translation>
+    </message>
+    <message>
+        <source>Redo: rename of 1 file in %1, %2</source>
+        <translation>重做：%1 中 1 个文件的重命名，%2</translation>
+    </message>
+    <message>
+        <source>Redo: delete of 1 file in %1, %2</source>
+        <translation>重做：%1 中 1 个文件的删除，%2</translation>
+    </message>
+    <message>
+        <source>Undo: rename of 1 file in %1, %2</source>
+        <translation>撤销：%1 中 1 个文件的重命名，%2</translation>
+    </message>
+    <message>
+        <source>Undo: delete of 1 file in %1, %2</source>
+        <translation>撤销：%1 中 1 个文件的删除，%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>重做：%1 中 %Ln 个文件的重命名，%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Redo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>重做：%1 中 %Ln 个文件的删除，%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: rename of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>撤销：%1 中 %Ln 个文件的重命名，%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo: delete of %Ln files in %1, %2</source>
+        <translation>
+            <numerusform>撤销：%1 中 %Ln 个文件的删除，%2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>没有可撤销的操作</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>没有可重做的操作</translation>
+    </message>
+    <message>
+        <source>%1 undoes it. Right-click here for Undo and Redo.</source>
+        <translation>%1 可撤销此操作。在此处右键单击可撤销或重做。</translation>
+    </message>
+    <message>
+        <source>%1 or %2 does it again. Right-click here for Undo and Redo.</source>
+        <translation>%1 或 %2 可重做此操作。在此处右键单击可撤销或重做。</translation>
     </message>
 </context>
 </TS>

@@ -59,9 +59,11 @@ std::shared_ptr<HeldFolder> folderHoldingSource(Form1& form, const QString& from
     return form.listedFolder();
 }
 
-// A rename or delete done: its text, the names cleared, the list and its count read again.
+// A rename or delete done: its text, and the keys that take it back in its tip; the names
+// cleared, the list and its count read again.
 void showSingleDone(Form1& form, const QString& text) {
     form.status->setText(text);
+    form.showHistoryTip(false);
     form.OneRenameFrom->setText(QString());
     form.OneRenameTo->setText(QString());
     form.File1->Refresh();

@@ -1,10 +1,13 @@
 #include "widgets/ClassicControls.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 
 void TextBox::setText(const QString& text) {
@@ -146,6 +149,43 @@ void StatusLine::setProgressText(const QString& head, const QString& name, const
 void StatusLine::announce() {
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QPoint StatusLine::keyboardMenuPosition() const {
+    return mapToGlobal(QPoint(width() / 2, height()));
+}
+
+void StatusLine::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard asks through the keys below: X11 sends the Menu key both as a request and as
+    // the key, other platforms only as the key, and the menu must open once.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    Q_EMIT ContextMenu(event->globalPos());
+    event->accept();
+}
+
+void StatusLine::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        Q_EMIT ContextMenu(keyboardMenuPosition());
+        event->accept();
+        return;
+    }
+    ElidingLabel::keyPressEvent(event);
+}
+
+void StatusLine::paintEvent(QPaintEvent* event) {
+    ElidingLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(backgroundRole());
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 FloatProgressBar::FloatProgressBar(QWidget* parent)

@@ -95,6 +95,8 @@ private:
 // The status line: an eliding label whose changes a screen reader announces, as a status bar's.
 // A text given as progress (the file a batch is at) is shown without an announcement, so that a
 // batch over thousands of files is announced at its end and at its errors, not file by file.
+// It asks for its menu on the right button, and, while it has the focus, on the Menu key and
+// Shift+F10; it shows the focus with the style's focus frame.
 class StatusLine : public ElidingLabel {
     Q_OBJECT
 public:
@@ -104,6 +106,17 @@ public:
     void setProgressText(const QString& head, const QString& name, const QString& tail);
     // Tells a screen reader the text shown now.
     void announce();
+    // Where a menu asked for by the keyboard opens: below the middle of the line.
+    QPoint keyboardMenuPosition() const;
+
+Q_SIGNALS:
+    // The menu is asked for, to open at `globalPosition`.
+    void ContextMenu(const QPoint& globalPosition);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A progress bar from 0 to 100 whose value is kept as a single-precision number.

@@ -97,16 +97,33 @@ public:
     }
 };
 
-// The status line: a status bar whose name is its whole text, whatever it shows of it.
+// The status line: a status bar whose name is its whole text, whatever it shows of it, and whose
+// menu (Undo and Redo) a screen reader can open as the Menu key does.
 class StatusLineAccessible : public QAccessibleWidget {
 public:
     explicit StatusLineAccessible(StatusLine* line)
         : QAccessibleWidget(line, QAccessible::StatusBar) {}
 
+    StatusLine* line() const { return static_cast<StatusLine*>(widget()); }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name || t == QAccessible::Value)
-            return static_cast<StatusLine*>(widget())->text();
+            return line()->text();
         return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction())
+            Q_EMIT line()->ContextMenu(line()->keyboardMenuPosition());
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == showMenuAction())
+            return {QStringLiteral("Menu"), QStringLiteral("Shift+F10")};
+        return QAccessibleWidget::keyBindingsForAction(action);
     }
 };
 

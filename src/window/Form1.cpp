@@ -64,6 +64,8 @@ public:
             link->setFocusPolicy(Qt::TabFocus);
             link->installEventFilter(this);
         }
+        // Reached by Tab, last, for its menu: a click leaves the focus where it was.
+        form.status->setFocusPolicy(Qt::TabFocus);
         // Both read the controls' own focus policies: before any control is covered.
         setTabOrder();
         for (QWidget* w : focusableIn(*form.Frame1)) {
@@ -177,8 +179,9 @@ private:
             w->setVisible(!covered);
     }
 
-    // The browser column, the tabs, the shown page from top to bottom, then Hide and Quit. Only
-    // the shown page's controls are reached: Qt's Tab skips hidden ones.
+    // The browser column, the tabs, the shown page from top to bottom, Hide and Quit, then the
+    // status line below them all. Only the shown page's controls are reached: Qt's Tab skips
+    // hidden ones.
     void setTabOrder() {
         Form1& f = form_;
         std::vector<QWidget*> chain = {f.Drive1, f.Dir1, f.File1, f.TabStrip1};
@@ -187,7 +190,7 @@ private:
             const std::vector<QWidget*> controls = focusableIn(*page);
             chain.insert(chain.end(), controls.begin(), controls.end());
         }
-        chain.insert(chain.end(), {f.Command16, f.Command3});
+        chain.insert(chain.end(), {f.Command16, f.Command3, f.status});
         for (std::size_t i = 1; i < chain.size(); ++i)
             QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -298,9 +301,27 @@ void Form1::connectHandlers() {
     connect(ppEnd, &QAction::triggered, this, &Form1::ppEnd_Click);
 
     // Anywhere in the window but in a text box, which takes Ctrl+Z first to undo typing.
-    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    auto* undo = new QShortcut(undoKey(), this);
     undo->setAutoRepeat(false);
     connect(undo, &QShortcut::activated, this, unlessBatch(&Form1::Form1_Undo));
+    // Redo likewise, by either key desktops use for it. A text box takes the one its platform's
+    // keys name redo; the other reaches the shortcut, which hands it to the box.
+    auto* redo = new QShortcut(this);
+    redo->setKeys(redoKeys());
+    redo->setAutoRepeat(false);
+    connect(redo, &QShortcut::activated, this, [this, redoHere = unlessBatch(&Form1::Form1_Redo)] {
+        if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            box && isAncestorOf(box))
+            box->redo();
+        else
+            redoHere();
+    });
+    connect(status, &StatusLine::ContextMenu, this, [this](const QPoint& at) {
+        if (!batchRunning())
+            status_ContextMenu(at);
+    });
+    connect(statusUndo, &QAction::triggered, this, unlessBatch(&Form1::Form1_Undo));
+    connect(statusRedo, &QAction::triggered, this, unlessBatch(&Form1::Form1_Redo));
 
     // A folder, or a file for its folder, dropped anywhere on the window is shown.
     setAcceptDrops(true);

@@ -10,6 +10,7 @@
 #include "window/ViewValue.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -165,6 +166,11 @@ public:
     QAction* ppz;
     QAction* ppEnd;
 
+    // The status line's menu: what Ctrl+Z and redo would do now, worded when it opens.
+    QMenu* statusMenu;
+    QAction* statusUndo;
+    QAction* statusRedo;
+
     // View state: the last file page shown (1 Massive, 2 Single) and the Massive page's mode
     // (1 extension mode, 0 keyword mode).
     ViewValue CurrentSelection;
@@ -173,7 +179,7 @@ public:
     // The notification-area record as last filled (all zero until the icon is first added).
     NotifyIconData TrayIconData;
 
-    // The way back from the last rename or delete, for Ctrl+Z (one level).
+    // The history of renames and deletes, for Ctrl+Z and redo.
     UndoService& undoService() { return *undo_; }
 
     // Handlers, named after the control and the notification.
@@ -219,8 +225,21 @@ public:
     void singlefileok_Click();
     void Command6_Click();
 
-    // Ctrl+Z outside the text boxes: takes back the last rename or delete.
+    // The keys of undo and of redo outside the text boxes, the first of redo's the one shown.
+    static QKeySequence undoKey();
+    static QList<QKeySequence> redoKeys();
+    // The status line's tip after work that changed a file: the keys that take it back, or,
+    // with `undone` (after an undo), those that do it again; after `cause`, why a file failed,
+    // when one did.
+    void showHistoryTip(bool undone, const QString& cause = {});
+
+    // Ctrl+Z outside the text boxes: takes back the newest rename or delete not yet taken back.
     void Form1_Undo();
+    // Ctrl+Shift+Z or Ctrl+Y outside the text boxes: does again what Ctrl+Z took back last.
+    void Form1_Redo();
+    // The status line's menu asked for (right button, Menu key), to open at `globalPosition`:
+    // Undo and Redo, each saying what it would do.
+    void status_ContextMenu(const QPoint& globalPosition);
 
     void settingok_Click();
     void reset_setting_Click();

@@ -15,7 +15,8 @@
 namespace {
 
 // The last sentence of the Rename and Delete buttons' tooltips.
-const char* const UndoHint = QT_TRANSLATE_NOOP("Form1", "Ctrl+Z undoes the last rename or delete.");
+const char* const UndoHint = QT_TRANSLATE_NOOP(
+    "Form1", "Ctrl+Z undoes the last rename or delete; pressed again, the ones before.");
 // What a rename batch does before its first rename.
 const char* const ClashHint = QT_TRANSLATE_NOOP(
     "Form1",
@@ -375,6 +376,22 @@ void Form1::createControls() {
         QFont bold = ppShow->font();
         bold.setBold(true);
         ppShow->setFont(bold);
+    }
+
+    statusMenu = new QMenu(this);
+    statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    statusUndo = statusMenu->addAction(QString());
+    statusUndo->setObjectName(QStringLiteral("statusUndo"));
+    statusRedo = statusMenu->addAction(QString());
+    statusRedo->setObjectName(QStringLiteral("statusRedo"));
+    // The window's keys, shown beside the entries only: Qt makes no shortcut of an action that
+    // nothing but a popup menu holds, so the window's own shortcuts stay the only ones (two of
+    // the same key would be ambiguous, and neither would run).
+    statusUndo->setShortcut(undoKey());
+    statusRedo->setShortcuts(redoKeys());
+    for (QAction* entry : {statusUndo, statusRedo}) {
+        entry->setShortcutContext(Qt::WidgetShortcut);
+        entry->setShortcutVisibleInContextMenu(true);
     }
     followPalette();
 }

@@ -147,24 +147,79 @@ inline const Text ConfirmationTitle{QT_TRANSLATE_NOOP("Texts", "Confirmation")};
 inline const Text DeleteFileQuestion{
     QT_TRANSLATE_NOOP("Texts", "Are you sure to delete this file?")};
 
+// What an operation of the history did, for the questions below: "the rename of 3 files".
+inline QString operationWords(bool renames, bool interrupted, qsizetype files) {
+    const int n = int(std::min<qsizetype>(files, INT_MAX));
+    return renames
+               ? (interrupted
+                      ? QCoreApplication::translate("Texts", "the interrupted rename of %n files",
+                                                    nullptr, n)
+                      : QCoreApplication::translate("Texts", "the rename of %n files", nullptr, n))
+               : (interrupted
+                      ? QCoreApplication::translate("Texts", "the interrupted delete of %n files",
+                                                    nullptr, n)
+                      : QCoreApplication::translate("Texts", "the delete of %n files", nullptr, n));
+}
+
 // Before Ctrl+Z takes back the operation of the undo journal in another folder than the one
 // shown, or one of an earlier run: what it takes back, where, and when it was done.
 inline QString undoJournalQuestion(bool renames, bool interrupted, qsizetype files,
                                    const QString& folder, const QString& when) {
-    const int n = int(std::min<qsizetype>(files, INT_MAX));
-    const QString what =
-        renames
-            ? (interrupted
-                   ? QCoreApplication::translate("Texts", "the interrupted rename of %n files",
-                                                 nullptr, n)
-                   : QCoreApplication::translate("Texts", "the rename of %n files", nullptr, n))
-            : (interrupted
-                   ? QCoreApplication::translate("Texts", "the interrupted delete of %n files",
-                                                 nullptr, n)
-                   : QCoreApplication::translate("Texts", "the delete of %n files", nullptr, n));
     return QCoreApplication::translate("Texts", "Undo %1 in %2, done on %3?")
-        .arg(what, folder, when);
+        .arg(operationWords(renames, interrupted, files), folder, when);
 }
+
+// Before redo does again such an operation, taken back since: what it does again, where, and
+// when it was first done.
+inline QString redoJournalQuestion(bool renames, bool interrupted, qsizetype files,
+                                   const QString& folder, const QString& when) {
+    return QCoreApplication::translate("Texts", "Redo %1 in %2, first done on %3?")
+        .arg(operationWords(renames, interrupted, files), folder, when);
+}
+
+// An entry of the status line's menu: what Ctrl+Z (or, with `redo`, redo) would do now, for
+// instance "Undo: rename of 1,200 files in Photos, 12:03". `folder` is the last part of the
+// operation's folder, `when` the time it was done. The count is written as the user's locale
+// writes numbers; one file has words of its own, which English, with no translation of its
+// plurals, would otherwise not have.
+inline QString historyEntry(bool redo, bool renames, qsizetype files, const QString& folder,
+                            const QString& when) {
+    const int n = int(std::min<qsizetype>(files, INT_MAX));
+    QString entry;
+    if (n == 1)
+        entry =
+            redo ? (renames
+                        ? QCoreApplication::translate("Texts", "Redo: rename of 1 file in %1, %2")
+                        : QCoreApplication::translate("Texts", "Redo: delete of 1 file in %1, %2"))
+                 : (renames
+                        ? QCoreApplication::translate("Texts", "Undo: rename of 1 file in %1, %2")
+                        : QCoreApplication::translate("Texts", "Undo: delete of 1 file in %1, %2"));
+    else if (redo)
+        entry = renames
+                    ? QCoreApplication::translate("Texts", "Redo: rename of %Ln files in %1, %2",
+                                                  nullptr, n)
+                    : QCoreApplication::translate("Texts", "Redo: delete of %Ln files in %1, %2",
+                                                  nullptr, n);
+    else
+        entry = renames
+                    ? QCoreApplication::translate("Texts", "Undo: rename of %Ln files in %1, %2",
+                                                  nullptr, n)
+                    : QCoreApplication::translate("Texts", "Undo: delete of %Ln files in %1, %2",
+                                                  nullptr, n);
+    // Both at once: a folder's name may hold "%2".
+    return entry.arg(folder, when);
+}
+
+// The entries of the status line's menu when there is nothing to take back, or to do again.
+inline const Text NothingToUndoEntry{QT_TRANSLATE_NOOP("Texts", "Nothing to undo")};
+inline const Text NothingToRedoEntry{QT_TRANSLATE_NOOP("Texts", "Nothing to redo")};
+// The status line's tip once work has changed a file: how to take a rename, a delete or a redo
+// back (%1: the undo key), and how to do again what an undo took back (%1, %2: the redo keys).
+// The keys are named as the menu beside them names them.
+inline const Text UndoKeysTip{
+    QT_TRANSLATE_NOOP("Texts", "%1 undoes it. Right-click here for Undo and Redo.")};
+inline const Text RedoKeysTip{
+    QT_TRANSLATE_NOOP("Texts", "%1 or %2 does it again. Right-click here for Undo and Redo.")};
 
 // The question before a rename batch of which some files cannot get their new names, Yes going
 // on with the others: how many cannot, of how many, why the first cannot, how many can.

@@ -13,6 +13,17 @@ WindowReport::WindowReport(Form1& form)
     }
 }
 
+void WindowReport::item(const ItemEvent& event) {
+    if (event.step == ItemEvent::Done)
+        changedAFile_ = true;
+    BatchWords::item(event);
+}
+
+void WindowReport::ended(const BatchEnd& end) {
+    action_ = end.action;
+    BatchWords::ended(end);
+}
+
 void WindowReport::status(const StatusText& text) {
     // The name stays valid until the next report: only the view is kept.
     status_ = text;
@@ -35,6 +46,12 @@ void WindowReport::failure(const ItemEvent& event, const QString& text) {
 
 void WindowReport::finished() {
     show(latest(), true);
+    if (!changedAFile_)
+        return;
+    // After why the file the status line names failed, when it names one.
+    form_.showHistoryTip(action_ == BatchAction::RenameBack ||
+                             action_ == BatchAction::RestoreFromTrash,
+                         form_.status->toolTip());
 }
 
 WindowReport::Shown WindowReport::latest() const {

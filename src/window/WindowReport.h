@@ -14,7 +14,8 @@ class Form1;
 // end, so that painting never costs per file. The batch goes through its items on a thread of
 // its own while the window's thread goes on handling its events: a timer there makes a repaint
 // due; the batch, at its next event, hands a copy of its latest status and progress over to the
-// window's thread, which shows it. Per item this costs one look at a flag.
+// window's thread, which shows it. Per item this costs one look at a flag. A batch that changed a
+// file ends with a tip on the status line that tells the keys that take it back or do it again.
 class WindowReport : public BatchWords {
 public:
     explicit WindowReport(Form1& form);
@@ -35,6 +36,8 @@ private:
         QString text;
     };
 
+    void item(const ItemEvent& event) override;
+    void ended(const BatchEnd& end) override;
     void status(const StatusText& text) override;
     void progress(float value) override;
     void failure(const ItemEvent& event, const QString& text) override;
@@ -59,4 +62,7 @@ private:
     float progress_ = 0;
     Cause first_;
     Cause latest_;
+    // Set on the batch's thread, read once it has ended.
+    bool changedAFile_ = false;
+    BatchAction action_ = BatchAction::Rename;
 };

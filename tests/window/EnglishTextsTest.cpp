@@ -168,6 +168,24 @@ TEST(EnglishTexts, AreTheCommittedOnesByteForByte) {
                           Texts::undoJournalQuestion(renames, interrupted, files,
                                                      QStringLiteral("/home/ann/scans"),
                                                      QStringLiteral("2026-03-01 10:15")));
+    for (const bool renames : {true, false})
+        for (const bool interrupted : {false, true})
+            texts.add("question redo " + std::string(renames ? "rename" : "delete") +
+                          (interrupted ? " interrupted" : ""),
+                      Texts::redoJournalQuestion(renames, interrupted, 2,
+                                                 QStringLiteral("/home/ann/scans"),
+                                                 QStringLiteral("2026-03-01 10:15")));
+    // The status line's menu, its count as an English desktop writes numbers.
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const bool redo : {false, true})
+        for (const bool renames : {true, false})
+            for (const int files : {1, 1200})
+                texts.add("menu " + std::string(redo ? "redo " : "undo ") +
+                              (renames ? "rename " : "delete ") + std::to_string(files),
+                          Texts::historyEntry(redo, renames, files, QStringLiteral("Photos"),
+                                              QStringLiteral("12:03")));
+    QLocale::setDefault(locale);
     for (const int cannot : {1, 2})
         for (const int others : {1, 3})
             texts.add("question rename the others " + std::to_string(cannot) + " " +

@@ -73,7 +73,8 @@ TEST_F(Keyboard, AltKeysChooseTheTabsWithAccessKeys) {
 TEST_F(Keyboard, TabWalksTheShownPageInReadingOrder) {
     using Chain = std::vector<QString>;
     const Chain browser = {"Drive1", "Dir1"};
-    const Chain end = {"Command16", "Command3"};
+    // The status line last, for its menu.
+    const Chain end = {"Command16", "Command3", "status"};
     const auto join = [](Chain a, const Chain& b, const Chain& c) {
         a.insert(a.end(), b.begin(), b.end());
         a.insert(a.end(), c.begin(), c.end());
