@@ -3,6 +3,10 @@
 // Delete click into the Trash and Ctrl+Z after each, over N files. See bench/README.md.
 
 #include "batch/BatchPlan.h"
+#include "batch/BatchRunner.h"
+#include "batch/Operations.h"
+#include "batch/RenameRules.h"
+#include "batch/UndoService.h"
 #include "desktop/LinuxDesktop.h"
 #include "files/FileSystem.h"
 #include "files/Trash.h"
@@ -337,6 +341,8 @@ void expect(bool condition, const std::string& what) {
 struct RunFigures {
     Took open, keystroke, rename, undoRename, trash, undoTrash;
     Took listingLimit, renameLimit, undoRenameLimit, trashLimit, restoreLimit, unlinkLimit;
+    // Redo after each Ctrl+Z, and Ctrl+Z again after it, each with its limit.
+    Took redoRename, redoRenameLimit, undoAgain, undoAgainLimit, redoTrash, redoTrashLimit;
     // The same renames as the rename limit's in the list's order, for scale.
     Took listOrderRenameLimit;
     // A rename batch in which half the files take the names the other half give up, and its
@@ -506,6 +512,22 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
                what);
         return elapsed;
     };
+    // Ctrl+Shift+Z likewise; every file must have its new name again, or be in the Trash again.
+    const auto timeRedo = [&](QPushButton* button, const char* what) {
+        settleFileSystem(folder);
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            fail("the window did not become active again");
+        button->setFocus();
+        const Stopwatch keyStart;
+        QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        settleWindow();
+        const Took elapsed = keyStart.took();
+        expect(form.status->text() == QStringLiteral("Status: Redo completed") &&
+                   form.Label3->text() == QStringLiteral("0"),
+               what);
+        return elapsed;
+    };
     // A limit of `folder`, on a settled file system.
     const auto timeLimit = [](const std::string& limitFolder, const auto& loop) {
         settleFileSystem(limitFolder);
@@ -552,6 +574,14 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     figures.undoRename = timeUndo(form.Command1, "state after Ctrl+Z after Rename");
     figures.undoRenameLimit = (undoRenameBefore + timeLimit(limitBefore, renameBackLoop)) / 2;
 
+    // Redo renames again in the order the batch ran, which the rename limit's loop also takes.
+    const Took redoRenameBefore = timeLimit(limitBefore, renameLoop);
+    figures.redoRename = timeRedo(form.Command1, "state after redo after Ctrl+Z");
+    figures.redoRenameLimit = (redoRenameBefore + timeLimit(limitAfter, renameLoop)) / 2;
+    const Took undoAgainBefore = timeLimit(limitAfter, renameBackLoop);
+    figures.undoAgain = timeUndo(form.Command1, "state after Ctrl+Z after redo");
+    figures.undoAgainLimit = (undoAgainBefore + timeLimit(limitBefore, renameBackLoop)) / 2;
+
     const Took trashBeforeTime = timeLimit(limitBefore, trashLoop(trashBefore));
     answerYesWhenAsked();
     figures.trash = timeClick(form.Command7, "state after Delete");
@@ -560,6 +590,14 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     const Took restoreBefore = timeLimit(limitAfter, restoreLoop(trashAfter));
     figures.undoTrash = timeUndo(form.Command7, "state after Ctrl+Z after Delete");
     figures.restoreLimit = (restoreBefore + timeLimit(limitBefore, restoreLoop(trashBefore))) / 2;
+
+    // Redo moves the files to the Trash again; the limit folders' files go there and back too,
+    // so that each goes through the same steps as the program's.
+    const Took redoTrashBefore = timeLimit(limitBefore, trashLoop(trashBefore));
+    figures.redoTrash = timeRedo(form.Command7, "state after redo after Ctrl+Z after Delete");
+    figures.redoTrashLimit = (redoTrashBefore + timeLimit(limitAfter, trashLoop(trashAfter))) / 2;
+    timeLimit(limitBefore, restoreLoop(trashBefore));
+    timeLimit(limitAfter, restoreLoop(trashAfter));
 
     // For scale: deleting for good, which Tavelo no longer does.
     figures.unlinkLimit =
@@ -765,6 +803,108 @@ Took journalWrite(const std::string& base, int n, double& bytes) {
     return took;
 }
 
+// The history's depth: the window started with and without a history of HistoryDepth
+// operations, and Ctrl+Z in the service, the first from memory, then after a restart the first
+// and the last of the history, each reading its journal.
+constexpr int HistoryDepth = 20;
+struct HistoryFigures {
+    Took startEmpty, startFull, firstInMemory, firstRead, lastRead;
+};
+
+class QuietUser : public UndoUser {
+public:
+    void refused(UndoRefusal, const QByteArray&) override { fail("the undo was refused"); }
+    bool takeBack(const UndoSummary&) override { return true; }
+    void run(const std::function<void(BatchReport&)>& undo) override {
+        struct Quiet : BatchReport {
+            void item(const ItemEvent&) override {}
+        } report;
+        undo(report);
+    }
+};
+
+// The window built and loaded as the program starts, until it is idle.
+Took timeStart(const std::string& base, const QString& runtimeFolder, Trash& trash) {
+    PosixFileSystem fileSystem;
+    IniSettingsStore settings(QStringLiteral("Tavelo"));
+    XdgShell shell;
+    MessageBoxConfirmation confirmation;
+    SystemTrayArea notificationArea([](int) {});
+    LockFileInstance instanceLock(runtimeFolder + QStringLiteral("/tavelo.lock"));
+    MountedVolumes volumes;
+    const Stopwatch start;
+    Form1 form(
+        {fileSystem, settings, shell, confirmation, notificationArea, instanceLock, volumes, trash},
+        QByteArray::fromStdString(base));
+    if (!form.Form1_Load())
+        fail("the window refused to start (another instance?)");
+    form.show();
+    settleWindow();
+    return start.took();
+}
+
+HistoryFigures measureHistory(const std::string& base, int run, int n,
+                              const QString& runtimeFolder) {
+    HistoryFigures figures{};
+    const int m = std::min(n, 10000);
+    const std::string folder = base + "/history-" + std::to_string(run);
+    createFolderWithFiles(folder, namesWith(m, "e0"));
+    FreedesktopTrash trash(
+        QByteArray::fromStdString(base + "/history-trash-" + std::to_string(run)), getuid());
+    PosixFileSystem fileSystem;
+    const QByteArray statePath = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", statePath + "-empty-" + QByteArray::number(run));
+    figures.startEmpty = timeStart(base, runtimeFolder, trash);
+    qputenv("XDG_STATE_HOME", statePath);
+    int error = 0;
+    const std::shared_ptr<HeldFolder> held =
+        fileSystem.holdFolder(QByteArray::fromStdString(folder), error);
+    if (!held)
+        fail("cannot hold " + folder);
+    UndoService history(fileSystem, trash);
+    for (int i = 1; i <= HistoryDepth; ++i) {
+        std::vector<std::string> names = namesWith(m, ("e" + std::to_string(i - 1)).c_str());
+        const BatchItems items{qsizetype(names.size()), [&](qsizetype k) {
+                                   return QByteArrayView(names[size_t(k)].data(),
+                                                         qsizetype(names[size_t(k)].size()));
+                               }};
+        FolderEntries entries;
+        RenamePlan plan;
+        const RenameRules::ExtensionRule rule(QString::fromStdString("e" + std::to_string(i - 1)),
+                                              QString::fromStdString("e" + std::to_string(i)));
+        if (planRenames(items, rule, *held, entries, plan) != 0)
+            fail("cannot plan the history's renames");
+        struct Quiet : BatchReport {
+            void item(const ItemEvent&) override {}
+        } report;
+        history.record(renameBatch(plan, held, report));
+    }
+    figures.startFull = timeStart(base, runtimeFolder, trash);
+    QuietUser user;
+    settleFileSystem(folder);
+    Stopwatch clock;
+    if (!history.undo(held, user))
+        fail("the first Ctrl+Z of the history did nothing");
+    figures.firstInMemory = clock.took();
+    UndoService afterRestart(fileSystem, trash);
+    for (int i = 2; i <= HistoryDepth; ++i) {
+        settleFileSystem(folder);
+        clock = Stopwatch();
+        if (!afterRestart.undo(held, user))
+            fail("a Ctrl+Z of the history did nothing");
+        if (i == 2)
+            figures.firstRead = clock.took();
+        if (i == HistoryDepth)
+            figures.lastRead = clock.took();
+    }
+    expect(namesWith(m, "e0").size() == size_t(m) &&
+               access((folder + "/" + namesWith(1, "e0")[0]).c_str(), F_OK) == 0,
+           "the history taken back to its first state");
+    UndoJournal::remove();
+    removeFolder(folder);
+    return figures;
+}
+
 void usage() {
     std::fprintf(stderr, "usage: tavelo_bench [N] [--runs R] [--dir FOLDER]\n"
                          "  N       number of files (default 100000)\n"
@@ -825,6 +965,8 @@ int main(int argc, char* argv[]) {
     // The burst's work against one listing by the window itself (opening the folder) and
     // against the listing limit.
     std::vector<double> burstRatios, burstLimitRatios;
+    std::vector<Took> redoRename, redoRenameC, undoAgain, undoAgainC, redoTrash, redoTrashC;
+    std::vector<Took> startEmpty, startFull, firstInMemory, firstRead, lastRead;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
         listOrderRenameC, undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan,
         previewKeystroke, journal;
@@ -839,6 +981,12 @@ int main(int argc, char* argv[]) {
         undoRename.push_back(f.undoRename);
         trash.push_back(f.trash);
         undoTrash.push_back(f.undoTrash);
+        redoRename.push_back(f.redoRename);
+        redoRenameC.push_back(f.redoRenameLimit);
+        undoAgain.push_back(f.undoAgain);
+        undoAgainC.push_back(f.undoAgainLimit);
+        redoTrash.push_back(f.redoTrash);
+        redoTrashC.push_back(f.redoTrashLimit);
         listing.push_back(f.listingLimit);
         renameC.push_back(f.renameLimit);
         listOrderRenameC.push_back(f.listOrderRenameLimit);
@@ -852,6 +1000,12 @@ int main(int argc, char* argv[]) {
         chainC.push_back(f.chainLimit);
         plan.push_back(f.plan);
         previewKeystroke.push_back(f.previewKeystroke);
+        const HistoryFigures h = measureHistory(base, run, n, runtime.path());
+        startEmpty.push_back(h.startEmpty);
+        startFull.push_back(h.startFull);
+        firstInMemory.push_back(h.firstInMemory);
+        firstRead.push_back(h.firstRead);
+        lastRead.push_back(h.lastRead);
         std::printf("run %d done\n", run + 1);
         std::fflush(stdout);
     }
@@ -864,6 +1018,12 @@ int main(int argc, char* argv[]) {
     printSamples("Ctrl+Z after Rename", undoRename);
     printSamples("Delete click (Yes)", trash);
     printSamples("Ctrl+Z after Delete", undoTrash);
+    printSamples("redo after Ctrl+Z", redoRename);
+    printSamples("its rename limit", redoRenameC);
+    printSamples("Ctrl+Z after redo", undoAgain);
+    printSamples("its limit", undoAgainC);
+    printSamples("redo of the Delete", redoTrash);
+    printSamples("its trash limit", redoTrashC);
     printSamples("listing limit", listing);
     printSamples("rename limit", renameC);
     printSamples("rename, list's order", listOrderRenameC);
@@ -899,6 +1059,13 @@ int main(int argc, char* argv[]) {
     printFigure("plan of an n-name chain", plan, "rename", renameC, "<= 0.1");
     printFigure("Delete click, answered Yes", trash, "trash", trashC, "<= 1.2");
     printFigure("Ctrl+Z after Delete", undoTrash, "restore", restoreC, "<= 1.2");
+    printFigure("redo of the Rename", redoRename, "rename", redoRenameC, "<= 1.1");
+    printFigure("Ctrl+Z after that redo", undoAgain, "rename", undoAgainC, "<= 1.1");
+    printFigure("redo of the Delete", redoTrash, "trash", redoTrashC, "<= 1.1");
+    std::printf("History of %d renames of %d files each:\n", HistoryDepth, std::min(n, 10000));
+    printFigure("start, full history", startFull, "empty", startEmpty, "<= 1 (noise)");
+    printFigure("Ctrl+Z, 1st after restart", firstRead, "memory", firstInMemory, "");
+    printFigure("Ctrl+Z, 20th", lastRead, "1st read", firstRead, "<= 1 (noise)");
     std::printf("for scale: unlinkat loop %.1f ms; the trash limit is %.2f x it\n",
                 median(wallTimes(unlinkC)), median(wallTimes(trashC)) / median(wallTimes(unlinkC)));
 #ifdef TAVELO_BENCH_GLIB
