@@ -493,9 +493,11 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
                what);
         return elapsed;
     };
-    // Ctrl+Z with the focus on `button`, as after a click on it, timed until the window is
-    // idle again; every file must be back.
-    const auto timeUndo = [&](QPushButton* button, const char* what) {
+    // `keys` (Ctrl+Z, or Ctrl+Shift+Z for redo) with the focus on `button`, as after a click
+    // on it, timed until the window is idle again, which must then say `status` and count
+    // `files` (every file back, or every one moved again).
+    const auto timeKeys = [&](QPushButton* button, Qt::KeyboardModifiers keys, const char* status,
+                              const QString& files, const char* what) {
         settleFileSystem(folder);
         // The offscreen platform gives the activation back to no window when the confirmation
         // box closes; a desktop gives it back to the window.
@@ -504,29 +506,18 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
             fail("the window did not become active again");
         button->setFocus();
         const Stopwatch keyStart;
-        QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(button, Qt::Key_Z, keys);
         settleWindow();
         const Took elapsed = keyStart.took();
-        expect(form.status->text() == QStringLiteral("Status: Undo completed") &&
-                   form.Label3->text() == count,
-               what);
+        expect(form.status->text() == QLatin1String(status) && form.Label3->text() == files, what);
         return elapsed;
     };
-    // Ctrl+Shift+Z likewise; every file must have its new name again, or be in the Trash again.
+    const auto timeUndo = [&](QPushButton* button, const char* what) {
+        return timeKeys(button, Qt::ControlModifier, "Status: Undo completed", count, what);
+    };
     const auto timeRedo = [&](QPushButton* button, const char* what) {
-        settleFileSystem(folder);
-        form.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form))
-            fail("the window did not become active again");
-        button->setFocus();
-        const Stopwatch keyStart;
-        QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        settleWindow();
-        const Took elapsed = keyStart.took();
-        expect(form.status->text() == QStringLiteral("Status: Redo completed") &&
-                   form.Label3->text() == QStringLiteral("0"),
-               what);
-        return elapsed;
+        return timeKeys(button, Qt::ControlModifier | Qt::ShiftModifier, "Status: Redo completed",
+                        QStringLiteral("0"), what);
     };
     // A limit of `folder`, on a settled file system.
     const auto timeLimit = [](const std::string& limitFolder, const auto& loop) {
