@@ -899,7 +899,8 @@ HistoryFigures measureHistory(const std::string& base, int run, int n,
 void usage() {
     std::fprintf(stderr, "usage: tavelo_bench [N] [--runs R] [--dir FOLDER]\n"
                          "  N       number of files (default 100000)\n"
-                         "  --runs  repetitions, each on a fresh folder (default 5, at least 5)\n"
+                         "  --runs  repetitions, each on a fresh folder (default 5; fewer only to\n"
+                         "          look once at a large N)\n"
                          "  --dir   where the temporary folders are made (default: the system's\n"
                          "          temporary folder)\n");
     std::exit(2);
@@ -922,8 +923,11 @@ int main(int argc, char* argv[]) {
         else
             usage();
     }
-    if (n < 1 || runs < 5)
+    if (n < 1 || runs < 1)
         usage();
+    if (runs < 5)
+        std::printf("fewer than 5 runs: each figure below is a single sample or two, not a median "
+                    "to hold against its goal\n");
 
     // A private runtime folder and configuration folder: the benchmark never meets a running
     // Tavelo's lock nor the user's settings.
