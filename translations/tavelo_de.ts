@@ -259,6 +259,22 @@
         <translation>Status: Rückgängig nicht möglich - </translation>
     </message>
     <message>
+        <source>Status: Cannot redo - the undo journal is damaged</source>
+        <translation>Status: Wiederholen nicht möglich - das Protokoll ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal is not yours</source>
+        <translation>Status: Wiederholen nicht möglich - das Protokoll gehört nicht Ihnen</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal cannot be read</source>
+        <translation>Status: Wiederholen nicht möglich - das Protokoll ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - </source>
+        <translation>Status: Wiederholen nicht möglich - </translation>
+    </message>
+    <message>
         <source>Status: Renamed to </source>
         <translation>Status: Umbenannt in </translation>
     </message>

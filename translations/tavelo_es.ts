@@ -259,6 +259,22 @@
         <translation>Estado: no se puede deshacer - </translation>
     </message>
     <message>
+        <source>Status: Cannot redo - the undo journal is damaged</source>
+        <translation>Estado: no se puede rehacer - el registro está dañado</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal is not yours</source>
+        <translation>Estado: no se puede rehacer - el registro no es suyo</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal cannot be read</source>
+        <translation>Estado: no se puede rehacer - el registro no se puede leer</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - </source>
+        <translation>Estado: no se puede rehacer - </translation>
+    </message>
+    <message>
         <source>Status: Renamed to </source>
         <translation>Estado: renombrado a </translation>
     </message>

@@ -259,6 +259,22 @@
         <translation>État : annulation impossible - </translation>
     </message>
     <message>
+        <source>Status: Cannot redo - the undo journal is damaged</source>
+        <translation>État : rétablissement impossible - le journal est endommagé</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal is not yours</source>
+        <translation>État : rétablissement impossible - le journal ne vous appartient pas</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal cannot be read</source>
+        <translation>État : rétablissement impossible - le journal est illisible</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - </source>
+        <translation>État : rétablissement impossible - </translation>
+    </message>
+    <message>
         <source>Status: Renamed to </source>
         <translation>État : renommé en </translation>
     </message>

@@ -259,6 +259,22 @@
         <translation>Status: não é possível desfazer - </translation>
     </message>
     <message>
+        <source>Status: Cannot redo - the undo journal is damaged</source>
+        <translation>Status: não é possível refazer - o registro está danificado</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal is not yours</source>
+        <translation>Status: não é possível refazer - o registro não é seu</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal cannot be read</source>
+        <translation>Status: não é possível refazer - o registro não pode ser lido</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - </source>
+        <translation>Status: não é possível refazer - </translation>
+    </message>
+    <message>
         <source>Status: Renamed to </source>
         <translation>Status: renomeado para </translation>
     </message>

@@ -259,6 +259,22 @@
         <translation>状态：无法撤销 - </translation>
     </message>
     <message>
+        <source>Status: Cannot redo - the undo journal is damaged</source>
+        <translation>状态：无法重做 - 撤销日志已损坏</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal is not yours</source>
+        <translation>状态：无法重做 - 撤销日志不属于您</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - the undo journal cannot be read</source>
+        <translation>状态：无法重做 - 无法读取撤销日志</translation>
+    </message>
+    <message>
+        <source>Status: Cannot redo - </source>
+        <translation>状态：无法重做 - </translation>
+    </message>
+    <message>
         <source>Status: Renamed to </source>
         <translation>状态：已重命名为 </translation>
     </message>

@@ -82,6 +82,14 @@ inline const Text UndoJournalUnreadable{
     QT_TRANSLATE_NOOP("Texts", "Status: Cannot undo - the undo journal cannot be read")};
 // UndoFolderGonePrefix + the folder the journal names + DoesNotExistTail.
 inline const Text UndoFolderGonePrefix{QT_TRANSLATE_NOOP("Texts", "Status: Cannot undo - ")};
+// The same refusals for a redo.
+inline const Text RedoJournalDamaged{
+    QT_TRANSLATE_NOOP("Texts", "Status: Cannot redo - the undo journal is damaged")};
+inline const Text RedoJournalNotOwn{
+    QT_TRANSLATE_NOOP("Texts", "Status: Cannot redo - the undo journal is not yours")};
+inline const Text RedoJournalUnreadable{
+    QT_TRANSLATE_NOOP("Texts", "Status: Cannot redo - the undo journal cannot be read")};
+inline const Text RedoFolderGonePrefix{QT_TRANSLATE_NOOP("Texts", "Status: Cannot redo - ")};
 // Followed by the new name, after each file a rename batch or its undo has renamed.
 inline const Text RenamedToPrefix{QT_TRANSLATE_NOOP("Texts", "Status: Renamed to ")};
 // Followed by the name of the file a batch is about to rename, move to the Trash or take back.

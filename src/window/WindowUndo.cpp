@@ -17,8 +17,10 @@ namespace {
 // its run shown like a batch's.
 class WindowUndoUser : public UndoUser {
 public:
-    explicit WindowUndoUser(Form1& form)
-        : form_(form) {}
+    // `redo`: for a redo, whose refusals say so.
+    WindowUndoUser(Form1& form, bool redo)
+        : form_(form)
+        , redo_(redo) {}
 
     void refused(UndoRefusal why, const QByteArray& folderPath) override {
         switch (why) {
@@ -29,17 +31,18 @@ public:
             form_.status->setText(Texts::NothingToRedo);
             break;
         case UndoRefusal::JournalDamaged:
-            form_.status->setText(Texts::UndoJournalDamaged);
+            form_.status->setText(redo_ ? Texts::RedoJournalDamaged : Texts::UndoJournalDamaged);
             break;
         case UndoRefusal::JournalNotOwn:
-            form_.status->setText(Texts::UndoJournalNotOwn);
+            form_.status->setText(redo_ ? Texts::RedoJournalNotOwn : Texts::UndoJournalNotOwn);
             break;
         case UndoRefusal::JournalUnreadable:
-            form_.status->setText(Texts::UndoJournalUnreadable);
+            form_.status->setText(redo_ ? Texts::RedoJournalUnreadable
+                                        : Texts::UndoJournalUnreadable);
             break;
         case UndoRefusal::FolderGone:
-            form_.status->setText(Texts::UndoFolderGonePrefix, FileNames::shownBytes(folderPath),
-                                  Texts::DoesNotExistTail);
+            form_.status->setText(redo_ ? Texts::RedoFolderGonePrefix : Texts::UndoFolderGonePrefix,
+                                  FileNames::shownBytes(folderPath), Texts::DoesNotExistTail);
             break;
         }
     }
@@ -63,6 +66,7 @@ public:
 
 private:
     Form1& form_;
+    bool redo_;
 };
 
 // After an undo or a redo: File1 read from the disk again, and the count of the page whose
@@ -133,13 +137,13 @@ void Form1::showHistoryTip(bool undone, const QString& cause) {
 }
 
 void Form1::Form1_Undo() {
-    WindowUndoUser user(*this);
+    WindowUndoUser user(*this, false);
     if (undo_->undo(listedFolder(), user))
         recount(*this);
 }
 
 void Form1::Form1_Redo() {
-    WindowUndoUser user(*this);
+    WindowUndoUser user(*this, true);
     if (undo_->redo(listedFolder(), user))
         recount(*this);
 }

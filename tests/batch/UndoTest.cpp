@@ -388,7 +388,8 @@ TEST(UndoJournal, InAnotherFolderAsksFirst) {
 }
 
 // Why a journal is refused, on the status line (the refusals themselves are tested on the
-// undo service): no question, and nothing touched.
+// undo service), for Ctrl+Z and for a redo after Ctrl+Z took the operation back: no question,
+// and nothing touched.
 TEST(UndoJournal, ARefusedJournalSaysWhyOnTheStatusLine) {
     struct Case {
         const char* name;
@@ -422,28 +423,41 @@ TEST(UndoJournal, ARefusedJournalSaysWhyOnTheStatusLine) {
          },
          "Status: Cannot undo - %1 does not exist"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OperationRun run(renameExtension);
-        const Snapshot renamed = run.folder.tree();
-        const QByteArray path = run.folder.pathBytes();
-        const QByteArray moved = c.make(UndoJournal::path(), path);
-        TempFolder other;
-        {
-            // The folder the journal names is shown, unless it moved.
-            Restart restart(run.f, moved.isEmpty() ? path : other.pathBytes(), renameExtension);
-            pressCtrlZ(restart.window());
-            EXPECT_EQ(
-                restart.window()->status->text(),
-                QString::fromUtf8(c.status).replace(QStringLiteral("%1"), QString::fromUtf8(path)));
-            EXPECT_TRUE(restart.window().confirmation.questions.empty());
+    for (const Case& c : cases)
+        for (const bool redo : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(redo ? "redo" : "Ctrl+Z");
+            OperationRun run(renameExtension);
+            if (redo) {
+                pressCtrlZ(run.f);
+                ASSERT_EQ(run.f->status->text(), QStringLiteral("Status: Undo completed"));
+            }
+            const Snapshot before = run.folder.tree();
+            const QByteArray path = run.folder.pathBytes();
+            const QByteArray moved = c.make(UndoJournal::path(), path);
+            TempFolder other;
+            {
+                // The folder the journal names is shown, unless it moved.
+                Restart restart(run.f, moved.isEmpty() ? path : other.pathBytes(), renameExtension);
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                              : &restart.window().form();
+                if (redo)
+                    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                else
+                    pressCtrlZ(restart.window());
+                QString status = QString::fromUtf8(c.status).replace(QStringLiteral("%1"),
+                                                                     QString::fromUtf8(path));
+                if (redo)
+                    status.replace(QStringLiteral("Cannot undo"), QStringLiteral("Cannot redo"));
+                EXPECT_EQ(restart.window()->status->text(), status);
+                EXPECT_TRUE(restart.window().confirmation.questions.empty());
+            }
+            EXPECT_EQ(test::snapshotOf(moved.isEmpty() ? path : moved, true), before);
+            if (!moved.isEmpty()) {
+                ASSERT_EQ(::rename(moved.constData(), path.constData()), 0);
+            }
+            ::unlink((UndoJournal::path() + ".aside").constData());
         }
-        EXPECT_EQ(test::snapshotOf(moved.isEmpty() ? path : moved, true), renamed);
-        if (!moved.isEmpty()) {
-            ASSERT_EQ(::rename(moved.constData(), path.constData()), 0);
-        }
-        ::unlink((UndoJournal::path() + ".aside").constData());
-    }
 }
 
 class UndoKey : public testing::TestWithParam<Operation> {};
