@@ -18,32 +18,6 @@ xv_start_tavelo
 
 some() { find "$XV_FIXTURE" -maxdepth 1 -name "$1" -print -quit | grep -q .; }
 count() { find "$XV_FIXTURE" -maxdepth 1 -name "$1" | wc -l; }
-all_stopped() {
-    local task
-    for task in "/proc/$TAVELO_PID/task/"*/stat; do
-        [ "$(sed 's/^.*) //' "$task" | cut -c1)" = T ] || return 1
-    done
-}
-# Stops the program when `mid` holds (some files done, some not), and kills it there.
-kill_when() {
-    local end=$((SECONDS + 60))
-    while :; do
-        [ $SECONDS -lt $end ] || xv_fail "the batch was never caught in its middle"
-        kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended during the batch"
-        if "$@"; then
-            kill -STOP "$TAVELO_PID"
-            xv_wait_for 10 all_stopped || xv_fail "the program did not stop"
-            if "$@"; then
-                kill -KILL "$TAVELO_PID"
-                break
-            fi
-            kill -CONT "$TAVELO_PID"
-        fi
-        xv_sleep 0.02
-    done
-    xv_wait_gone "$TAVELO_PID"
-    [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"
-}
 # The files $2 of the folder $1 that do not hold "file NNNNN", their own number: read by one
 # process, not one per file.
 wrong_contents() {
@@ -78,7 +52,7 @@ xv_click 336 217 # To Extension (Text2)
 xv_type bak
 xdotool mousemove --window "$WID" 332 240 click 1 # Rename (Command1), not waited for
 mid_rename() { some '*.bak' && some 'f*.txt'; }
-kill_when mid_rename
+xv_kill_when mid_rename
 xv_log "rename killed with $(count '*.bak') of $COUNT renamed"
 ls -A "$XDG_STATE_HOME/tavelo" | grep -qE '^undo-journal-.*a$' || xv_fail "no undo journal was left"
 
@@ -99,7 +73,7 @@ xv_click 260 240 # Delete (Command7)
 xv_expect "no confirmation box" xdotool search --onlyvisible --name '^Confirmation$'
 xdotool key --clearmodifiers Return # Yes, not waited for
 mid_delete() { [ "$(ls -f "$TRASH/files" 2>/dev/null | wc -l)" -gt 1000 ] && some 'f*.txt'; }
-kill_when mid_delete
+xv_kill_when mid_delete
 trashed=$(($(ls -f "$TRASH/files" | wc -l) - 2))
 xv_log "delete killed with $trashed of $COUNT in the Trash"
 

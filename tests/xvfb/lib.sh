@@ -21,6 +21,8 @@
 #                           (each of these three settles before it returns)
 #   xv_undo_until_files N.. Ctrl+Z until the fixture folder holds exactly those names
 #   xv_wait_gone PID        waits until the process has ended (its exit status in XV_STATUS)
+#   xv_kill_when CMD...     SIGKILL to the program at a moment when CMD holds (a batch caught
+#                           in its middle)
 #   xv_expect_clean_exit    waits until the program has ended by itself, with status 0 and no
 #                           sanitizer report in its log
 #
@@ -340,6 +342,37 @@ xv_wait_gone() {
     done
     XV_STATUS=0
     wait "$pid" 2>/dev/null || XV_STATUS=$?
+}
+
+# Every thread of the program (TAVELO_PID) stopped: no step that has begun is still under way.
+xv_all_stopped() {
+    local task
+    for task in "/proc/$TAVELO_PID/task/"*/stat; do
+        [ "$(sed 's/^.*) //' "$task" | cut -c1)" = T ] || return 1
+    done
+}
+
+# Stops the program when "$@" holds (some files done, some not), and kills it (SIGKILL) there if
+# it still holds once every thread has stopped; otherwise lets it go on and looks again. Fails
+# unless that happens within 60 seconds.
+xv_kill_when() {
+    local end=$((SECONDS + 60))
+    while :; do
+        [ $SECONDS -lt $end ] || xv_fail "the batch was never caught in its middle"
+        kill -0 "$TAVELO_PID" 2>/dev/null || xv_fail "the program ended during the batch"
+        if "$@"; then
+            kill -STOP "$TAVELO_PID"
+            xv_wait_for 10 xv_all_stopped || xv_fail "the program did not stop"
+            if "$@"; then
+                kill -KILL "$TAVELO_PID"
+                break
+            fi
+            kill -CONT "$TAVELO_PID"
+        fi
+        xv_sleep 0.02
+    done
+    xv_wait_gone "$TAVELO_PID"
+    [ "$XV_STATUS" -eq 137 ] || xv_fail "the program was not killed: $(xv_status_text "$XV_STATUS")"
 }
 
 # Clicks Quit until the program has ended, for at most $1 seconds (30 by default): a click
