@@ -316,12 +316,14 @@ std::unique_ptr<UndoRecord> UndoService::fromJournal(const Target& target,
         }
     }
     auto record = std::make_unique<UndoRecord>();
-    const UndoSummary summary{.renames = !trashes,
-                              .redo = !undo,
-                              .cutShort = !target.complete ||
-                                          journal.ending != UndoJournal::Ending::Completed,
-                              .folderPath = journal.folder.path,
-                              .began = target.entry.began};
+    const UndoSummary summary{
+        .renames = !trashes,
+        .redo = !undo,
+        // The operation itself, not an undo or redo of it.
+        .cutShort = target.entry.phase == 0 &&
+                    (!target.complete || journal.ending != UndoJournal::Ending::Completed),
+        .folderPath = journal.folder.path,
+        .began = target.entry.began};
     record->startFromJournal(std::move(folder), journal);
     if (record->empty()) {
         UndoJournal::removeEntry(target.entry);
@@ -351,7 +353,7 @@ std::optional<UndoSummary> UndoService::next(bool undo) {
     UndoSummary summary;
     summary.redo = !undo;
     summary.began = target->entry.began;
-    summary.cutShort = !target->complete;
+    summary.cutShort = target->entry.phase == 0 && !target->complete;
     if (target->held) {
         const UndoRecord& record = *target->held->record;
         summary.renames = record.holdsRenames();
@@ -364,6 +366,8 @@ std::optional<UndoSummary> UndoService::next(bool undo) {
         return std::nullopt;
     summary.renames = journal.operation == UndoJournal::Operation::Rename;
     summary.folderPath = journal.folder.path;
+    summary.cutShort = summary.cutShort || (target->entry.phase == 0 &&
+                                            journal.ending != UndoJournal::Ending::Completed);
     // A phase that ended tells which items it did; else every item it planned.
     summary.count = journal.done.empty()
                         ? qsizetype(std::max(journal.size(), journal.planned.size()))

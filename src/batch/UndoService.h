@@ -34,7 +34,8 @@ struct UndoSummary {
     bool renames = true;
     // Done again (redo), else taken back.
     bool redo = false;
-    // The operation did not complete (it stopped at a failing file, or the program ended).
+    // The operation did not complete (it stopped at a failing file, or the program ended); an
+    // undo or a redo of it cut short is no part of that: the key goes on with it.
     bool cutShort = false;
     qsizetype count = 0;
     QByteArray folderPath;

@@ -512,6 +512,12 @@ TEST_P(KilledHistory, EitherKeyGoesOnFromWhereItStopped) {
     const bool undo = c.killUndo == c.sameKey;
     ASSERT_TRUE(undo ? afterRestart.undo(nullptr, user) : afterRestart.redo(nullptr, user));
     EXPECT_EQ(user.refusals, std::vector<UndoRefusal>{});
+    // Asked about as an earlier run's operation: every file of it, and the rename was whole
+    // (only its undo or redo was cut short).
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(user.questions[0].count, Files);
+    EXPECT_FALSE(user.questions[0].cutShort);
+    EXPECT_EQ(user.questions[0].redo, !undo);
     EXPECT_EQ(user.runs, std::vector<test::Ending>{{BatchEnd::Completed}});
     EXPECT_EQ(folder.snapshot(), undo ? original : renamed);
     // And the other way, whole: the entry tells every file.

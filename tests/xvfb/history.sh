@@ -200,8 +200,8 @@ expect_all_named() {
     wl_drive wait-status "$3"
 }
 # The question before a key goes on from a kill: the history holds the three operations before
-# the large batch, entry 4, whose last phase the kill cut short.
-large_question() { echo "$1 the interrupted rename of $COUNT files in $C, $2 $(entry_time 4)?"; }
+# the large batch, entry 4, whose last phase the kill cut short; the rename itself was whole.
+large_question() { echo "$1 the rename of $COUNT files in $C, $2 $(entry_time 4)?"; }
 
 start_in "$C"
 xv_click 336 217 # To Extension (Text2)
