@@ -71,6 +71,8 @@ public:
     // where the run moved them, in this record's order, on the same folder; a redo of a delete
     // gives each its new place in the Trash.
     std::unique_ptr<UndoRecord> after(const PhaseDone& done, bool placesFromRun) const;
+    // After a redo of a delete that moved every item: each item's new place in the Trash.
+    void placeAgain(LargeArray<TrashedItem>&& places) { trashed_ = std::move(places); }
     // A trashed item of a journal read back that is in the folder already (a redo of a delete
     // cut short before it went): it has no place in the Trash, its inode number tells it.
     void foundInFolder(QByteArrayView name, std::uint64_t inode);

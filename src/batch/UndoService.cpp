@@ -240,7 +240,19 @@ bool UndoService::act(const std::shared_ptr<HeldFolder>& shown, UndoUser& user, 
             ++held->entry.phase;
             held->entry.applied = !undo;
         }
-        held->record = record->after(done, trashAgain);
+        // Where every item went, the record itself serves on (with a redo's new places), rather
+        // than a copy of it beside it: for a million files, tens of megabytes.
+        const bool allDone =
+            std::all_of(done.done.begin(), done.done.end(), [](std::uint8_t d) { return d == 1; });
+        std::unique_ptr<UndoRecord> owned =
+            read ? std::move(read) : std::move(target->held->record);
+        if (allDone) {
+            if (trashAgain)
+                owned->placeAgain(std::move(done.places));
+            held->record = std::move(owned);
+        } else {
+            held->record = owned->after(done, trashAgain);
+        }
         std::erase_if(held_, [&](const std::unique_ptr<Held>& h) {
             return h->entry.sameOperation(target->entry);
         });
