@@ -75,5 +75,7 @@ for run in $(seq "$RUNS"); do
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "N = $N, $RUNS runs: Rename click median $(median "${clicks[@]}") ms, run by run $(median "${ratios[@]}") x the folder-order limit (goal <= 1.05)"
+# The program's own peak, its clicks and undos all in it.
+echo "peak resident memory of the program: $(awk '/^VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$TAVELO_PID/status")"
 xv_click 340 16 # Quit
 xv_wait_gone "$TAVELO_PID"

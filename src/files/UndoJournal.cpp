@@ -1054,10 +1054,11 @@ int Writer::commit(bool planGoesOn) {
     lastPath() = NoReplaceMove::recordFolderPath() + '/' + entry_.file;
     int fd = -1;
     if (error == 0) {
-        // This run's entries are never taken for those of a process that has ended.
+        // This run's entries are never taken for those of a process that has ended: its lock
+        // is made and taken with the folder locked, so that no listing finds it unlocked.
+        const FolderLock locked(folder);
         error = runLock().hold(folder);
         if (error == 0) {
-            const FolderLock locked(folder);
             fd = ::openat(folder, written.constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
