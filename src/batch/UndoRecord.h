@@ -47,11 +47,10 @@ struct PhaseDone {
     LargeArray<TrashedItem> places;
 };
 
-// What the last rename or delete of this run did, enough to take it back and no more: the
-// folder it worked in, held open, and for each item it carried out the name the item had and
-// the name it was given with the identity of the file renamed, or where in the Trash it went.
-// Items skipped or failed are not in it. One level, in memory only: 100,000 items cost a few
-// megabytes.
+// What a rename or delete did, enough to take it back (or, once taken back, to do it again) and
+// no more: the folder it worked in, held open, and for each item it carried out the name the
+// item had and the name it was given with the identity of the file renamed, or where in the Trash
+// it went. Items skipped or failed are not in it. 100,000 items cost a few megabytes.
 class UndoRecord {
 public:
     // Drops what was recorded and starts the record of an operation in `folder`. One operation

@@ -334,7 +334,7 @@ TEST_P(Undo, TakesBackWhatItCanAndNamesWhatItCannot) {
         }
     }
 
-    // One level: the record is gone, whatever came of its items.
+    // Taken back, the operation is no longer one to undo, whatever came of its items.
     const Snapshot undone = folder.tree();
     pressCtrlZ(w);
     EXPECT_EQ(w->status->text(), "Status: Nothing to undo");
