@@ -99,6 +99,8 @@ public:
     void trashed(QByteArrayView name, const TrashedItem& where);
 
     bool empty() const { return names_.empty(); }
+    // The bytes of every name the record holds, old and new.
+    size_t nameBytes() const { return names_.byteSize() + newNames_.byteSize(); }
     size_t size() const { return names_.size(); }
     // Whether the items were renamed (else they went to the Trash).
     bool holdsRenames() const { return !newNames_.empty(); }

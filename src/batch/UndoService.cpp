@@ -209,6 +209,9 @@ bool UndoService::act(const std::shared_ptr<HeldFolder>& shown, UndoUser& user, 
             journal.beginPhase(
                 target->entry, !undo,
                 renames ? UndoJournal::Operation::Rename : UndoJournal::Operation::Trash, id);
+            // Formed in place: a journal grown by doubling would leave its smaller blocks in the
+            // pool of large blocks kept for reuse.
+            journal.reserveSteps(record->size(), record->nameBytes());
             for (size_t i = 0; i < record->size(); ++i) {
                 if (renames)
                     journal.plan(record->name(i), record->newName(i), record->identity(i));
