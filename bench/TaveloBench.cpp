@@ -845,7 +845,11 @@ HistoryFigures measureHistory(const std::string& base, int run, int n,
     PosixFileSystem fileSystem;
     const QByteArray statePath = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", statePath + "-empty-" + QByteArray::number(run));
-    figures.startEmpty = timeStart(base, runtimeFolder, trash);
+    // Started on a small folder of its own, not beside the runs' large ones, whose readings
+    // would weigh on the start and stay in the pool of large blocks.
+    const std::string shown = base + "/history-start-" + std::to_string(run);
+    createFolderWithFiles(shown, namesWith(10, "txt"));
+    figures.startEmpty = timeStart(shown, runtimeFolder, trash);
     qputenv("XDG_STATE_HOME", statePath);
     int error = 0;
     const std::shared_ptr<HeldFolder> held =
@@ -870,7 +874,7 @@ HistoryFigures measureHistory(const std::string& base, int run, int n,
         } report;
         history.record(renameBatch(plan, held, report));
     }
-    figures.startFull = timeStart(base, runtimeFolder, trash);
+    figures.startFull = timeStart(shown, runtimeFolder, trash);
     QuietUser user;
     settleFileSystem(folder);
     Stopwatch clock;
@@ -893,6 +897,7 @@ HistoryFigures measureHistory(const std::string& base, int run, int n,
            "the history taken back to its first state");
     UndoJournal::remove();
     removeFolder(folder);
+    removeFolder(shown);
     return figures;
 }
 
