@@ -263,27 +263,31 @@ std::vector<QByteArray> namesIn(int folder) {
 
 // The journal of an earlier version `name`, if the process that wrote it has ended (it took a
 // lock on it), becomes an entry of the history, as one of that process's run begun when the
-// journal was last written. Called with the folder locked.
-void takeInOldJournal(int folder, const QByteArray& name, std::uint64_t run) {
+// journal was last written, which `taken` then tells. Called with the folder locked.
+bool takeInOldJournal(int folder, const QByteArray& name, std::uint64_t run, Entry& taken) {
     struct stat st;
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-        return;
+        return false;
     // Opened for writing too: a volume that locks through POSIX locks (NFS) takes an exclusive
     // one only on such a file.
     const int fd =
         ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return false;
+    bool takenIn = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        Entry entry;
-        entry.began = std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
-        entry.run = run;
-        if (::renameat(folder, name.constData(), folder, entryName(entry).constData()) == 0)
+        taken = Entry();
+        taken.began = std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+        taken.run = run;
+        taken.file = entryName(taken);
+        takenIn = ::renameat(folder, name.constData(), folder, taken.file.constData()) == 0;
+        if (takenIn)
             qCInfo(lcJournal).nospace()
                 << "the undo journal " << name << " of an earlier version is kept in the history";
     }
     ::close(fd);
+    return takenIn;
 }
 
 // The entries of `folder` that this process may act on, oldest first, each by its newest phase;
@@ -313,7 +317,8 @@ std::vector<Entry> entriesIn(int folder, bool removeStale) {
             if (removeStale && !entry.thisRun && !stillRuns(entry.run))
                 ::unlinkat(folder, name.constData(), 0);
         } else if (removeStale && isOldJournalName(name, run)) {
-            takeInOldJournal(folder, name, run);
+            if (takeInOldJournal(folder, name, run, entry))
+                entries.push_back(entry);
         } else if (removeStale && name.startsWith(RunLockPrefix) &&
                    name.size() == qsizetype(sizeof RunLockPrefix - 1 + RunDigits) &&
                    isHex(name.sliced(qsizetype(sizeof RunLockPrefix - 1)))) {
@@ -322,17 +327,6 @@ std::vector<Entry> entriesIn(int folder, bool removeStale) {
                 hexValue(name.sliced(qsizetype(sizeof RunLockPrefix - 1)));
             if (lockRun != runId() && !stillRuns(lockRun))
                 ::unlinkat(folder, name.constData(), 0);
-        }
-    }
-    if (removeStale) {
-        // A journal of an earlier version taken in has a name now.
-        for (const QByteArray& name : namesIn(folder)) {
-            Entry entry;
-            if (parseEntryName(name, entry) && entry.phase == 0 && !entry.thisRun &&
-                std::none_of(entries.begin(), entries.end(),
-                             [&](const Entry& e) { return e.file == entry.file; }) &&
-                !stillRuns(entry.run))
-                entries.push_back(entry);
         }
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
