@@ -1,9 +1,13 @@
 // The plain C loops beside the real window's figure (window_rename.sh): makes a folder of
 // empty files, and renames every *.txt of a folder to *.bak with renameat2(RENAME_NOREPLACE),
 // in the folder's own order (as its reading gives the names) or in the list's (byte order,
-// which is the list's for the names made here), printing the milliseconds the loop took.
+// which is the list's for the names made here), printing the milliseconds the loop took. The
+// folder's order also with each chunk of 4,096 names looked up ahead on helper threads (as
+// many as the program takes: one less than the processors, at most 7), as the program does.
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,9 +15,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,7 +61,66 @@ std::vector<std::string> textNames(const char* folder) {
     return names;
 }
 
-void renameAll(const char* folder, bool listOrder) {
+// Looks up the names of [first, end) of `from` and `to` on `helpers` threads and this one,
+// then returns; the helpers wait for the next chunk.
+class Helpers {
+public:
+    Helpers(int dir, const std::vector<std::string>& from, const std::vector<std::string>& to,
+            int helpers)
+        : dir_(dir)
+        , from_(from)
+        , to_(to)
+        , start_(helpers + 1)
+        , done_(helpers + 1) {
+        for (int i = 0; i < helpers; ++i)
+            threads_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (quit_)
+                        return;
+                    take();
+                    done_.arrive_and_wait();
+                }
+            });
+    }
+    ~Helpers() {
+        quit_ = true;
+        start_.arrive_and_wait();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    void lookUp(size_t first, size_t end) {
+        next_ = 2 * first;
+        end_ = 2 * end;
+        start_.arrive_and_wait();
+        take();
+        done_.arrive_and_wait();
+    }
+
+private:
+    void take() {
+        struct stat st;
+        for (size_t i; (i = next_.fetch_add(1)) < end_;)
+            fstatat(dir_, (i % 2 ? to_ : from_)[i / 2].c_str(), &st, AT_SYMLINK_NOFOLLOW);
+    }
+    const int dir_;
+    const std::vector<std::string>& from_;
+    const std::vector<std::string>& to_;
+    std::barrier<> start_, done_;
+    std::atomic<size_t> next_ = 0;
+    size_t end_ = 0;
+    std::atomic<bool> quit_ = false;
+    std::vector<std::thread> threads_;
+};
+
+int helperCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return std::min(7, CPU_COUNT(&set) - 1);
+}
+
+void renameAll(const char* folder, bool listOrder, bool ahead) {
     std::vector<std::string> from = textNames(folder);
     if (listOrder)
         std::sort(from.begin(), from.end());
@@ -65,10 +131,20 @@ void renameAll(const char* folder, bool listOrder) {
     const int dir = open(folder, O_RDONLY | O_DIRECTORY);
     syncfs(dir);
     const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < from.size(); ++i)
-        if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(), 1 /* NOREPLACE */) !=
-            0)
-            fail("renameat2 " + from[i] + ": " + std::strerror(errno));
+    constexpr size_t Chunk = 4096;
+    std::unique_ptr<Helpers> helpers;
+    if (ahead && helperCount() >= 3)
+        helpers = std::make_unique<Helpers>(dir, from, to, helperCount());
+    for (size_t first = 0; first < from.size(); first += Chunk) {
+        const size_t end = std::min(from.size(), first + Chunk);
+        if (helpers)
+            helpers->lookUp(first, end);
+        for (size_t i = first; i < end; ++i)
+            if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(),
+                        1 /* NOREPLACE */) != 0)
+                fail("renameat2 " + from[i] + ": " + std::strerror(errno));
+    }
+    helpers.reset();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     close(dir);
     std::printf("%.1f\n", took.count());
@@ -76,7 +152,8 @@ void renameAll(const char* folder, bool listOrder) {
 
 void usage() {
     std::fprintf(stderr, "usage: tavelo_rename_loop make FOLDER N\n"
-                         "       tavelo_rename_loop folder-order|list-order FOLDER\n"
+                         "       tavelo_rename_loop folder-order|list-order|folder-order-ahead "
+                         "FOLDER\n"
                          "       tavelo_rename_loop last FOLDER  (its last *.txt as read)\n");
     std::exit(2);
 }
@@ -89,8 +166,9 @@ int main(int argc, char* argv[]) {
     const std::string what = argv[1];
     if (what == "make" && argc == 4)
         make(argv[2], std::atoi(argv[3]));
-    else if ((what == "folder-order" || what == "list-order") && argc == 3)
-        renameAll(argv[2], what == "list-order");
+    else if ((what == "folder-order" || what == "list-order" || what == "folder-order-ahead") &&
+             argc == 3)
+        renameAll(argv[2], what == "list-order", what == "folder-order-ahead");
     else if (what == "last" && argc == 3) {
         const std::vector<std::string> names = textNames(argv[2]);
         if (names.empty())

@@ -4,6 +4,7 @@
 
 #include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
+#include "batch/LookupsAhead.h"
 #include "batch/Operations.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoService.h"
@@ -198,6 +199,41 @@ Took renameLimit(const std::string& folder, const std::vector<std::string>& from
     return elapsed;
 }
 
+// The rename limit's loop with each chunk's names looked up ahead on helper threads, as the
+// program does on volumes where that pays: the file system's limit for a program that does.
+Took lookedUpAheadRenameLimit(const std::string& folder, const std::vector<std::string>& from,
+                              const std::vector<std::string>& to) {
+    PosixFileSystem files;
+    int error = 0;
+    const std::shared_ptr<HeldFolder> held = files.holdFolder(QByteArray(folder.c_str()), error);
+    if (!held)
+        fail("cannot hold " + folder + ": " + std::strerror(error));
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    constexpr size_t Chunk = 4096;
+    PackedNames names, newNames;
+    const Stopwatch start;
+    const std::unique_ptr<LookupsAhead> lookups =
+        LookupsAhead::forRenames(*held, std::int64_t(from.size()));
+    for (size_t first = 0; first < from.size(); first += Chunk) {
+        const size_t end = std::min(from.size(), first + Chunk);
+        if (lookups) {
+            names.clear();
+            newNames.clear();
+            for (size_t i = first; i < end; ++i) {
+                names.append(from[i]);
+                newNames.append(to[i]);
+            }
+            lookups->lookUp(names, newNames);
+        }
+        for (size_t i = first; i < end; ++i)
+            if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(), 1) != 0)
+                fail("renameat2 " + from[i] + ": " + std::strerror(errno));
+    }
+    const Took elapsed = start.took();
+    close(dir);
+    return elapsed;
+}
+
 // The names of `folder` that end in `.<extension>`, in the order its reading gives them (the
 // order of the folder's own index, the cheapest to rename them in), each with its new extension.
 struct FolderOrder {
@@ -345,6 +381,8 @@ struct RunFigures {
     Took redoRename, redoRenameLimit, undoAgain, undoAgainLimit, redoTrash, redoTrashLimit;
     // The same renames as the rename limit's in the list's order, for scale.
     Took listOrderRenameLimit;
+    // And in the folder's order with their names looked up ahead, as the program does.
+    Took aheadRenameLimit;
     // A rename batch in which half the files take the names the other half give up, and its
     // limit; the plan of a shift-by-one chain of n names, in memory.
     Took chain, chainLimit, plan;
@@ -559,6 +597,12 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
         settleFileSystem(listOrder);
         figures.listOrderRenameLimit = renameLimit(listOrder, txt, bak);
         removeFolder(listOrder);
+        const std::string ahead = base + "/looked-up-ahead-" + std::to_string(run);
+        createFolderWithFiles(ahead, txt);
+        settleFileSystem(ahead);
+        const FolderOrder order = folderOrder(ahead, "txt", "bak");
+        figures.aheadRenameLimit = lookedUpAheadRenameLimit(ahead, order.from, order.to);
+        removeFolder(ahead);
     }
 
     const Took undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
@@ -968,8 +1012,8 @@ int main(int argc, char* argv[]) {
     std::vector<Took> redoRename, redoRenameC, undoAgain, undoAgainC, redoTrash, redoTrashC;
     std::vector<Took> startEmpty, startFull, firstInMemory, firstRead, lastRead;
     std::vector<Took> open, keystroke, rename, undoRename, trash, undoTrash, listing, renameC,
-        listOrderRenameC, undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC, plan,
-        previewKeystroke, journal;
+        listOrderRenameC, aheadRenameC, undoRenameC, trashC, restoreC, unlinkC, glib, chain, chainC,
+        plan, previewKeystroke, journal;
     double journalBytes = 0;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = measureRun(base, run, n, glibFiles, runtime.path());
@@ -990,6 +1034,7 @@ int main(int argc, char* argv[]) {
         listing.push_back(f.listingLimit);
         renameC.push_back(f.renameLimit);
         listOrderRenameC.push_back(f.listOrderRenameLimit);
+        aheadRenameC.push_back(f.aheadRenameLimit);
         undoRenameC.push_back(f.undoRenameLimit);
         trashC.push_back(f.trashLimit);
         restoreC.push_back(f.restoreLimit);
@@ -1027,6 +1072,7 @@ int main(int argc, char* argv[]) {
     printSamples("listing limit", listing);
     printSamples("rename limit", renameC);
     printSamples("rename, list's order", listOrderRenameC);
+    printSamples("rename, ahead", aheadRenameC);
     printSamples("rename back limit", undoRenameC);
     printSamples("trash limit", trashC);
     printSamples("restore limit", restoreC);
@@ -1046,6 +1092,8 @@ int main(int argc, char* argv[]) {
                 std::max(1, n / 10), median(burstRatios), median(burstLimitRatios));
     printFigure("Rename click (txt -> bak)", rename, "rename", renameC, "<= 1.05");
     printFigure("for scale: list's order", listOrderRenameC, "rename", renameC, "");
+    printFigure("for scale: looked up ahead", aheadRenameC, "rename", renameC, "");
+    printFigure("Rename click (txt -> bak)", rename, "ahead", aheadRenameC, "");
     printFigure("Ctrl+Z after Rename", undoRename, "rename", undoRenameC, "<= 1.1");
     std::vector<double> journalCpus;
     for (const Took& t : journal)

@@ -6,7 +6,8 @@
 # 100000), RUNS runs (default 5). Each run times a click on Rename (txt -> bak) from the click
 # until the program is idle with every file renamed (the last status shown, the list refreshed
 # and counted), between two takes of the loop on folders of their own, and prints the click
-# against their mean; Ctrl+Z then takes the files back, untimed. The folders are made in
+# against their mean, and against one take of the loop that looks each chunk's names up ahead
+# on helper threads as the program does; Ctrl+Z then takes the files back, untimed. The folders are made in
 # TMPDIR (default /tmp). Speed is printed here, never asserted.
 set -euo pipefail
 BUILD=$(cd "${1:?usage: window_rename.sh BUILD [N] [RUNS]}" && pwd)
@@ -42,11 +43,12 @@ idle_since() {
 limit() {
     local folder=$XV_TMP/limit-$1
     "$LOOP" make "$folder" "$N"
-    "$LOOP" folder-order "$folder"
+    "$LOOP" "${2:-folder-order}" "$folder"
     rm -rf "$folder"
 }
 
 ratios=()
+aheadRatios=()
 clicks=()
 for run in $(seq "$RUNS"); do
     # The first and the last file of either order: the program's run is over when the last of
@@ -63,18 +65,23 @@ for run in $(seq "$RUNS"); do
     done
     end=$(idle_since)
     after=$(limit b)
+    ahead=$(limit c folder-order-ahead)
     click=$((end - start))
     ratio=$(awk -v c="$click" -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", c / ((a + b) / 2) }')
-    echo "run $run: Rename click $click ms, folder-order limit $before / $after ms, $ratio x"
+    aheadRatio=$(awk -v c="$click" -v a="$ahead" 'BEGIN { printf "%.3f", c / a }')
+    echo "run $run: Rename click $click ms, folder-order limit $before / $after ms, $ratio x;" \
+        "looked up ahead $ahead ms, $aheadRatio x"
     clicks+=("$click")
     ratios+=("$ratio")
+    aheadRatios+=("$aheadRatio")
     xv_key ctrl+z
     xv_wait_for 600 eval '[ -e "$XV_FIXTURE/$first" ] && [ -e "$XV_FIXTURE/f000001.txt" ]' ||
         xv_fail "Ctrl+Z did not bring the files back"
     xv_settle
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "N = $N, $RUNS runs: Rename click median $(median "${clicks[@]}") ms, run by run $(median "${ratios[@]}") x the folder-order limit (goal <= 1.05)"
+echo "N = $N, $RUNS runs: Rename click median $(median "${clicks[@]}") ms, run by run $(median "${ratios[@]}") x the folder-order limit (goal <= 1.05)," \
+    "$(median "${aheadRatios[@]}") x the same loop with its names looked up ahead"
 # The program's own peak, its clicks and undos all in it.
 echo "peak resident memory of the program: $(awk '/^VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$TAVELO_PID/status")"
 xv_click 340 16 # Quit

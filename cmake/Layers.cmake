@@ -40,7 +40,7 @@ function(tavelo_lower_layers)
   # The engine: rename rules, the batch runner, the undo record. No widget and no text.
   tavelo_layer(batch
     SOURCES batch/BatchJournal.cpp batch/BatchPlan.cpp batch/BatchRunner.cpp
-            batch/Operations.cpp batch/RenameRules.cpp batch/TaskThread.cpp
+            batch/LookupsAhead.cpp batch/Operations.cpp batch/RenameRules.cpp batch/TaskThread.cpp
             batch/UndoRecord.cpp batch/UndoService.cpp
     PUBLIC tavelo_files tavelo_names Qt6::Core PRIVATE tavelo_logging)
 endfunction()

@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "batch/BatchPlan.h"
+#include "batch/LookupsAhead.h"
 #include "batch/TaskThread.h"
 #include "batch/UndoRecord.h"
 #include "files/FileSystem.h"
@@ -137,9 +138,15 @@ void runChunks(qsizetype count, LayOut layOut, HeldFolder& folder, const BatchOp
         }
     };
     bool reachedTheEnd = true;
+    // For the operations that rename: the chunk's names looked up on other threads first,
+    // where that shortens its renames.
+    std::unique_ptr<LookupsAhead> lookups =
+        operation.check ? LookupsAhead::forRenames(folder, count) : nullptr;
     const auto runAll = [&] {
         for (; reachedTheEnd && first < count; first += ChunkSize) {
             layOut(first, std::min(ChunkSize, count - first), items, newNames);
+            if (lookups)
+                lookups->lookUp(items, newNames);
             reachedTheEnd = runItems(items, newNames, first, count, folder, operation, applyItem,
                                      report, failed);
         }

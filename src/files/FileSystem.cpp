@@ -235,6 +235,18 @@ public:
             return EISDIR;
         return renameAt(fd_, from.constData(), to.constData());
     }
+    bool lookupsRunTogether() override {
+        // ext2, ext3 and ext4 share their magic number.
+        constexpr std::uint32_t Ext4 = 0xEF53;
+        struct statfs volume;
+        return ::fstatfs(fd_, &volume) == 0 && std::uint32_t(volume.f_type) == Ext4;
+    }
+    void lookUp(QByteArrayView name) override {
+        if (!FileNames::isPlainName(name))
+            return;
+        struct stat st;
+        ::fstatat(fd_, name.data(), &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT);
+    }
     QByteArray currentPath() override {
         QByteArray path = pathOfOpenFolder(fd_);
         return path.isEmpty() ? path_ : path;

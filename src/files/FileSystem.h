@@ -106,6 +106,16 @@ public:
     virtual int listInodes(PackedNames& names, LargeArray<std::uint64_t>& inodes) = 0;
     // The identity of the entry `name` as it is now (a link itself, not what it leads to).
     virtual int identify(const QByteArray& name, FileIdentity& out) = 0;
+
+    // Whether lookups of names in this folder run side by side, so that looking the names of
+    // a run of renames up ahead on other threads (LookupsAhead) shortens the renames, which
+    // the folder's lock takes one at a time. Measured on ext4; elsewhere a lookup may be a
+    // round trip to a server or a FUSE daemon that the renames would wait behind.
+    virtual bool lookupsRunTogether() { return false; }
+    // Looks the entry `name` up and nothing more, so that the kernel keeps what it found (or
+    // that nothing is there) for the next call on it. `name` is followed by a NUL byte; one
+    // that is not a bare name is not looked up.
+    virtual void lookUp(QByteArrayView name) { (void)name; }
 };
 
 // The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no

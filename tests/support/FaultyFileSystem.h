@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
     // 1) and its path (for the calls on a held folder: the path it was held by, and the name).
     std::function<void(Call, int, const QByteArray&)> before;
     std::map<Call, int> calls;
+    // Whether the folders it holds say their lookups run side by side; unset: as the real ones.
+    std::optional<bool> lookupsTogether;
+    // Told of every lookup ahead, on whichever thread makes it.
+    std::function<void(QByteArrayView)> lookedUp;
 
 private:
     class Folder : public HeldFolder {
@@ -111,6 +116,15 @@ private:
         }
         int identify(const QByteArray& name, FileIdentity& out) override {
             return real_->identify(name, out);
+        }
+        bool lookupsRunTogether() override {
+            return owner_.lookupsTogether.value_or(real_->lookupsRunTogether());
+        }
+        // Called from the helpers' threads, never through the hook.
+        void lookUp(QByteArrayView name) override {
+            if (owner_.lookedUp)
+                owner_.lookedUp(name);
+            real_->lookUp(name);
         }
 
     private:
