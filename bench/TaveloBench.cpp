@@ -413,6 +413,18 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     createFolderWithFiles(limitBefore, txt);
     createFolderWithFiles(limitAfter, txt);
     const QString count = QString::number(n);
+    // For scale, before the window holds anything: the limit of a loop that looks its names up
+    // ahead, whose lists would otherwise be freed while the window's are held, and stay in the
+    // process's peak.
+    Took aheadRenameLimit;
+    {
+        const std::string ahead = base + "/looked-up-ahead-" + std::to_string(run);
+        createFolderWithFiles(ahead, txt);
+        settleFileSystem(ahead);
+        const FolderOrder order = folderOrder(ahead, "txt", "bak");
+        aheadRenameLimit = lookedUpAheadRenameLimit(ahead, order.from, order.to);
+        removeFolder(ahead);
+    }
 
     // The real services, as the program itself builds them.
     PosixFileSystem fileSystem;
@@ -444,6 +456,7 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
     settleFileSystem(folder);
 
     RunFigures figures{};
+    figures.aheadRenameLimit = aheadRenameLimit;
     // The listing limit on the very folder the window opens, before and after the window
     // reads it.
     const Took listingBefore = listingLimit(folder, "*.txt", n);
@@ -597,12 +610,6 @@ RunFigures measureRun(const std::string& base, int run, int n, int glibFiles,
         settleFileSystem(listOrder);
         figures.listOrderRenameLimit = renameLimit(listOrder, txt, bak);
         removeFolder(listOrder);
-        const std::string ahead = base + "/looked-up-ahead-" + std::to_string(run);
-        createFolderWithFiles(ahead, txt);
-        settleFileSystem(ahead);
-        const FolderOrder order = folderOrder(ahead, "txt", "bak");
-        figures.aheadRenameLimit = lookedUpAheadRenameLimit(ahead, order.from, order.to);
-        removeFolder(ahead);
     }
 
     const Took undoRenameBefore = timeLimit(limitAfter, renameBackLoop);
