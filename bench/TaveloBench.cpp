@@ -1058,7 +1058,8 @@ int main(int argc, char* argv[]) {
         firstInMemory.push_back(h.firstInMemory);
         firstRead.push_back(h.firstRead);
         lastRead.push_back(h.lastRead);
-        std::printf("run %d done\n", run + 1);
+        std::printf("run %d done, peak resident memory so far %.1f MB\n", run + 1,
+                    peakResidentMegabytes());
         std::fflush(stdout);
     }
 

@@ -15,9 +15,9 @@ class HeldFolder;
 // Renames in one folder take its lock one at a time, and each looks its two names up first; on
 // a volume whose lookups run side by side under a shared lock (ext4), looking a chunk's names
 // up on a few threads before the chunk's renames leaves the kernel's cache holding them, and
-// the renames themselves a sixth shorter (a batch of 100,000: about 1.40 s instead of 1.65 s on
-// eight processors). The lookups change nothing; a lookup still running when a rename comes
-// only delays it.
+// the renames a tenth to a sixth shorter (100,000 renames: about 1.5 s instead of 1.7 s with
+// seven helpers). The lookups change nothing; a lookup still running when a rename comes only
+// delays it.
 class LookupsAhead {
 public:
     // Helpers for a run of `count` renames in `folder`; none where looking ahead does not pay:

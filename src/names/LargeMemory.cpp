@@ -17,8 +17,10 @@ constexpr size_t Threshold = size_t(1) << 20;
 // Blocks given back are kept for the next block of the same size, up to this much in all. The
 // same work (a plan, a batch, a listing) takes blocks of the same sizes each time it runs, and
 // memory the system maps anew is cleared on its first touch, 2 MB at a time: for a plan of
-// 100,000 renames that costs as much as the plan's own work.
-constexpr size_t KeptAtMost = size_t(32) << 20;
+// 100,000 renames that costs as much as the plan's own work. Kept blocks stay resident: past
+// 16 MB (the plan's and the batch's blocks for 100,000 names) they would only add the sizes
+// other work took once to the process's peak.
+constexpr size_t KeptAtMost = size_t(16) << 20;
 
 std::mutex keptLock;
 // Each block with its mapped size; the latest given back last.
