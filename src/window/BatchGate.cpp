@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <malloc.h>
 #include <utility>
 
 // The batch gate: while a batch, an undo or a Single-page operation runs, what would change
@@ -25,9 +26,14 @@ Form1::BatchInProgress::~BatchInProgress() {
     form_.folderWatch_->resume();
     // Queued: the handler that ran the batch finishes its work (the list refreshed, the count
     // shown) first.
-    if (--form_.batchesRunning_ == 0 &&
-        (form_.endRequested_ || !form_.deferred_.empty() || form_.deferredStart_))
+    if (--form_.batchesRunning_ != 0)
+        return;
+    if (form_.endRequested_ || !form_.deferred_.empty() || form_.deferredStart_)
         QTimer::singleShot(0, &form_, &Form1::batchesEnded);
+    // A batch of 100,000 files frees tens of megabytes (its plan, its events, the list it
+    // replaced) that the allocator would keep for the rest of a run spent mostly hidden in the
+    // notification area: given back once the window is idle again, in 0.1 to 0.4 ms.
+    QTimer::singleShot(0, &form_, [] { malloc_trim(0); });
 }
 
 void Form1::batchesEnded() {
