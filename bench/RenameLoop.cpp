@@ -2,12 +2,12 @@
 // empty files, and renames every *.txt of a folder to *.bak with renameat2(RENAME_NOREPLACE),
 // in the folder's own order (as its reading gives the names) or in the list's (byte order,
 // which is the list's for the names made here), printing the milliseconds the loop took. The
-// folder's order also with each chunk of 4,096 names looked up ahead on helper threads (as
-// many as the program takes: one less than the processors, at most 7), as the program does.
+// folder's order also with each chunk of 4,096 names looked up ahead by the program's own
+// LookupsAhead, where the program would (the helpers' start timed with the loop).
+
+#include "LookedUpAhead.h"
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,11 +16,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,65 +59,6 @@ std::vector<std::string> textNames(const char* folder) {
     return names;
 }
 
-// Looks up the names of [first, end) of `from` and `to` on `helpers` threads and this one,
-// then returns; the helpers wait for the next chunk.
-class Helpers {
-public:
-    Helpers(int dir, const std::vector<std::string>& from, const std::vector<std::string>& to,
-            int helpers)
-        : dir_(dir)
-        , from_(from)
-        , to_(to)
-        , start_(helpers + 1)
-        , done_(helpers + 1) {
-        for (int i = 0; i < helpers; ++i)
-            threads_.emplace_back([this] {
-                for (;;) {
-                    start_.arrive_and_wait();
-                    if (quit_)
-                        return;
-                    take();
-                    done_.arrive_and_wait();
-                }
-            });
-    }
-    ~Helpers() {
-        quit_ = true;
-        start_.arrive_and_wait();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    void lookUp(size_t first, size_t end) {
-        next_ = 2 * first;
-        end_ = 2 * end;
-        start_.arrive_and_wait();
-        take();
-        done_.arrive_and_wait();
-    }
-
-private:
-    void take() {
-        struct stat st;
-        for (size_t i; (i = next_.fetch_add(1)) < end_;)
-            fstatat(dir_, (i % 2 ? to_ : from_)[i / 2].c_str(), &st, AT_SYMLINK_NOFOLLOW);
-    }
-    const int dir_;
-    const std::vector<std::string>& from_;
-    const std::vector<std::string>& to_;
-    std::barrier<> start_, done_;
-    std::atomic<size_t> next_ = 0;
-    size_t end_ = 0;
-    std::atomic<bool> quit_ = false;
-    std::vector<std::thread> threads_;
-};
-
-int helperCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    sched_getaffinity(0, sizeof set, &set);
-    return std::min(7, CPU_COUNT(&set) - 1);
-}
-
 void renameAll(const char* folder, bool listOrder, bool ahead) {
     std::vector<std::string> from = textNames(folder);
     if (listOrder)
@@ -130,21 +69,23 @@ void renameAll(const char* folder, bool listOrder, bool ahead) {
         to.push_back(name.substr(0, name.size() - 3) + "bak");
     const int dir = open(folder, O_RDONLY | O_DIRECTORY);
     syncfs(dir);
+    // The program's own lookups ahead, on a folder held as the program holds it.
+    PosixFileSystem files;
+    int error = 0;
+    const std::shared_ptr<HeldFolder> held = ahead ? files.holdFolder(folder, error) : nullptr;
+    if (ahead && !held)
+        fail(std::string("cannot hold ") + folder + ": " + std::strerror(error));
     const auto start = std::chrono::steady_clock::now();
-    constexpr size_t Chunk = 4096;
-    std::unique_ptr<Helpers> helpers;
-    if (ahead && helperCount() >= 3)
-        helpers = std::make_unique<Helpers>(dir, from, to, helperCount());
-    for (size_t first = 0; first < from.size(); first += Chunk) {
-        const size_t end = std::min(from.size(), first + Chunk);
-        if (helpers)
-            helpers->lookUp(first, end);
-        for (size_t i = first; i < end; ++i)
+    if (held) {
+        const size_t failed = renameLookingAhead(dir, *held, from, to);
+        if (failed < from.size())
+            fail("renameat2 " + from[failed] + ": " + std::strerror(errno));
+    } else {
+        for (size_t i = 0; i < from.size(); ++i)
             if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(),
                         1 /* NOREPLACE */) != 0)
                 fail("renameat2 " + from[i] + ": " + std::strerror(errno));
     }
-    helpers.reset();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     close(dir);
     std::printf("%.1f\n", took.count());

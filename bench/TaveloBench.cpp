@@ -4,7 +4,6 @@
 
 #include "batch/BatchPlan.h"
 #include "batch/BatchRunner.h"
-#include "batch/LookupsAhead.h"
 #include "batch/Operations.h"
 #include "batch/RenameRules.h"
 #include "batch/UndoService.h"
@@ -13,6 +12,8 @@
 #include "files/Trash.h"
 #include "files/UndoJournal.h"
 #include "window/Form1.h"
+
+#include "LookedUpAhead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,26 +210,10 @@ Took lookedUpAheadRenameLimit(const std::string& folder, const std::vector<std::
     if (!held)
         fail("cannot hold " + folder + ": " + std::strerror(error));
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    constexpr size_t Chunk = 4096;
-    PackedNames names, newNames;
     const Stopwatch start;
-    const std::unique_ptr<LookupsAhead> lookups =
-        LookupsAhead::forRenames(*held, std::int64_t(from.size()));
-    for (size_t first = 0; first < from.size(); first += Chunk) {
-        const size_t end = std::min(from.size(), first + Chunk);
-        if (lookups) {
-            names.clear();
-            newNames.clear();
-            for (size_t i = first; i < end; ++i) {
-                names.append(from[i]);
-                newNames.append(to[i]);
-            }
-            lookups->lookUp(names, newNames);
-        }
-        for (size_t i = first; i < end; ++i)
-            if (syscall(SYS_renameat2, dir, from[i].c_str(), dir, to[i].c_str(), 1) != 0)
-                fail("renameat2 " + from[i] + ": " + std::strerror(errno));
-    }
+    const size_t failed = renameLookingAhead(dir, *held, from, to);
+    if (failed < from.size())
+        fail("renameat2 " + from[failed] + ": " + std::strerror(errno));
     const Took elapsed = start.took();
     close(dir);
     return elapsed;

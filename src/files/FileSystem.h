@@ -115,7 +115,7 @@ public:
     // Looks the entry `name` up and nothing more, so that the kernel keeps what it found (or
     // that nothing is there) for the next call on it. `name` is followed by a NUL byte; one
     // that is not a bare name is not looked up.
-    virtual void lookUp(QByteArrayView name) { (void)name; }
+    virtual void lookUp(QByteArrayView /*name*/) {}
 };
 
 // The file system as Tavelo uses it. Paths are raw bytes; a path holding a NUL byte names no

@@ -5,9 +5,11 @@
 #include "batch/BatchRunner.h"
 #include "files/FileSystem.h"
 #include "support/FaultyFileSystem.h"
+#include "support/OtherProgram.h"
 #include "support/Processors.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -141,7 +143,7 @@ public:
     BatchEnd::Outcome outcome = BatchEnd::NothingToDo;
 };
 
-TEST_F(LookAhead, ABatchLooksUpTheNamesOfTheChunksItReachesAndRenamesAsWithout) {
+TEST_F(LookAhead, ABatchLooksUpTheChunksItReachesAndNeverReplacesAFileMadeAfterTheLookup) {
     if (processors() < 4)
         GTEST_SKIP() << "no helpers with fewer than 4 processors";
     faulty.lookupsTogether = true;
@@ -155,10 +157,17 @@ TEST_F(LookAhead, ABatchLooksUpTheNamesOfTheChunksItReachesAndRenamesAsWithout) 
     }
     const BatchItems items{Count, [&](qsizetype i) { return QByteArrayView(names[size_t(i)]); },
                            [&](qsizetype i) { return QByteArrayView(newNames[size_t(i)]); }};
-    // The 6,001st rename fails: the batch stops in its second chunk of 4,096, whose names were
-    // looked up, and the third's never are.
+    // Right before the 6,001st rename, in the batch's second chunk of 4,096, whose names were
+    // looked up (its new name found absent), another program writes a file under its new name:
+    // the batch stops there and that file stays theirs. The third chunk's names are never looked
+    // up.
     constexpr int Failing = 6000;
-    faulty.faults.push_back({test::FaultyFileSystem::Rename, Failing + 1, EACCES});
+    faulty.before = [&](test::FaultyFileSystem::Call call, int number, const QByteArray&) {
+        if (call == test::FaultyFileSystem::Rename && number == Failing + 1)
+            ASSERT_EQ(test::runElsewhere(R"sh(printf theirs >"$1/$2")sh",
+                                         {folder.path(), QString::fromLatin1(newNames[Failing])}),
+                      0);
+    };
     Ended stopped;
     runBatch(items, *held, renameOperation(), stopped);
     EXPECT_EQ(stopped.outcome, BatchEnd::Stopped);
@@ -168,13 +177,15 @@ TEST_F(LookAhead, ABatchLooksUpTheNamesOfTheChunksItReachesAndRenamesAsWithout) 
         expected[newNames[size_t(i)]] = 1;
     }
     EXPECT_EQ(lookups.counts(), expected);
+    EXPECT_EQ(folder.content(newNames[Failing]), "theirs");
     for (int i : {0, Failing - 1})
         EXPECT_TRUE(folder.exists(newNames[size_t(i)])) << i;
     for (int i : {Failing, Count - 1})
         EXPECT_TRUE(folder.exists(names[size_t(i)])) << i;
 
-    // Taken up again from the failing file on, it renames every one that is left.
-    faulty.faults.clear();
+    // Their file gone, the batch taken up again from there renames every one that is left.
+    faulty.before = nullptr;
+    ASSERT_TRUE(QFile::remove(folder.path() + '/' + QString::fromLatin1(newNames[Failing])));
     const BatchItems rest{
         Count - Failing, [&](qsizetype i) { return QByteArrayView(names[size_t(Failing + i)]); },
         [&](qsizetype i) { return QByteArrayView(newNames[size_t(Failing + i)]); }};
